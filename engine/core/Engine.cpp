@@ -1,0 +1,347 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+  quitting = true;
+  sceneUnloading = true;
+  phase_ = FramePhase::Destroy;
+  while (!roots_.empty()) DestroyNow(roots_.back());
+  routines_.clear();
+  systems_.clear();
+  g_current = previous_;
+}
+
+Engine& Engine::Current() { return *g_current; }
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+void Engine::RemoveSystem(EngineSystem* system) {
+  std::erase_if(systems_, [system](const std::unique_ptr<EngineSystem>& s) { return s.get() == system; });
+}
+
+void Engine::Frame(double realDeltaSeconds) {
+  realDeltaSeconds = std::max(0.0, realDeltaSeconds);
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = realDeltaSeconds;
+  time_.deltaTime = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += realDeltaSeconds;
+  time_.realtime += realDeltaSeconds;
+
+  phase_ = FramePhase::Input;
+  Debug::FlushThreaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReadInput();
+
+  phase_ = FramePhase::Start;
+  RunStarts();
+
+  phase_ = FramePhase::Fixed;
+  RunFixedSteps();
+
+  phase_ = FramePhase::Update;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->Update();
+  }
+
+  phase_ = FramePhase::Routines;
+  RunRoutines(FramePhase::Routines);
+
+  phase_ = FramePhase::LateUpdate;
+  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->LateUpdate();
+  }
+
+  phase_ = FramePhase::Render;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+
+  phase_ = FramePhase::EndOfFrame;
+  RunRoutines(FramePhase::EndOfFrame);
+
+  phase_ = FramePhase::Destroy;
+  ProcessDestroyed();
+
+  phase_ = FramePhase::Idle;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+}
+
+void Engine::RunStarts() {
+  // Starts queued by a Start run in the same pass.
+  for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
+    std::vector<Behaviour*> batch;
+    batch.swap(pendingStart_);
+    for (Behaviour* b : batch) {
+      if (!b) continue;
+      b->startQueued_ = false;
+      if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy()) continue;
+      b->started_ = true;
+      b->Start();
+    }
+  }
+}
+
+void Engine::RunFixedSteps() {
+  const double dt = time_.fixedDeltaTime;
+  if (dt <= 0.0) return;
+  while (time_.fixedTime + dt <= time_.time + kTimeEpsilon) {
+    time_.fixedTime += dt;
+    ++time_.fixedStepCount;
+    time_.inFixedTimeStep = true;
+    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
+      Behaviour* b = behaviours_[i];
+      if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->FixedUpdate();
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(static_cast<float>(dt));
+    time_.inFixedTimeStep = false;
+    RunRoutines(FramePhase::Fixed);
+  }
+}
+
+void Engine::NotifyQuit() {
+  if (quitNotified_) return;
+  quitNotified_ = true;
+  quitting = true;
+  for (size_t i = 0; i < behaviours_.size(); ++i)
+    if (Behaviour* b = behaviours_[i]) b->OnApplicationQuit();
+}
+
+void Engine::RegisterObject(GameObject* go) {
+  go->registryIndex_ = objects_.size();
+  objects_.push_back(go);
+}
+
+void Engine::RegisterComponent(Component* c) {
+  c->registryIndex_ = components_.size();
+  components_.push_back(c);
+  if (c->IsBehaviour()) {
+    auto* b = static_cast<Behaviour*>(c);
+    b->behaviourIndex_ = behaviours_.size();
+    behaviours_.push_back(b);
+  }
+}
+
+void Engine::QueueStart(Behaviour* b) {
+  if (b->started_ || b->startQueued_) return;
+  b->startQueued_ = true;
+  pendingStart_.push_back(b);
+}
+
+void Engine::AddRoot(GameObject* go, int index) {
+  if (index < 0 || index >= static_cast<int>(roots_.size()))
+    roots_.push_back(go);
+  else
+    roots_.insert(roots_.begin() + index, go);
+}
+
+void Engine::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+
+int Engine::RootIndex(const GameObject* go) const {
+  // Sibling index among the roots of the same scene.
+  int i = 0;
+  for (GameObject* r : roots_) {
+    if (r == go) return i;
+    if (r->scene() == go->scene()) ++i;
+  }
+  return -1;
+}
+
+void Engine::MoveRoot(GameObject* go, int index) {
+  RemoveRoot(go);
+  int seen = 0;
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    if (roots_[i]->scene() != go->scene()) continue;
+    if (seen == index) {
+      roots_.insert(roots_.begin() + static_cast<long>(i), go);
+      return;
+    }
+    ++seen;
+  }
+  roots_.push_back(go);
+}
+
+std::vector<GameObject*> Engine::SceneRoots(int sceneId) const {
+  std::vector<GameObject*> out;
+  for (GameObject* r : roots_)
+    if (r->scene() == sceneId) out.push_back(r);
+  return out;
+}
+
+void Engine::DestroySceneObjects(int sceneId) {
+  const bool was = sceneUnloading;
+  sceneUnloading = true;
+  for (GameObject* r : SceneRoots(sceneId)) DestroyNow(r);
+  sceneUnloading = was;
+}
+
+void Engine::MarkForDestroy(Object* obj, float delay) {
+  if (!obj) return;
+  if (dynamic_cast<Transform*>(obj)) {
+    Debug::LogError("Destroying the Transform component is not allowed; destroy the game object instead");
+    return;
+  }
+  if (delay <= 0.0f) {
+    if (obj->pendingDestroy_) return;
+    obj->pendingDestroy_ = true;
+    destroyQueue_.push_back({obj->handle(), -1.0});
+  } else {
+    destroyQueue_.push_back({obj->handle(), time_.time + delay});
+  }
+}
+
+void Engine::DestroyNow(Object* obj) {
+  if (!obj || !obj->handle()->ptr) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    DestroyGameObjectTree(go);
+  } else if (auto* c = dynamic_cast<Component*>(obj)) {
+    if (dynamic_cast<Transform*>(c)) {
+      Debug::LogError("Destroying the Transform component is not allowed; destroy the game object instead");
+      return;
+    }
+    DestroyComponent(c);
+  }
+  if (phase_ == FramePhase::Idle) Compact();
+}
+
+void Engine::ProcessDestroyed() {
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<std::shared_ptr<ObjectHandle>> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : destroyQueue_) {
+      if (p.at >= 0.0 && p.at > time_.time + kTimeEpsilon) {
+        later.push_back(p);
+        continue;
+      }
+      if (auto h = p.handle.lock(); h && h->ptr) due.push_back(std::move(h));
+    }
+    destroyQueue_.swap(later);
+    if (due.empty()) break;
+    // An earlier entry may have taken a later one with it (a child of a destroyed parent).
+    for (auto& h : due)
+      if (h->ptr) DestroyNow(h->ptr);
+  }
+  Compact();
+}
+
+void Engine::DestroyGameObjectTree(GameObject* root) {
+  std::vector<GameObject*> tree;
+  root->VisitHierarchy(true, [&](const GameObject* g) {
+    tree.push_back(const_cast<GameObject*>(g));
+    return true;
+  });
+  std::vector<std::weak_ptr<ObjectHandle>> handles;
+  for (GameObject* g : tree) {
+    g->pendingDestroy_ = true;
+    handles.push_back(g->handle());
+  }
+  for (size_t k = 0; k < tree.size(); ++k) {
+    if (handles[k].expired() || !handles[k].lock()->ptr) continue;
+    GameObject* g = tree[k];
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      if (!c->IsBehaviour()) continue;
+      auto* b = static_cast<Behaviour*>(c);
+      if (b->enabledNotified_) {
+        b->enabledNotified_ = false;
+        b->OnDisable();
+      }
+    }
+  }
+  for (size_t k = 0; k < tree.size(); ++k) {
+    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    GameObject* g = tree[k];
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->pendingDestroy_ = true;
+      if (c->IsBehaviour()) static_cast<Behaviour*>(c)->StopAllRoutines();
+      if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+      }
+    }
+  }
+  // Detach the root, then free children before parents.
+  if (!root->handle()->ptr) return;
+  Transform* t = root->transform();
+  if (t->parent_)
+    std::erase(t->parent_->children_, t);
+  else
+    RemoveRoot(root);
+  t->parent_ = nullptr;
+  for (size_t k = tree.size(); k-- > 0;) {
+    GameObject* g = tree[k];
+    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    for (auto& c : g->components_) FreeComponent(c.get());
+    g->handle()->ptr = nullptr;
+    objects_[g->registryIndex_] = nullptr;
+    needsCompaction_ = true;
+    if (Transform* gt = g->transform(); gt && gt->parent_) std::erase(gt->parent_->children_, gt);
+    g->transform_->children_.clear();
+    RemoveRoot(g);
+    delete g;
+  }
+}
+
+void Engine::DestroyComponent(Component* c) {
+  GameObject* go = c->gameObject();
+  if (c->IsBehaviour()) {
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->enabledNotified_) {
+      b->enabledNotified_ = false;
+      b->OnDisable();
+    }
+    b->StopAllRoutines();
+  }
+  c->pendingDestroy_ = true;
+  if (c->awoken_) {
+    c->awoken_ = false;
+    c->OnDestroy();
+  }
+  if (!c->handle()->ptr) return;
+  FreeComponent(c);
+  auto& list = go->components_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == c) {
+      list.erase(list.begin() + static_cast<long>(i));
+      break;
+    }
+}
+
+void Engine::FreeComponent(Component* c) {
+  c->handle()->ptr = nullptr;
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) components_[c->registryIndex_] = nullptr;
+  if (c->IsBehaviour()) {
+    auto* b = static_cast<Behaviour*>(c);
+    if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b) behaviours_[b->behaviourIndex_] = nullptr;
+    if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    if (b->routineCount_ > 0) StopRoutinesOf(b);
+  }
+  needsCompaction_ = true;
+}
+
+void Engine::Compact() {
+  if (!needsCompaction_) return;
+  needsCompaction_ = false;
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = i;
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Object;
+class Component;
+class Behaviour;
+class GameObject;
+
+// A layer that takes part in the frame: input, physics, rendering, audio, network.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // Step 1: read input events (devices or a script); network messages are pumped here too.
+  virtual void ReadInput() {}
+  // Step 3, once per fixed step after every FixedUpdate: the physics step and its callbacks.
+  virtual void FixedStep(float /*dt*/) {}
+  // Step 7.
+  virtual void Render() {}
+  // After step 9, when the frame's destruction is done.
+  virtual void FrameEnd() {}
+};
+
+struct TimeState {
+  double deltaTime = 0.0;
+  double unscaledDeltaTime = 0.0;
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double realtime = 0.0;
+  double fixedDeltaTime = 0.02;
+  double fixedTime = 0.0;
+  double timeScale = 1.0;
+  double maximumDeltaTime = 1.0 / 3.0;
+  double sceneLoadTime = 0.0;
+  int64_t frameCount = 0;
+  int64_t fixedStepCount = 0;
+  bool inFixedTimeStep = false;
+};
+
+// Frame phases, in the order they run.
+enum class FramePhase : int {
+  Idle = 0,
+  Input = 1,
+  Start = 2,
+  Fixed = 3,
+  Update = 4,
+  Routines = 5,
+  LateUpdate = 6,
+  Render = 7,
+  EndOfFrame = 8,
+  Destroy = 9,
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the static APIs (Time, GameObject::Create, ...) talk to: the last one made.
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // Runs one whole frame; `realDeltaSeconds` comes from the real clock or a test's fake one.
+  void Frame(double realDeltaSeconds);
+
+  template <class T>
+  T* AddSystem(std::unique_ptr<T> system) {
+    T* raw = system.get();
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+  void RemoveSystem(EngineSystem* system);
+
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  FramePhase phase() const { return phase_; }
+
+  bool headless = true;
+
+  // Scenes: every root object carries a scene id; -1 is the persistent scene.
+  int activeSceneId = 0;
+  // True while a scene's objects are torn down, so OnDestroy can tell an unload from a death.
+  bool sceneUnloading = false;
+  bool quitting = false;
+  // Destroys every root of the scene now, with `sceneUnloading` set.
+  void DestroySceneObjects(int sceneId);
+  std::vector<GameObject*> SceneRoots(int sceneId) const;
+
+  const std::vector<Component*>& AllComponents() const { return components_; }
+  const std::vector<GameObject*>& AllObjects() const { return objects_; }
+  const std::vector<GameObject*>& Roots() const { return roots_; }
+
+  // Runs OnApplicationQuit on every behaviour once.
+  void NotifyQuit();
+
+  // Internal bookkeeping used by GameObject, Component and Transform.
+  void RegisterObject(GameObject* go);
+  void RegisterComponent(Component* c);
+  void QueueStart(Behaviour* b);
+  void MarkForDestroy(Object* obj, float delay);
+  void DestroyNow(Object* obj);
+  void AddRoot(GameObject* go, int index = -1);
+  void RemoveRoot(GameObject* go);
+  int RootIndex(const GameObject* go) const;
+  void MoveRoot(GameObject* go, int index);
+
+  // Routines.
+  void AddRoutine(std::shared_ptr<RoutineState> state);
+  void StopRoutinesOf(Behaviour* host);
+  void StopRoutine(const std::shared_ptr<RoutineState>& state);
+  // Resumes a routine now (its first part, or a parent whose child ended).
+  void ResumeRoutine(const std::shared_ptr<RoutineState>& state);
+  size_t RoutineCount() const;
+
+ private:
+  void RunStarts();
+  void RunFixedSteps();
+  void RunRoutines(FramePhase phase);
+  bool RoutineReady(const WaitInfo& w, FramePhase phase) const;
+  void ProcessDestroyed();
+  void DestroyGameObjectTree(GameObject* go);
+  void DestroyComponent(Component* c);
+  void FreeComponent(Component* c);
+  void Compact();
+
+  TimeState time_;
+  FramePhase phase_ = FramePhase::Idle;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<GameObject*> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Component*> components_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> pendingStart_;
+  struct PendingDestroy {
+    std::weak_ptr<struct ObjectHandle> handle;
+    double at;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  bool needsCompaction_ = false;
+  bool quitNotified_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/content/GameContent.h"
+
+namespace game {
+
+void RegisterGameContent() {}
+
+}  // namespace game
