@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
 #include "game/content/GameContent.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct Options {
   bool headless = false;
+  bool mobile = false;
   long frames = -1;
   std::string dataDir;
 };
@@ -28,7 +30,8 @@ void PrintHelp() {
       "  --help          show this help and exit\n"
       "  --headless      run without a window or sound (also chosen when there is no display)\n"
       "  --frames N      quit after N frames\n"
-      "  --data DIR      keep saves, blueprints and preferences in DIR");
+      "  --data DIR      keep saves, blueprints and preferences in DIR\n"
+      "  --mobile        run as the phone version (touch controls)");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
@@ -58,6 +61,8 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
         exitCode = 2;
         return false;
       }
+    } else if (a == "--mobile") {
+      o.mobile = true;
     } else if (a == "--data") {
       const char* v = next("a folder");
       if (!v) return false;
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
   }
 
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+  if (options.mobile) engine::Platform::SetPlatform(engine::RuntimePlatform::Phone);
 
   engine::Engine engine;
   engine.headless = options.headless;
