@@ -35,9 +35,9 @@ AnalyticsReceiver::AnalyticsReceiver(std::string name, std::string folder) : nam
 bool AnalyticsReceiver::LogEvent(const std::string& event, const AnalyticsParams& params) {
   if (!enabled) return false;
   nlohmann::ordered_json line;
-  line["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::system_clock::now().time_since_epoch())
-                     .count();
+  line["time"] =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   line["event"] = event;
   line["params"] = ParamsJson(params);
   // Invalid UTF-8 from a caller is replaced rather than thrown about.
@@ -65,7 +65,8 @@ void Analytics::LogEventAll(const std::string& event, const AnalyticsParams& par
 void Analytics::Reset() { Receivers().clear(); }
 
 void SocialEvents::LogAppEvent(const std::string& event, double valueToSum, const AnalyticsParams& params) {
-  Debug::Log(Str("[Social]: ", event, " ", valueToSum, " ", ParamsJson(params).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
+  Debug::Log(Str("[Social]: ", event, " ", valueToSum, " ",
+                 ParamsJson(params).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)));
 }
 
 }  // namespace engine

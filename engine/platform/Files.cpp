@@ -35,7 +35,9 @@ bool HookAllows(size_t written) {
   return !Hook() || Hook()(written);
 }
 
-std::string ErrnoText(const char* what, const std::string& path) { return Str(what, " \"", path, "\": ", std::strerror(errno)); }
+std::string ErrnoText(const char* what, const std::string& path) {
+  return Str(what, " \"", path, "\": ", std::strerror(errno));
+}
 
 std::string TempNameFor(const fs::path& target) {
   static std::atomic<uint64_t> counter{0};
@@ -202,7 +204,8 @@ FileResult Files::Delete(const std::string& path) {
 FileResult Files::CreateFolder(const std::string& path) {
   std::error_code ec;
   fs::create_directories(path, ec);
-  if (!fs::is_directory(path, ec)) return FileResult::Fail(Str("cannot create the folder \"", path, "\": ", ec.message()));
+  if (!fs::is_directory(path, ec))
+    return FileResult::Fail(Str("cannot create the folder \"", path, "\": ", ec.message()));
   return FileResult::Ok();
 }
 

@@ -154,18 +154,19 @@ std::string Localization::Get(const std::string& key) {
   if (const std::string* text = Lookup(s.current, key)) return *text;
   if (const std::string* text = Lookup("English", key)) return *text;
   if (s.warned.insert(s.current + "\n" + key).second)
-    Debug::LogWarning(Str("Localization: no text for \"", key, "\" in ", s.current.empty() ? "any language" : s.current));
+    Debug::LogWarning(
+        Str("Localization: no text for \"", key, "\" in ", s.current.empty() ? "any language" : s.current));
   return key;
 }
 
 std::string Localization::LanguageFromLocale(const std::string& locale) {
   static const std::map<std::string, std::string, std::less<>> names = {
-      {"ar", "Arabic"},   {"zh", "Chinese"},    {"cs", "Czech"},     {"da", "Danish"},    {"nl", "Dutch"},
-      {"en", "English"},  {"fi", "Finnish"},    {"fr", "French"},    {"de", "German"},    {"el", "Greek"},
-      {"he", "Hebrew"},   {"hu", "Hungarian"},  {"id", "Indonesian"}, {"it", "Italian"},  {"ja", "Japanese"},
-      {"ko", "Korean"},   {"nb", "Norwegian"},  {"no", "Norwegian"}, {"pl", "Polish"},    {"pt", "Portuguese"},
-      {"ro", "Romanian"}, {"ru", "Russian"},    {"es", "Spanish"},   {"sv", "Swedish"},   {"th", "Thai"},
-      {"tr", "Turkish"},  {"uk", "Ukrainian"},  {"vi", "Vietnamese"}, {"be", "Belarusian"}, {"bg", "Bulgarian"},
+      {"ar", "Arabic"},   {"zh", "Chinese"},   {"cs", "Czech"},      {"da", "Danish"},     {"nl", "Dutch"},
+      {"en", "English"},  {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},     {"el", "Greek"},
+      {"he", "Hebrew"},   {"hu", "Hungarian"}, {"id", "Indonesian"}, {"it", "Italian"},    {"ja", "Japanese"},
+      {"ko", "Korean"},   {"nb", "Norwegian"}, {"no", "Norwegian"},  {"pl", "Polish"},     {"pt", "Portuguese"},
+      {"ro", "Romanian"}, {"ru", "Russian"},   {"es", "Spanish"},    {"sv", "Swedish"},    {"th", "Thai"},
+      {"tr", "Turkish"},  {"uk", "Ukrainian"}, {"vi", "Vietnamese"}, {"be", "Belarusian"}, {"bg", "Bulgarian"},
   };
   std::string code;
   for (char c : locale) {

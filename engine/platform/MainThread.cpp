@@ -80,7 +80,9 @@ void MainThread::PostAfter(double seconds, std::function<void()> fn) {
   MainThreadPump::Of(engine).Post(std::move(fn), engine.time().frameCount + 1, engine.time().unscaledTime + seconds);
 }
 
-void MainThread::AddPoller(std::function<bool()> poll) { MainThreadPump::Of(Engine::Current()).AddPoller(std::move(poll)); }
+void MainThread::AddPoller(std::function<bool()> poll) {
+  MainThreadPump::Of(Engine::Current()).AddPoller(std::move(poll));
+}
 
 void MainThread::AtFrameEnd(std::function<void()> fn) {
   Engine& engine = Engine::Current();

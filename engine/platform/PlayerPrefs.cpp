@@ -43,26 +43,29 @@ PreferencesStore::PreferencesStore(std::string path) : path_(std::move(path)) {
   if (OpenFile() && ReadAll()) return;
   const std::string reason = db_ ? sqlite3_errmsg(db_) : "cannot open";
   Close();
+  values_.clear();
   std::error_code ec;
-  if (fs::exists(path_, ec)) {
+  if (corrupt_ && fs::exists(path_, ec)) {
+    // Only a file that is not a readable database is moved; one we merely may not write stays.
     movedAside_ = AsideName(path_);
     fs::rename(path_, movedAside_, ec);
     if (ec) {
-      Debug::LogError(Str("Preferences file \"", path_, "\" is unreadable (", reason, ") and cannot be moved aside: ",
-                          ec.message(), "; it is replaced"));
-      fs::remove(path_, ec);
+      Debug::LogError(Str("Preferences file \"", path_, "\" is unreadable (", reason,
+                          ") and cannot be moved aside: ", ec.message()));
       movedAside_.clear();
     } else {
       Debug::LogError(Str("Preferences file \"", path_, "\" is unreadable (", reason, "); moved to \"", movedAside_,
                           "\" and starting with fresh preferences"));
+      // A stale journal belongs to the broken file.
+      if (fs::exists(path_ + "-journal", ec)) fs::rename(path_ + "-journal", movedAside_ + "-journal", ec);
+      corrupt_ = false;
+      if (OpenFile() && ReadAll()) return;
+      Close();
+      values_.clear();
     }
-    // A stale journal belongs to the broken file.
-    fs::rename(path_ + "-journal", movedAside_.empty() ? path_ + ".broken-journal" : movedAside_ + "-journal", ec);
   }
-  values_.clear();
-  if (OpenFile() && ReadAll()) return;
-  Close();
-  Debug::LogError(Str("Preferences cannot be stored in \"", path_, "\"; they are kept in memory for this run"));
+  Debug::LogError(
+      Str("Preferences cannot be stored in \"", path_, "\" (", reason, "); they are kept in memory for this run"));
   persistent_ = false;
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !ReadAll()) Close();
 }
@@ -86,20 +89,37 @@ bool PreferencesStore::OpenFile() {
 bool PreferencesStore::ReadAll() {
   if (!db_) return false;
   // Rollback journal with full sync: a committed Save is on disk before it returns.
-  if (!Exec(db_, "PRAGMA synchronous=FULL") || !Exec(db_, "PRAGMA journal_mode=DELETE")) return false;
+  if (!Exec(db_, "PRAGMA synchronous=FULL") || !Exec(db_, "PRAGMA journal_mode=DELETE")) {
+    const int code = sqlite3_errcode(db_);
+    corrupt_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return false;
+  }
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+    const int code = sqlite3_errcode(db_);
+    corrupt_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    return false;
+  }
   bool healthy = sqlite3_step(check) == SQLITE_ROW &&
                  std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
   sqlite3_finalize(check);
-  if (!healthy) return false;
+  if (!healthy) {
+    corrupt_ = true;
+    return false;
+  }
+  // A table of another shape counts as a broken file too.
+  auto unusable = [this] {
+    const int code = sqlite3_errcode(db_);
+    corrupt_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+    return false;
+  };
   if (!Exec(db_,
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
             "ivalue INTEGER, fvalue REAL, svalue TEXT)"))
-    return false;
+    return unusable();
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM prefs", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+    return unusable();
   int rc;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -121,6 +141,7 @@ bool PreferencesStore::ReadAll() {
     }
   }
   sqlite3_finalize(st);
+  if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) corrupt_ = true;
   return rc == SQLITE_DONE;
 }
 
@@ -189,10 +210,11 @@ bool PreferencesStore::Save() {
   if (ok && clearAll_) ok = Exec(db_, "DELETE FROM prefs");
   sqlite3_stmt* put = nullptr;
   sqlite3_stmt* del = nullptr;
-  ok = ok &&
-       sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, fvalue, svalue) VALUES (?, ?, ?, ?, ?)",
-                          -1, &put, nullptr) == SQLITE_OK &&
-       sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+  ok =
+      ok &&
+      sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, kind, ivalue, fvalue, svalue) VALUES (?, ?, ?, ?, ?)",
+                         -1, &put, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
   for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
     const std::string& key = *it;
     auto v = values_.find(key);

@@ -51,6 +51,7 @@ class PreferencesStore {
   std::string path_;
   std::string movedAside_;
   bool persistent_ = true;
+  bool corrupt_ = false;
   sqlite3* db_ = nullptr;
   mutable std::mutex mutex_;
   std::map<std::string, Value> values_;

@@ -65,8 +65,8 @@ class Future {
   }
   // The value once done without an exception.
   template <class U = T>
-    requires(!std::is_void_v<U>)
-  std::optional<U> value() const {
+  requires(!std::is_void_v<U>) std::optional<U> value()
+  const {
     if (!state_) return std::nullopt;
     std::lock_guard lock(state_->mutex);
     if (!state_->done || state_->error) return std::nullopt;

@@ -67,7 +67,9 @@ Resources::Json Parse(const std::string& name, const std::string& text, std::str
   }
 }
 
-void LogMissing(const std::string& name) { Debug::LogWarning(Str("Resources: nothing found under the name \"", name, "\"")); }
+void LogMissing(const std::string& name) {
+  Debug::LogWarning(Str("Resources: nothing found under the name \"", name, "\""));
+}
 }  // namespace
 
 void Resources::SetRoot(std::string folder) {

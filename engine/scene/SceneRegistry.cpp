@@ -15,9 +15,11 @@ std::vector<std::unique_ptr<SceneInfo>>& Scenes() {
 
 void SceneRegistry::Register(std::string name, int buildIndex, SceneBuilder build) {
   auto& scenes = Scenes();
-  std::erase_if(scenes, [&](const auto& s) { return s->name == name || (buildIndex >= 0 && s->buildIndex == buildIndex); });
+  std::erase_if(scenes,
+                [&](const auto& s) { return s->name == name || (buildIndex >= 0 && s->buildIndex == buildIndex); });
   scenes.push_back(std::make_unique<SceneInfo>(SceneInfo{std::move(name), buildIndex, std::move(build)}));
-  std::stable_sort(scenes.begin(), scenes.end(), [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
+  std::stable_sort(scenes.begin(), scenes.end(),
+                   [](const auto& a, const auto& b) { return a->buildIndex < b->buildIndex; });
 }
 
 bool SceneRegistry::Unregister(const std::string& name) {

@@ -51,11 +51,10 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
 
 // Clones a component's object and returns the copy's matching component.
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const Vector3& position,
+                                                        const Quaternion& rotation, Transform* parent = nullptr);
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent = nullptr);
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent = nullptr);
 
 namespace detail {
 // The clone's counterpart of `component` (same object path and component index); null if absent.
@@ -63,16 +62,15 @@ Component* CounterpartIn(const Component* component, GameObject* cloneRoot);
 }  // namespace detail
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, const Vector3& position,
+                                                        const Quaternion& rotation, Transform* parent) {
   if (!original) return nullptr;
   GameObject* copy = Instantiate(original->gameObject(), position, rotation, parent);
   return copy ? dynamic_cast<T*>(detail::CounterpartIn(original, copy)) : nullptr;
 }
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(const T* original, Transform* parent) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T* original, Transform* parent) {
   if (!original) return nullptr;
   GameObject* copy = Instantiate(original->gameObject(), parent);
   return copy ? dynamic_cast<T*>(detail::CounterpartIn(original, copy)) : nullptr;

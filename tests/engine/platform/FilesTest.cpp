@@ -76,11 +76,16 @@ TEST(Files, PatternMatching) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"a_brassmoth.txt", "*_brassmoth.txt", true}, {"a_2_bmt.txt", "*_brassmoth.txt", false},
-      {"abc", "a?c", true},                          {"ac", "a?c", false},
-      {"anything", "*", true},                       {"", "*", true},
-      {"x.txt", "*.txt", true},                      {"x.txt.bak", "*.txt", false},
-      {"aXbXc", "a*b*c", true},                      {"abcbd", "a*bd", true},
+      {"a_brassmoth.txt", "*_brassmoth.txt", true},
+      {"a_2_bmt.txt", "*_brassmoth.txt", false},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"anything", "*", true},
+      {"", "*", true},
+      {"x.txt", "*.txt", true},
+      {"x.txt.bak", "*.txt", false},
+      {"aXbXc", "a*b*c", true},
+      {"abcbd", "a*bd", true},
   };
   for (auto& c : cases) EXPECT_EQ(Files::Matches(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }

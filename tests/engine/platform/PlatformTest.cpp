@@ -130,8 +130,8 @@ TEST_F(PlatformTest, SimulatedAdvertCallbacksComeInALaterFrameOnTheMainThread) {
   ads.Show(AdKind::RewardedVideo, "Reward");
   EXPECT_TRUE(log.calls.empty());
   StepSeconds(0.5);
-  EXPECT_EQ(log.calls,
-            (std::vector<std::string>{"shown rewarded video Reward", "rewarded Reward", "closed rewarded video Reward"}));
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"shown rewarded video Reward", "rewarded Reward",
+                                                 "closed rewarded video Reward"}));
   EXPECT_FALSE(ads.IsLoaded(AdKind::RewardedVideo, "Reward"));
   EXPECT_TRUE(log.allOnMain);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,20 +78,40 @@ TEST_F(PlayerPrefsTest, SavedValuesSurviveACrashedProcess) {
 
 TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndAFreshOneUsed) {
   const std::string garbage(4096, '\x5a');
-  ASSERT_TRUE(Files::WriteAtomic(file, "SQLite format 3" + garbage));
+  const std::string contents[] = {"SQLite format 3" + garbage, "plain text, not a database" + garbage};
+  for (const std::string& broken : contents) {
+    logs.clear();
+    ASSERT_TRUE(Files::WriteAtomic(file, broken));
+    {
+      PreferencesStore store(file);
+      EXPECT_TRUE(store.persistent());
+      ASSERT_FALSE(store.movedAside().empty());
+      EXPECT_EQ(Files::ReadText(store.movedAside()).value(), broken);
+      EXPECT_EQ(CountLogs(LogType::Error), 1);
+      EXPECT_FALSE(store.HasKey("x"));
+      store.SetInt("x", 5);
+      EXPECT_TRUE(store.Save());
+    }
+    PreferencesStore reopened(file);
+    EXPECT_TRUE(reopened.movedAside().empty());
+    EXPECT_EQ(reopened.GetInt("x"), 5);
+  }
+}
+
+TEST_F(PlayerPrefsTest, DatabaseOfAnotherShapeIsMovedAside) {
   {
     PreferencesStore store(file);
-    EXPECT_TRUE(store.persistent());
-    ASSERT_FALSE(store.movedAside().empty());
-    EXPECT_EQ(Files::ReadText(store.movedAside()).value(), "SQLite format 3" + garbage);
-    EXPECT_EQ(CountLogs(LogType::Error), 1);
-    EXPECT_FALSE(store.HasKey("x"));
-    store.SetInt("x", 5);
-    EXPECT_TRUE(store.Save());
+    store.SetInt("a", 1);
   }
-  PreferencesStore reopened(file);
-  EXPECT_TRUE(reopened.movedAside().empty());
-  EXPECT_EQ(reopened.GetInt("x"), 5);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "DROP TABLE prefs; CREATE TABLE prefs (other INTEGER)", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  PreferencesStore store(file);
+  EXPECT_FALSE(store.movedAside().empty());
+  EXPECT_TRUE(store.persistent());
+  store.SetString("b", "fresh");
+  EXPECT_TRUE(store.Save());
 }
 
 TEST_F(PlayerPrefsTest, StaticFacadeUsesTheOpenedFile) {

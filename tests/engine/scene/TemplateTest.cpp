@@ -35,7 +35,8 @@ class TemplateTest : public testing_support::TestWorld {
       trail->transform()->SetLocalPosition({0, 0, -1});
       trail->AddComponent<Snowball>()->speed = 1.0f;
     });
-    TemplateRegistry::Register("inhands/hidden", [](GameObject& root) { root.AddComponent<Snowball>(); }, false);
+    TemplateRegistry::Register(
+        "inhands/hidden", [](GameObject& root) { root.AddComponent<Snowball>(); }, false);
   }
 };
 
