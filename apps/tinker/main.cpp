@@ -9,6 +9,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneRegistry.h"
 #include "game/content/GameContent.h"
 
 namespace {
@@ -79,9 +82,14 @@ int main(int argc, char** argv) {
     options.headless = true;
   }
 
+  if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+
   engine::Engine engine;
   engine.headless = options.headless;
   game::RegisterGameContent();
+  // The title scene is build index 0; an empty one stands in until the game registers its own.
+  if (!engine::SceneRegistry::Find(0)) engine::SceneRegistry::Register("Menu", 0, [] {});
+  engine::SceneManager::LoadScene(0);
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// "The first instance lives, later copies destroy themselves", for persistent services. Call from
+// Awake: `if (!KeepFirstInstance(Instance, this)) return;`. The first one is stored in `instance`
+// and, with `persistent`, kept across scene loads; a later copy destroys its whole object (or only
+// itself with `destroyObject` false) and returns false.
+template <class T>
+bool KeepFirstInstance(Ref<T>& instance, T* self, bool persistent = true, bool destroyObject = true) {
+  if (instance && instance.get() != self) {
+    if (destroyObject)
+      Object::Destroy(self->gameObject());
+    else
+      Object::Destroy(self);
+    return false;
+  }
+  instance = Ref<T>(self);
+  if (persistent) Object::DontDestroyOnLoad(self->gameObject());
+  return true;
+}
+
+// Clears `instance` when `self` is the one it holds (OnDestroy of a singleton).
+template <class T>
+void ReleaseInstance(Ref<T>& instance, const T* self) {
+  if (instance.get() == self) instance.Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class PlayerPrefsTest : public testing_support::TestWorld {
+ protected:
+  testing_support::TempFolder folder;
+  std::string file = folder / "preferences.sqlite";
+};
+
+TEST_F(PlayerPrefsTest, ValuesSurviveARestartOfTheStore) {
+  {
+    PreferencesStore store(file);
+    EXPECT_EQ(store.GetInt("Money", 7), 7);
+    EXPECT_FALSE(store.HasKey("Money"));
+    store.SetInt("Money", 1500);
+    store.SetFloat("Sensivity", 0.25f);
+    store.SetString("LastMap", "island");
+    store.SetString("quote", "it's \"fine\"; DROP TABLE prefs; --");
+    store.SetInt("gone", 1);
+    EXPECT_EQ(store.GetInt("Money"), 1500);  // readable before any Save
+    EXPECT_TRUE(store.Save());
+    store.DeleteKey("gone");
+    // Pending changes are saved when the store closes normally.
+  }
+  PreferencesStore again(file);
+  EXPECT_TRUE(again.movedAside().empty());
+  EXPECT_EQ(again.GetInt("Money"), 1500);
+  EXPECT_FLOAT_EQ(again.GetFloat("Sensivity"), 0.25f);
+  EXPECT_EQ(again.GetString("LastMap"), "island");
+  EXPECT_EQ(again.GetString("quote"), "it's \"fine\"; DROP TABLE prefs; --");
+  EXPECT_FALSE(again.HasKey("gone"));
+  // A value of another type reads as the default.
+  EXPECT_EQ(again.GetInt("LastMap", -1), -1);
+  EXPECT_EQ(again.GetString("Money", "none"), "none");
+
+  again.DeleteAll();
+  EXPECT_FALSE(again.HasKey("Money"));
+  again.SetInt("after", 2);
+  EXPECT_TRUE(again.Save());
+  PreferencesStore third(file);
+  EXPECT_FALSE(third.HasKey("LastMap"));
+  EXPECT_EQ(third.GetInt("after"), 2);
+}
+
+TEST_F(PlayerPrefsTest, SavedValuesSurviveACrashedProcess) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The store is never closed: the process dies right after Save, and after a later unsaved change.
+    auto* store = new PreferencesStore(file);
+    store->SetInt("Money", 42);
+    store->SetString("name", "saved");
+    const bool saved = store->Save();
+    store->SetInt("Money", 99);
+    _exit(saved ? 0 : 3);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  PreferencesStore store(file);
+  EXPECT_EQ(store.GetInt("Money"), 42);
+  EXPECT_EQ(store.GetString("name"), "saved");
+}
+
+TEST_F(PlayerPrefsTest, UnreadableFileIsMovedAsideAndAFreshOneUsed) {
+  const std::string garbage(4096, '\x5a');
+  ASSERT_TRUE(Files::WriteAtomic(file, "SQLite format 3" + garbage));
+  {
+    PreferencesStore store(file);
+    EXPECT_TRUE(store.persistent());
+    ASSERT_FALSE(store.movedAside().empty());
+    EXPECT_EQ(Files::ReadText(store.movedAside()).value(), "SQLite format 3" + garbage);
+    EXPECT_EQ(CountLogs(LogType::Error), 1);
+    EXPECT_FALSE(store.HasKey("x"));
+    store.SetInt("x", 5);
+    EXPECT_TRUE(store.Save());
+  }
+  PreferencesStore reopened(file);
+  EXPECT_TRUE(reopened.movedAside().empty());
+  EXPECT_EQ(reopened.GetInt("x"), 5);
+}
+
+TEST_F(PlayerPrefsTest, StaticFacadeUsesTheOpenedFile) {
+  PlayerPrefs::Open(file);
+  PlayerPrefs::SetInt("TutorialSkip", 1);
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("TutorialSkip"), 1);
+  PlayerPrefs::Close();
+}
+
+}  // namespace
