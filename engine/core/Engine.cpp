@@ -11,19 +11,27 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+std::vector<Engine*> g_live;  // engines still alive, oldest first
 constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
-Engine::Engine() : previous_(g_current) { g_current = this; }
+Engine::Engine() {
+  g_live.push_back(this);
+  g_current = this;
+}
 
 Engine::~Engine() {
+  // Tear down as the current engine, so OnDestroy code reaches this one and not a newer one.
+  Engine* wasCurrent = g_current;
+  g_current = this;
   quitting = true;
   sceneUnloading = true;
   phase_ = FramePhase::Destroy;
   while (!roots_.empty()) DestroyNow(roots_.back());
   routines_.clear();
   systems_.clear();
-  g_current = previous_;
+  std::erase(g_live, this);
+  g_current = wasCurrent != this ? wasCurrent : (g_live.empty() ? nullptr : g_live.back());
 }
 
 Engine& Engine::Current() { return *g_current; }
@@ -55,7 +63,8 @@ void Engine::Frame(double realDeltaSeconds) {
   phase_ = FramePhase::Update;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->Update();
+    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
+      b->Update();
   }
 
   phase_ = FramePhase::Routines;
@@ -64,7 +73,8 @@ void Engine::Frame(double realDeltaSeconds) {
   phase_ = FramePhase::LateUpdate;
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->LateUpdate();
+    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
+      b->LateUpdate();
   }
 
   phase_ = FramePhase::Render;
@@ -222,7 +232,7 @@ void Engine::ProcessDestroyed() {
     std::vector<std::shared_ptr<ObjectHandle>> due;
     std::vector<PendingDestroy> later;
     for (auto& p : destroyQueue_) {
-      if (p.at >= 0.0 && p.at > time_.time + kTimeEpsilon) {
+      if (p.at >= 0.0 && p.at > time_.time + 1e-5) {
         later.push_back(p);
         continue;
       }

@@ -155,7 +155,6 @@ class Engine {
   std::vector<std::shared_ptr<RoutineState>> routines_;
   bool needsCompaction_ = false;
   bool quitNotified_ = false;
-  Engine* previous_ = nullptr;
 };
 
 }  // namespace engine

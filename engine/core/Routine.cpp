@@ -160,9 +160,9 @@ bool Engine::RoutineReady(const WaitInfo& w, FramePhase phase) const {
     case WaitKind::FixedStep:
       return phase == FramePhase::Fixed && time_.fixedStepCount > w.fixedStep;
     case WaitKind::Seconds:
-      return phase == FramePhase::Routines && frame > w.frame && time_.time + 1e-9 >= w.until;
+      return phase == FramePhase::Routines && frame > w.frame && time_.time + 1e-5 >= w.until;
     case WaitKind::RealSeconds:
-      return phase == FramePhase::Routines && frame > w.frame && time_.realtime + 1e-9 >= w.until;
+      return phase == FramePhase::Routines && frame > w.frame && time_.realtime + 1e-5 >= w.until;
     case WaitKind::Until:
       return phase == FramePhase::Routines && frame > w.frame && w.condition && w.condition();
     case WaitKind::While:

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+
+void Trace(const std::string& who, const char* what) {
+  if (g_trace) g_trace->push_back(who + "." + what);
+}
+
+class Probe : public Behaviour {
+  TINKER_COMPONENT(Probe)
+ public:
+  std::string id = "p";
+  bool traceUpdates = true;
+  void Awake() override { Trace(id, "Awake"); }
+  void OnEnable() override { Trace(id, "OnEnable"); }
+  void Start() override { Trace(id, "Start"); }
+  void FixedUpdate() override {
+    if (traceUpdates) Trace(id, "FixedUpdate");
+  }
+  void Update() override {
+    if (traceUpdates) Trace(id, "Update");
+    if (onUpdate) onUpdate(this);
+  }
+  void LateUpdate() override {
+    if (traceUpdates) Trace(id, "LateUpdate");
+  }
+  void OnDisable() override { Trace(id, "OnDisable"); }
+  void OnDestroy() override { Trace(id, "OnDestroy"); }
+  std::function<void(Probe*)> onUpdate;
+};
+
+class Lifecycle : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    g_trace = &trace;
+  }
+  void TearDown() override {
+    TestWorld::TearDown();
+    g_trace = nullptr;
+  }
+  Probe* Make(const std::string& id, GameObject* parent = nullptr) {
+    auto* go = GameObject::Create(id);
+    if (parent) go->transform()->SetParent(parent->transform());
+    auto* p = go->AddComponent<Probe>();
+    // Awake and OnEnable ran before `id` was set.
+    for (auto& t : trace)
+      if (t.rfind("p.", 0) == 0) t = id + t.substr(1);
+    p->id = id;
+    return p;
+  }
+  std::vector<std::string> trace;
+};
+
+TEST_F(Lifecycle, FirstFramesRunCallbacksInOrder) {
+  Make("a");
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  trace.clear();
+  Step();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SetActiveRunsEnableAndDisableInsideTheCall) {
+  Probe* a = Make("a");
+  Step();
+  trace.clear();
+  a->gameObject()->SetActive(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.OnDisable"}));
+  trace.clear();
+  Step();
+  EXPECT_TRUE(trace.empty()) << "an inactive object gets no updates";
+  a->gameObject()->SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.OnEnable"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectDefersAwakeAndStartUntilActivated) {
+  auto* go = GameObject::Create("late");
+  go->SetActive(false);
+  auto* p = go->AddComponent<Probe>();
+  p->id = "late";
+  EXPECT_TRUE(trace.empty());
+  Step();
+  EXPECT_TRUE(trace.empty());
+  go->SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  trace.clear();
+  Step();
+  EXPECT_EQ(trace.front(), "late.Start");
+}
+
+TEST_F(Lifecycle, DestroyTakesEffectAtEndOfFrame) {
+  Probe* a = Make("a");
+  Make("b");
+  Step();
+  trace.clear();
+  Ref<Probe> ref(a);
+  a->onUpdate = [](Probe* self) { Object::Destroy(self->gameObject()); };
+  Step();
+  // a destroys itself in Update; b still runs, LateUpdate skips a; teardown at step 9.
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "b.LateUpdate",
+                                             "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+  Probe* a = Make("a");
+  Step();
+  bool added = false;
+  a->onUpdate = [&](Probe* self) {
+    if (added) return;
+    added = true;
+    auto* c = self->gameObject()->AddComponent<Probe>();
+    c->id = "c";
+    c->traceUpdates = true;
+  };
+  trace.clear();
+  Step();
+  EXPECT_EQ(trace, (std::vector<std::string>{"a.FixedUpdate", "a.Update", "p.Awake", "p.OnEnable", "a.LateUpdate"}));
+  trace.clear();
+  Step();
+  EXPECT_EQ(trace, (std::vector<std::string>{"c.Start", "a.FixedUpdate", "c.FixedUpdate", "a.Update", "c.Update",
+                                             "a.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, DestroyingParentTakesChildrenAndClearsRefs) {
+  Probe* parent = Make("parent");
+  Probe* child = Make("child", parent->gameObject());
+  Probe* grandchild = Make("grand", child->gameObject());
+  Step();
+  trace.clear();
+  Ref<GameObject> childRef(child->gameObject());
+  Ref<Probe> grandRef(grandchild);
+  Object::Destroy(parent->gameObject());
+  EXPECT_TRUE(childRef) << "destruction waits for the end of the frame";
+  Step();
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(grandRef);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "grand.OnDestroy"), 1);
+  EXPECT_TRUE(world->Roots().empty());
+}
+
+TEST_F(Lifecycle, DestroyDuringIterationOfAnotherObject) {
+  Probe* a = Make("a");
+  Probe* b = Make("b");
+  Step();
+  Ref<Probe> bRef(b);
+  // a destroys b immediately (engine-internal path) in the middle of the update loop.
+  a->onUpdate = [&](Probe*) {
+    if (bRef) Object::DestroyImmediate(bRef->gameObject());
+  };
+  trace.clear();
+  Step();
+  EXPECT_FALSE(bRef);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.Update"), 0);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "b.OnDestroy"), 1);
+}
+
+TEST_F(Lifecycle, DisabledBehaviourSkipsUpdatesAndStart) {
+  Probe* a = Make("a");
+  a->SetEnabled(false);
+  trace.clear();
+  Step();
+  EXPECT_TRUE(trace.empty());
+  a->SetEnabled(true);
+  Step();
+  EXPECT_EQ(trace.front(), "a.OnEnable");
+  EXPECT_EQ(trace[1], "a.Start");
+}
+
+TEST_F(Lifecycle, DeactivatingParentDisablesChildrenOnce) {
+  Probe* parent = Make("parent");
+  Probe* child = Make("child", parent->gameObject());
+  child->gameObject()->SetActive(false);
+  trace.clear();
+  parent->gameObject()->SetActive(false);
+  EXPECT_EQ(trace, (std::vector<std::string>{"parent.OnDisable"}));
+  child->gameObject()->SetActive(true);
+  EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+  trace.clear();
+  parent->gameObject()->SetActive(true);
+  EXPECT_EQ(trace, (std::vector<std::string>{"parent.OnEnable", "child.OnEnable"}));
+}
+
+TEST_F(Lifecycle, DestroySingleComponentKeepsObject) {
+  Probe* a = Make("a");
+  Step();
+  trace.clear();
+  Ref<Probe> ref(a);
+  GameObject* go = a->gameObject();
+  Object::Destroy(a);
+  Step();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(go->name(), "a");
+}
+
+TEST_F(Lifecycle, DelayedDestroyWaitsScaledSeconds) {
+  Probe* a = Make("a");
+  Ref<Probe> ref(a);
+  Object::Destroy(a->gameObject(), 0.1f);
+  Step(4);
+  EXPECT_TRUE(ref);
+  Step(2);
+  EXPECT_FALSE(ref);
+}
+
+class Plain : public Behaviour {
+  TINKER_COMPONENT(Plain)
+ public:
+  int value = 0;
+};
+class Other : public Behaviour {
+  TINKER_COMPONENT(Other)
+};
+
+TEST_F(Lifecycle, LookupsFollowHierarchyAndActivity) {
+  auto* root = GameObject::Create("root");
+  auto* c1 = GameObject::Create("c1");
+  auto* c2 = GameObject::Create("c2");
+  c1->transform()->SetParent(root->transform());
+  c2->transform()->SetParent(root->transform());
+  auto* p1 = c1->AddComponent<Plain>();
+  auto* p2 = c2->AddComponent<Plain>();
+  auto* pr = root->AddComponent<Plain>();
+  c1->SetActive(false);
+
+  EXPECT_EQ(root->GetComponentInChildren<Plain>(), pr) << "self first";
+  EXPECT_EQ(c2->GetComponentInParent<Plain>(), p2);
+  EXPECT_EQ(root->GetComponentsInChildren<Plain>(), (std::vector<Plain*>{pr, p2}));
+  EXPECT_EQ(root->GetComponentsInChildren<Plain>(true), (std::vector<Plain*>{pr, p1, p2}));
+  EXPECT_EQ(FindObjectsOfType<Plain>(), (std::vector<Plain*>{p2, pr}));
+  EXPECT_EQ(FindObjectsOfType<Plain>(true), (std::vector<Plain*>{p1, p2, pr}));
+  EXPECT_EQ(root->CountComponents<Plain>(), 1);
+  EXPECT_EQ(root->GetComponent<Other>(), nullptr);
+
+  c2->SetTag("Player");
+  EXPECT_EQ(GameObject::FindWithTag("Player"), c2);
+  c2->SetActive(false);
+  EXPECT_EQ(GameObject::FindWithTag("Player"), nullptr);
+}
+
+TEST_F(Lifecycle, ComponentsByNameAndMessages) {
+  auto* go = GameObject::Create("x");
+  Component* c = go->AddComponent("Plain");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(go->GetComponent<Plain>(), c);
+  EXPECT_EQ(go->GetComponent("Plain"), c);
+  EXPECT_EQ(go->AddComponent("NoSuchThing"), nullptr);
+  EXPECT_EQ(CountLogs(LogType::Error), 1);
+
+  int got = 0;
+  c->OnMessage("SetValue", [&](const std::any& a) { got = std::any_cast<int>(a); });
+  go->SendMessage("SetValue", 7);
+  go->SendMessage("NobodyListens");
+  EXPECT_EQ(got, 7);
+  EXPECT_EQ(CountLogs(LogType::Error), 1);
+}
+
+TEST_F(Lifecycle, CloneCopiesSettingsNotIdentity) {
+  auto* go = GameObject::Create("x");
+  auto* p = go->AddComponent<Plain>();
+  p->value = 5;
+  std::unique_ptr<Component> copy(p->CloneComponent());
+  auto* cp = dynamic_cast<Plain*>(copy.get());
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->value, 5);
+  EXPECT_NE(cp->GetInstanceID(), p->GetInstanceID());
+  EXPECT_EQ(cp->gameObject(), nullptr);
+}
+
+}  // namespace
