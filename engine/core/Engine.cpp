@@ -93,9 +93,10 @@ void Engine::Frame(double realDeltaSeconds) {
 void Engine::RunStarts() {
   // Starts queued by a Start run in the same pass.
   for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
-    std::vector<Behaviour*> batch;
+    std::vector<std::shared_ptr<ObjectHandle>> batch;
     batch.swap(pendingStart_);
-    for (Behaviour* b : batch) {
+    for (auto& h : batch) {
+      auto* b = static_cast<Behaviour*>(h->ptr);
       if (!b) continue;
       b->startQueued_ = false;
       if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy()) continue;
@@ -148,7 +149,7 @@ void Engine::RegisterComponent(Component* c) {
 void Engine::QueueStart(Behaviour* b) {
   if (b->started_ || b->startQueued_) return;
   b->startQueued_ = true;
-  pendingStart_.push_back(b);
+  pendingStart_.push_back(b->handle());
 }
 
 void Engine::AddRoot(GameObject* go, int index) {
@@ -337,7 +338,6 @@ void Engine::FreeComponent(Component* c) {
   if (c->IsBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b) behaviours_[b->behaviourIndex_] = nullptr;
-    if (b->startQueued_) std::replace(pendingStart_.begin(), pendingStart_.end(), b, static_cast<Behaviour*>(nullptr));
     if (b->routineCount_ > 0) StopRoutinesOf(b);
   }
   needsCompaction_ = true;

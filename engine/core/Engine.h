@@ -11,6 +11,7 @@
 namespace engine {
 
 class Object;
+struct ObjectHandle;
 class Component;
 class Behaviour;
 class GameObject;
@@ -146,9 +147,9 @@ class Engine {
   std::vector<GameObject*> roots_;
   std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> pendingStart_;
+  std::vector<std::shared_ptr<ObjectHandle>> pendingStart_;  // handles: a freed behaviour reads as null
   struct PendingDestroy {
-    std::weak_ptr<struct ObjectHandle> handle;
+    std::weak_ptr<ObjectHandle> handle;
     double at;
   };
   std::vector<PendingDestroy> destroyQueue_;
