@@ -66,7 +66,12 @@ bool RoomServer::StartThread(const ServerOptions& options) {
   if (!Start(options)) return false;
   threadRun_ = true;
   thread_ = std::thread([this] {
-    while (threadRun_) Service(2);
+    // Only this thread touches the transport while it runs, so the wait needs no lock and
+    // queries from other threads are not starved.
+    while (threadRun_) {
+      transport_->Service(2);
+      Service(0);
+    }
   });
   return true;
 }

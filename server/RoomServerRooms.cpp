@@ -87,8 +87,24 @@ void RoomServer::Enter(Peer& peer, Room& room, bool created) {
     owners.I32(owner);
   }
   SendTo(peer, owners.bytes());
-  for (auto& e : room.cache)
-    if (e.live) SendTo(peer, e.message);
+  // The cache goes in batches: thousands of small packets would crawl through the reliable window.
+  NetWriter batch;
+  uint32_t inBatch = 0;
+  auto flush = [&] {
+    if (inBatch == 0) return;
+    NetWriter w = Begin(Op::Batch, 0);
+    w.U32(inBatch);
+    w.Bytes(batch.bytes().data(), batch.size());
+    SendTo(peer, w.bytes());
+    batch.Clear();
+    inBatch = 0;
+  };
+  for (auto& e : room.cache) {
+    if (!e.live) continue;
+    batch.Blob(e.message);
+    if (++inBatch >= 4096 || batch.size() > 32 * 1024) flush();
+  }
+  flush();
   roomListDirty_ = true;
 }
 

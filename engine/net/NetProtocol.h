@@ -92,7 +92,8 @@ enum class Op : uint8_t {
   StreamData,         // u32 room sequence, u32 count, per view: i32 id, blob
   OwnershipChanged,   // i32 view id, i32 new owner, i32 previous owner
   Owners,             // u32 n, per view: i32 id, i32 owner
-  InstantiateRejected // int[] view ids
+  InstantiateRejected, // int[] view ids
+  Batch,               // u32 n, then n length-prefixed server messages (a joiner's cache)
 };
 
 }  // namespace proto

@@ -202,6 +202,16 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
       serverOffset_ = serverTime + (now - sent) / 2 - now;
       return;
     }
+    case Op::Batch: {
+      const uint32_t n = r.U32();
+      for (uint32_t i = 0; i < n && r.ok(); ++i) {
+        auto inner = r.Blob();
+        // Nested batches are not part of the protocol.
+        if (r.ok() && !inner.empty() && inner[0] != static_cast<uint8_t>(Op::Batch)) Receive(inner, channel);
+      }
+      if (!r.ok()) break;
+      return;
+    }
     case Op::Goodbye: {
       const auto cause = static_cast<DisconnectCause>(r.U8());
       if (!r.ok()) break;
