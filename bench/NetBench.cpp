@@ -21,7 +21,8 @@ class BenchReceiver : public engine::Behaviour {
  public:
   void BenchCall(int32_t) { ++count; }
   int64_t count = 0;
-  static inline const bool registered = engine::RemoteCalls::Register<BenchReceiver>("BenchCall", &BenchReceiver::BenchCall);
+  static inline const bool registered =
+      engine::RemoteCalls::Register<BenchReceiver>("BenchCall", &BenchReceiver::BenchCall);
 };
 
 struct Player {
@@ -102,7 +103,8 @@ double RawEchoPerSecond(int clients, int perClient) {
   std::vector<int> sent(clients, 0);
   while (echoed < static_cast<int64_t>(clients) * perClient) {
     for (int i = 0; i < clients; ++i) {
-      for (int k = 0; k < 64 && sent[i] < perClient; ++k, ++sent[i]) cs[i]->Send(peers[i], engine::NetChannel::Reliable, msg);
+      for (int k = 0; k < 64 && sent[i] < perClient; ++k, ++sent[i])
+        cs[i]->Send(peers[i], engine::NetChannel::Reliable, msg);
       cs[i]->Service(0);
       engine::TransportEvent e;
       while (cs[i]->Poll(e)) echoed += e.type == engine::TransportEvent::Type::Received;

@@ -15,14 +15,22 @@ std::function<GameObject*(const std::string&, const Vector3&, const Quaternion&)
 
 const char* ClientStateName(ClientState state) {
   switch (state) {
-    case ClientState::Disconnected: return "Disconnected";
-    case ClientState::ConnectingToMaster: return "ConnectingToMaster";
-    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
-    case ClientState::JoinedLobby: return "JoinedLobby";
-    case ClientState::Joining: return "Joining";
-    case ClientState::Joined: return "Joined";
-    case ClientState::Leaving: return "Leaving";
-    case ClientState::Disconnecting: return "Disconnecting";
+    case ClientState::Disconnected:
+      return "Disconnected";
+    case ClientState::ConnectingToMaster:
+      return "ConnectingToMaster";
+    case ClientState::ConnectedToMaster:
+      return "ConnectedToMaster";
+    case ClientState::JoinedLobby:
+      return "JoinedLobby";
+    case ClientState::Joining:
+      return "Joining";
+    case ClientState::Joined:
+      return "Joined";
+    case ClientState::Leaving:
+      return "Leaving";
+    case ClientState::Disconnecting:
+      return "Disconnecting";
   }
   return "Disconnected";
 }
@@ -152,7 +160,9 @@ void NetworkClient::Service() {
       case TransportEvent::Type::Disconnected:
         EndConnection(welcomed_ ? DisconnectCause::ClientTimeout : DisconnectCause::ExceptionOnConnect);
         break;
-      case TransportEvent::Type::Received: Receive(ev.data, ev.channel); break;
+      case TransportEvent::Type::Received:
+        Receive(ev.data, ev.channel);
+        break;
     }
   }
   retired_.clear();
@@ -218,7 +228,9 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
       EndConnection(cause);
       return;
     }
-    default: queue_.push_back({channel, data}); return;
+    default:
+      queue_.push_back({channel, data});
+      return;
   }
   ++droppedMessages;
 }
@@ -424,13 +436,15 @@ void NetworkClient::Dispatch(const Incoming& message) {
       const auto code = static_cast<RoomError>(r.U16());
       std::string text = r.Str();
       if (!r.ok()) break;
-      if (state_ == ClientState::Joining) state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+      if (state_ == ClientState::Joining)
+        state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
       if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
       return;
     }
-    case Op::JoinedRoom: return HandleJoined(r, info.sender);
+    case Op::JoinedRoom:
+      return HandleJoined(r, info.sender);
     case Op::LeftRoom:
       ForgetRoom();
       state_ = ClientState::ConnectedToMaster;
@@ -496,7 +510,8 @@ void NetworkClient::Dispatch(const Incoming& message) {
       room_.isVisible = visible;
       return;
     }
-    case Op::Instantiated: return HandleInstantiated(r, info.sender);
+    case Op::Instantiated:
+      return HandleInstantiated(r, info.sender);
     case Op::Destroyed: {
       const int id = r.I32();
       if (!r.ok()) break;
@@ -506,8 +521,10 @@ void NetworkClient::Dispatch(const Incoming& message) {
       DestroyLocal(view->gameObject(), true);
       return;
     }
-    case Op::RpcCall: return HandleRpc(r, info);
-    case Op::StreamData: return HandleStream(r, info);
+    case Op::RpcCall:
+      return HandleRpc(r, info);
+    case Op::StreamData:
+      return HandleStream(r, info);
     case Op::OwnershipChanged: {
       const int id = r.I32(), owner = r.I32(), previous = r.I32();
       if (!r.ok()) break;
@@ -546,7 +563,8 @@ void NetworkClient::Dispatch(const Incoming& message) {
       if (NetworkView* v = FindView(list->front())) DestroyLocal(v->gameObject(), true);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   ++droppedMessages;
 }
