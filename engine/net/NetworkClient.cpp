@@ -6,12 +6,17 @@
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/NetworkView.h"
+#include "engine/scene/TemplateRegistry.h"
 
 namespace engine {
 
 using proto::Op;
 
-std::function<GameObject*(const std::string&, const Vector3&, const Quaternion&)> NetworkClient::instantiateTemplate;
+// Networked objects are built from the registered templates unless a test or tool swaps the builder.
+std::function<GameObject*(const std::string&, const Vector3&, const Quaternion&)> NetworkClient::instantiateTemplate =
+    [](const std::string& path, const Vector3& position, const Quaternion& rotation) {
+      return ::engine::Instantiate(path, position, rotation);
+    };
 
 const char* ClientStateName(ClientState state) {
   switch (state) {
