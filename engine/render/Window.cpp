@@ -58,7 +58,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* error) {
 Window::~Window() {
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up: unloading the GL driver mid-run buys nothing and hides its
+  // allocations from leak reports.
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

@@ -13,6 +13,7 @@
 
 using namespace engine;
 
+
 class OffscreenGLTest : public testing_support::TestWorld {
  protected:
   void TearDown() override {
@@ -24,6 +25,11 @@ class OffscreenGLTest : public testing_support::TestWorld {
 };
 
 TEST_F(OffscreenGLTest, LitCubeOverColouredBackground) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's software driver leaks a few hundred bytes per context with no stack to suppress; the
+  // normal build covers this path.
+  GTEST_SKIP() << "real GL is not run under the sanitizer";
+#endif
   std::string error;
   Window::Options o;
   o.width = 160;
