@@ -59,6 +59,8 @@ void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
   backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
 }
 
+void Renderer::UseNullBackend() { backend_ = std::make_unique<RenderBackend>(); }
+
 bool Renderer::hasGL() const { return backend_->hasGL(); }
 
 void Renderer::SetScreenSize(int width, int height) {

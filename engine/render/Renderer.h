@@ -117,6 +117,8 @@ class Renderer : public EngineSystem {
   bool hasGL() const;
   RenderBackend* backend() const { return backend_.get(); }
   void SetBackend(std::unique_ptr<RenderBackend> backend);
+  // Back to the null backend (before the window that owns the GL context goes).
+  void UseNullBackend();
 
   // Reads the last drawn frame back (bottom row first); the null backend gives the clear colour.
   std::vector<Color32> ReadScreenPixels();
