@@ -1,0 +1,139 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+using T = InputEvent::Type;
+
+InputScript& InputScript::Add(int frame, InputEvent e) {
+  Entry en{frame, std::move(e)};
+  // Keep frames ordered and events of one frame in the order given.
+  auto it = std::upper_bound(entries_.begin(), entries_.end(), frame, [](int f, const Entry& x) { return f < x.frame; });
+  entries_.insert(it, std::move(en));
+  return *this;
+}
+
+InputScript& InputScript::KeyDown(KeyCode k) { return Add(cursor_, {T::KeyDown, k, {}, {}, 0, {}}); }
+InputScript& InputScript::KeyUp(KeyCode k) { return Add(cursor_, {T::KeyUp, k, {}, {}, 0, {}}); }
+InputScript& InputScript::Tap(KeyCode k, int frames) {
+  Add(cursor_, {T::KeyDown, k, {}, {}, 0, {}});
+  return Add(cursor_ + std::max(0, frames), {T::KeyUp, k, {}, {}, 0, {}});
+}
+InputScript& InputScript::MouseMove(Vector2 p) { return Add(cursor_, {T::MouseMove, KeyCode::None, p, {}, 0, {}}); }
+InputScript& InputScript::MouseMotion(Vector2 d) { return Add(cursor_, {T::MouseMotion, KeyCode::None, {}, d, 0, {}}); }
+InputScript& InputScript::Scroll(float s) { return Add(cursor_, {T::Scroll, KeyCode::None, {}, {0.f, s}, 0, {}}); }
+InputScript& InputScript::TouchDown(int f, Vector2 p) { return Add(cursor_, {T::TouchDown, KeyCode::None, p, {}, f, {}}); }
+InputScript& InputScript::TouchMove(int f, Vector2 p) { return Add(cursor_, {T::TouchMove, KeyCode::None, p, {}, f, {}}); }
+InputScript& InputScript::TouchUp(int f, Vector2 p) { return Add(cursor_, {T::TouchUp, KeyCode::None, p, {}, f, {}}); }
+InputScript& InputScript::Text(std::string t) { return Add(cursor_, {T::Text, KeyCode::None, {}, {}, 0, std::move(t)}); }
+InputScript& InputScript::KitDown(std::string c) { return Add(cursor_, {T::KitDown, KeyCode::None, {}, {}, 0, std::move(c)}); }
+InputScript& InputScript::KitUp(std::string c) { return Add(cursor_, {T::KitUp, KeyCode::None, {}, {}, 0, std::move(c)}); }
+InputScript& InputScript::KitAxes(std::string c, Vector2 a) {
+  return Add(cursor_, {T::KitAxes, KeyCode::None, {}, a, 0, std::move(c)});
+}
+InputScript& InputScript::Quit() { return Add(cursor_, {T::Quit, KeyCode::None, {}, {}, 0, {}}); }
+
+void InputScript::Emit(std::vector<InputEvent>& out) {
+  for (auto& e : entries_)
+    if (e.frame == frame_) out.push_back(e.event);
+  ++frame_;
+}
+
+bool InputScript::finished() const { return entries_.empty() || frame_ > entries_.back().frame; }
+int InputScript::lastFrame() const { return entries_.empty() ? -1 : entries_.back().frame; }
+
+bool InputScript::Parse(const std::string& text, std::string* error) {
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
+    return false;
+  };
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream in(line);
+    int frame = 0;
+    std::string cmd;
+    if (!(in >> frame)) {
+      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+      return fail("expected a frame number");
+    }
+    if (frame < 0 || !(in >> cmd)) return fail("expected a command after the frame");
+    At(frame);
+    auto key = [&](KeyCode& k) {
+      std::string rest, word;
+      while (in >> word) rest += (rest.empty() ? "" : " ") + word;
+      // "tap" takes an optional trailing frame count.
+      k = KeyCodeFromEnumName(rest);
+      return k != KeyCode::None;
+    };
+    float x = 0, y = 0;
+    int id = 0;
+    std::string word;
+    if (cmd == "keydown" || cmd == "keyup") {
+      KeyCode k;
+      if (!key(k)) return fail("unknown key");
+      cmd == "keydown" ? KeyDown(k) : KeyUp(k);
+    } else if (cmd == "tap") {
+      std::vector<std::string> words;
+      while (in >> word) words.push_back(word);
+      int frames = 1;
+      if (words.size() > 1 && std::all_of(words.back().begin(), words.back().end(), ::isdigit)) {
+        frames = std::stoi(words.back());
+        words.pop_back();
+      }
+      std::string name;
+      for (auto& w : words) name += (name.empty() ? "" : " ") + w;
+      const KeyCode k = KeyCodeFromEnumName(name);
+      if (k == KeyCode::None) return fail("unknown key");
+      Tap(k, frames);
+    } else if (cmd == "mouse" || cmd == "motion") {
+      if (!(in >> x >> y)) return fail("expected two numbers");
+      cmd == "mouse" ? MouseMove({x, y}) : MouseMotion({x, y});
+    } else if (cmd == "mousedown" || cmd == "mouseup") {
+      if (!(in >> id) || id < 0 || id > 6) return fail("expected a mouse button 0-6");
+      cmd == "mousedown" ? MouseDown(id) : MouseUp(id);
+    } else if (cmd == "scroll") {
+      if (!(in >> y)) return fail("expected a number");
+      Scroll(y);
+    } else if (cmd == "touchdown" || cmd == "touchmove" || cmd == "touchup") {
+      if (!(in >> id >> x >> y)) return fail("expected a finger id and two numbers");
+      if (cmd == "touchdown") TouchDown(id, {x, y});
+      else if (cmd == "touchmove") TouchMove(id, {x, y});
+      else TouchUp(id, {x, y});
+    } else if (cmd == "text") {
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      Text(rest);
+    } else if (cmd == "kitdown" || cmd == "kitup") {
+      if (!(in >> word)) return fail("expected a control name");
+      cmd == "kitdown" ? KitDown(word) : KitUp(word);
+    } else if (cmd == "kitaxes") {
+      if (!(in >> word >> x >> y)) return fail("expected a control name and two numbers");
+      KitAxes(word, {x, y});
+    } else if (cmd == "quit") {
+      Quit();
+    } else {
+      return fail("unknown command \"" + cmd + "\"");
+    }
+  }
+  return true;
+}
+
+bool InputScript::LoadFile(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    if (error) *error = "cannot read " + path;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), error);
+}
+
+}  // namespace engine

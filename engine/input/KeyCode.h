@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Key codes as stored in settings files: printable keys are their lower-case character, the rest
+// follow the classic desktop numbering, mouse buttons come last.
+enum class KeyCode : int {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Pause = 19,
+  Escape = 27,
+  Space = 32,
+  Quote = 39,
+  Comma = 44,
+  Minus = 45,
+  Period = 46,
+  Slash = 47,
+  Alpha0 = 48, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Semicolon = 59,
+  Equals = 61,
+  LeftBracket = 91,
+  Backslash = 92,
+  RightBracket = 93,
+  BackQuote = 96,
+  A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Delete = 127,
+  Keypad0 = 256, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
+  KeypadPeriod = 266,
+  KeypadDivide = 267,
+  KeypadMultiply = 268,
+  KeypadMinus = 269,
+  KeypadPlus = 270,
+  KeypadEnter = 271,
+  UpArrow = 273,
+  DownArrow = 274,
+  RightArrow = 275,
+  LeftArrow = 276,
+  Insert = 277,
+  Home = 278,
+  End = 279,
+  PageUp = 280,
+  PageDown = 281,
+  F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  CapsLock = 301,
+  RightShift = 303,
+  LeftShift = 304,
+  RightControl = 305,
+  LeftControl = 306,
+  RightAlt = 307,
+  LeftAlt = 308,
+  Mouse0 = 323, Mouse1, Mouse2, Mouse3, Mouse4, Mouse5, Mouse6,
+};
+
+// Names as the input manager writes them: "a", "space", "left shift", "up", "mouse 0", "f1".
+// KeyCode::None for an unknown name.
+KeyCode KeyCodeFromName(std::string_view name);
+std::string KeyCodeName(KeyCode key);
+// Also accepts the enum spelling ("LeftShift", "Mouse0", "Alpha1").
+KeyCode KeyCodeFromEnumName(std::string_view name);
+
+}  // namespace engine

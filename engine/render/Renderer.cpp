@@ -1,0 +1,161 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+void OverlayContext::DrawTriangles(const UIVertex* vertices, size_t count, Texture* texture) {
+  if (!vertices || count < 3) return;
+  count -= count % 3;
+  ++drawCalls;
+  triangles += int(count / 3);
+  if (backend_ && glContext)
+    backend_->DrawUI(vertices, count, texture, hasClip_ ? &clip_ : nullptr, screenWidth, screenHeight);
+}
+
+void OverlayContext::DrawRect(const Rect& r, const Color& color, Texture* texture, const Rect& uv) {
+  const Color32 c(color);
+  const UIVertex v[6] = {
+      {{r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c}, {{r.xMax(), r.yMin()}, {uv.xMax(), uv.yMin()}, c},
+      {{r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c}, {{r.xMin(), r.yMin()}, {uv.xMin(), uv.yMin()}, c},
+      {{r.xMax(), r.yMax()}, {uv.xMax(), uv.yMax()}, c}, {{r.xMin(), r.yMax()}, {uv.xMin(), uv.yMax()}, c},
+  };
+  DrawTriangles(v, 6, texture);
+}
+
+void OverlayContext::SetClipRect(const Rect& rect) {
+  hasClip_ = true;
+  clip_ = rect;
+}
+
+void OverlayContext::ClearClipRect() { hasClip_ = false; }
+
+int FrameRecord::CountDraws(const std::string& objectName) const {
+  int n = 0;
+  for (auto& d : draws)
+    if (d.object == objectName) ++n;
+  return n;
+}
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = std::make_unique<RenderBackend>();
+}
+
+Renderer::~Renderer() = default;
+
+Renderer& Renderer::Instance() {
+  Engine& e = Engine::Current();
+  if (auto* r = e.GetSystem<Renderer>()) return *r;
+  return *e.AddSystem(std::make_unique<Renderer>());
+}
+
+Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr; }
+
+void Renderer::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  backend_ = backend ? std::move(backend) : std::make_unique<RenderBackend>();
+}
+
+bool Renderer::hasGL() const { return backend_->hasGL(); }
+
+void Renderer::SetScreenSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+}
+
+int Renderer::AddOverlayPass(const Object* owner, std::function<void(OverlayContext&)> pass, int sortOrder) {
+  OverlayPass p{++nextOverlayId_, sortOrder, owner != nullptr,
+                owner ? std::weak_ptr<ObjectHandle>(owner->handle()) : std::weak_ptr<ObjectHandle>(), std::move(pass)};
+  // Stable insert keeps passes of equal order in the order they were added.
+  auto it = std::upper_bound(overlays_.begin(), overlays_.end(), sortOrder,
+                             [](int order, const OverlayPass& o) { return order < o.order; });
+  overlays_.insert(it, std::move(p));
+  return nextOverlayId_;
+}
+
+void Renderer::RemoveOverlayPass(int id) {
+  for (auto& o : overlays_)
+    if (o.id == id) o.fn = nullptr;
+}
+
+void Renderer::RunOverlays(FrameRecord& rec) {
+  OverlayContext ctx;
+  ctx.screenWidth = width_;
+  ctx.screenHeight = height_;
+  ctx.glContext = backend_->hasGL();
+  ctx.backend_ = backend_.get();
+  // A pass may add or remove passes: run over a snapshot of ids.
+  std::vector<int> ids;
+  for (auto& o : overlays_) ids.push_back(o.id);
+  for (int id : ids) {
+    auto it = std::find_if(overlays_.begin(), overlays_.end(), [id](const OverlayPass& o) { return o.id == id; });
+    if (it == overlays_.end() || !it->fn) continue;
+    if (it->owned) {
+      auto h = it->owner.lock();
+      if (!h || !h->ptr) {
+        it->fn = nullptr;
+        continue;
+      }
+    }
+    auto fn = it->fn;
+    ctx.ClearClipRect();
+    fn(ctx);
+    ++rec.overlayPasses;
+  }
+  rec.overlayDrawCalls = ctx.drawCalls;
+  std::erase_if(overlays_, [](const OverlayPass& o) { return !o.fn; });
+}
+
+void Renderer::Render() {
+  FrameRecord rec;
+  rec.frame = Engine::Current().time().frameCount;
+  backend_->BeginFrame(width_, height_);
+  RenderScene(rec);
+  RunOverlays(rec);
+  backend_->EndFrame();
+  last_ = std::move(rec);
+}
+
+void Renderer::FrameEnd() {}
+
+std::vector<Color32> Renderer::ReadScreenPixels() { return backend_->ReadPixels(width_, height_); }
+
+void Renderer::Register(Camera* c) {
+  if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void Renderer::Unregister(Camera* c) { std::erase(cameras_, c); }
+void Renderer::Register(RenderComponent* r) {
+  if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+void Renderer::Unregister(RenderComponent* r) { std::erase(renderers_, r); }
+void Renderer::Register(Light* l) {
+  if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
+}
+void Renderer::Unregister(Light* l) { std::erase(lights_, l); }
+
+int Screen::sleepTimeout = -1;
+namespace {
+int g_screenW = 1280, g_screenH = 720;
+bool g_fullScreen = false;
+}  // namespace
+int Screen::width() {
+  if (auto* r = Renderer::Find()) return r->screenWidth();
+  return g_screenW;
+}
+int Screen::height() {
+  if (auto* r = Renderer::Find()) return r->screenHeight();
+  return g_screenH;
+}
+float Screen::dpi() { return 96.f; }
+bool Screen::fullScreen() { return g_fullScreen; }
+void Screen::SetResolution(int width, int height, bool fullScreen) {
+  g_screenW = std::max(1, width);
+  g_screenH = std::max(1, height);
+  g_fullScreen = fullScreen;
+  if (auto* r = Renderer::Find()) r->SetScreenSize(g_screenW, g_screenH);
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/Rect.h"
+
+namespace engine {
+
+class Camera;
+class Texture;
+class RenderTexture;
+class RenderBackend;
+class RenderComponent;
+class Light;
+class LineRenderer;
+class ParticleSystem;
+class TextMesh;
+
+// One vertex of screen-space drawing: pixels with the origin at the bottom left.
+struct UIVertex {
+  Vector2 position;
+  Vector2 uv;
+  Color32 color = Color32(255, 255, 255, 255);
+};
+
+// What an overlay pass gets: the screen size, whether a real GL context is current, and 2D
+// drawing that goes to GL when there is one and is only counted otherwise.
+class OverlayContext {
+ public:
+  int screenWidth = 0;
+  int screenHeight = 0;
+  bool glContext = false;
+
+  // `count` vertices forming triangles; a null texture draws plain colour.
+  void DrawTriangles(const UIVertex* vertices, size_t count, Texture* texture = nullptr);
+  void DrawTriangles(const std::vector<UIVertex>& vertices, Texture* texture = nullptr) {
+    DrawTriangles(vertices.data(), vertices.size(), texture);
+  }
+  void DrawRect(const Rect& rect, const Color& color, Texture* texture = nullptr, const Rect& uv = Rect(0, 0, 1, 1));
+  // Later draws are cut to this rectangle until cleared (stencil-free rectangular masks).
+  void SetClipRect(const Rect& rect);
+  void ClearClipRect();
+  bool hasClip() const { return hasClip_; }
+  const Rect& clipRect() const { return clip_; }
+
+  int drawCalls = 0;
+  int triangles = 0;
+
+ private:
+  friend class Renderer;
+  RenderBackend* backend_ = nullptr;
+  bool hasClip_ = false;
+  Rect clip_;
+};
+
+// A draw the null renderer recorded (the GL path records the same, so tests and the bench agree).
+struct DrawRecord {
+  std::string object;
+  std::string mesh;
+  std::string material;
+  std::string shader;
+  int cameraId = 0;
+  int instances = 1;
+  Color color;
+};
+
+struct FrameRecord {
+  int64_t frame = 0;
+  int cameras = 0;
+  std::vector<DrawRecord> draws;  // one per renderer drawn, per camera
+  int drawCalls = 0;              // after instanced batching
+  int lineRenderers = 0;
+  int linePoints = 0;
+  int debugLines = 0;
+  int particleSystems = 0;
+  int particles = 0;
+  std::vector<std::string> texts;  // TextMesh labels drawn
+  int overlayPasses = 0;
+  int overlayDrawCalls = 0;
+
+  int CountDraws(const std::string& objectName) const;
+};
+
+// The render system (frame step 7): draws every enabled camera in depth order, then the overlay
+// passes. Headless it uses the null backend, which only records what would be drawn.
+class Renderer : public EngineSystem {
+ public:
+  explicit Renderer(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~Renderer() override;
+
+  // The current engine's renderer, added (null backend) when it has none yet.
+  static Renderer& Instance();
+  // Null when the current engine has no renderer.
+  static Renderer* Find();
+
+  void Render() override;
+  void FrameEnd() override;
+
+  // Called after every camera has drawn, lowest sortOrder first (ties in the order added). The pass
+  // ends when its owner is destroyed; a null owner keeps it until removed.
+  int AddOverlayPass(const Object* owner, std::function<void(OverlayContext&)> pass, int sortOrder = 0);
+  void RemoveOverlayPass(int id);
+
+  const FrameRecord& lastFrame() const { return last_; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  void SetScreenSize(int width, int height);
+  // True when frames go to a real GL context (window or offscreen).
+  bool hasGL() const;
+  RenderBackend* backend() const { return backend_.get(); }
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+
+  // Reads the last drawn frame back (bottom row first); the null backend gives the clear colour.
+  std::vector<Color32> ReadScreenPixels();
+  // Renders one camera now into a new render texture of the given size (previews, photos).
+  std::shared_ptr<RenderTexture> RenderCameraToTexture(Camera* camera, int width, int height);
+
+  // Bookkeeping for components: they register while they exist.
+  void Register(Camera* c);
+  void Unregister(Camera* c);
+  void Register(RenderComponent* r);
+  void Unregister(RenderComponent* r);
+  void Register(Light* l);
+  void Unregister(Light* l);
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<RenderComponent*>& renderers() const { return renderers_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+
+ private:
+  void RenderScene(FrameRecord& rec);
+  void DrawCamera(Camera* cam, RenderTexture* target, FrameRecord& rec);
+  void RunOverlays(FrameRecord& rec);
+
+  struct OverlayPass {
+    int id;
+    int order;
+    bool owned;
+    std::weak_ptr<ObjectHandle> owner;
+    std::function<void(OverlayContext&)> fn;
+  };
+  std::unique_ptr<RenderBackend> backend_;
+  std::vector<OverlayPass> overlays_;
+  int nextOverlayId_ = 0;
+  FrameRecord last_;
+  int width_ = 1280;
+  int height_ = 720;
+  std::vector<Camera*> cameras_;
+  std::vector<RenderComponent*> renderers_;
+  std::vector<Light*> lights_;
+};
+
+}  // namespace engine
