@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
@@ -15,17 +16,6 @@
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
-
-namespace {
-int gScreenW = 1280, gScreenH = 720;
-}
-
-int UIScreen::width() { return gScreenW; }
-int UIScreen::height() { return gScreenH; }
-void UIScreen::SetSize(int w, int h) {
-  gScreenW = std::max(w, 1);
-  gScreenH = std::max(h, 1);
-}
 
 void Canvas::Awake() {
   EnsureRect(gameObject());
@@ -54,7 +44,7 @@ float Canvas::scaleFactor() const {
   }
   if (renderMode == RenderMode::WorldSpace) return 1.f;
   if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor;
-  const float w = static_cast<float>(UIScreen::width()), h = static_cast<float>(UIScreen::height());
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f) return 1.f;
   const float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
   return std::pow(2.f, lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
@@ -64,7 +54,7 @@ void Canvas::UpdateRootRect() {
   if (!isRootCanvas() || renderMode == RenderMode::WorldSpace) return;
   RectTransform* rt = EnsureRect(gameObject());
   const float s = scaleFactor();
-  const float w = static_cast<float>(UIScreen::width()), h = static_cast<float>(UIScreen::height());
+  const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   transform()->SetLocalRotation(Quaternion::identity);
   if (transform()->localScale() != Vector3(s, s, s)) transform()->SetLocalScale(Vector3(s, s, s));
   rt->SetAnchorMin({0.5f, 0.5f});
@@ -127,7 +117,7 @@ void AddClip(GameObject* go, UINodeState& s) {
   RectTransform* rt = go->GetComponent<RectTransform>();
   if (!rt) return;
   const Rect r = rt->WorldRect();
-  s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
+  s.clip = s.clipped ? IntersectRects(s.clip, r) : r;
   s.clipped = true;
 }
 

@@ -9,13 +9,6 @@ namespace engine {
 
 class RectTransform;
 
-// The size of the screen the UI lays out on; the renderer sets it every frame, tests set it by hand.
-struct UIScreen {
-  static int width();
-  static int height();
-  static void SetSize(int width, int height);
-};
-
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 

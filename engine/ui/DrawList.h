@@ -7,7 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ struct UIQuad {
   Vector2 pos[4];
   Vector2 uv[4];
   Color color[4];
-  std::shared_ptr<UITexture> texture;  // null: plain colour
+  std::shared_ptr<Texture> texture;  // null: plain colour
   bool clipped = false;
   Rect clip;
   UIQuadKind kind = UIQuadKind::Image;

@@ -25,7 +25,7 @@ constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x2013, 20}, {0x2190, 4}, {0x
 }  // namespace
 
 struct Font::Baked {
-  std::shared_ptr<UITexture> atlas;
+  std::shared_ptr<Texture2D> atlas;
   std::map<char32_t, GlyphInfo> glyphs;
 };
 
@@ -95,10 +95,13 @@ Font::Baked& Font::BakedAt(int pixelSize) {
     stbtt_PackEnd(&pc);
     if (ok || side >= 4096) break;
   }
-  auto atlas = UITexture::Create(side, side, Color32(255, 255, 255, 0));
+  auto atlas = std::make_shared<Texture2D>(side, side);
+  std::vector<Color32> rgba(static_cast<size_t>(side) * side, Color32(255, 255, 255, 0));
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x)
-      atlas->rgba[(static_cast<size_t>(side - 1 - y) * side + x) * 4 + 3] = pixels[static_cast<size_t>(y) * side + x];
+    for (int x = 0; x < side; ++x) rgba[static_cast<size_t>(side - 1 - y) * side + x].a = pixels[static_cast<size_t>(y) * side + x];
+  atlas->SetPixels32(rgba);
+  atlas->SetWrapMode(TextureWrapMode::Clamp);
+  atlas->Apply();
   baked->atlas = atlas;
   for (size_t i = 0; i < std::size(kRanges); ++i)
     for (char32_t k = 0; k < kRanges[i].count; ++k) {
@@ -125,7 +128,7 @@ const GlyphInfo& Font::Glyph(char32_t c, int pixelSize) {
   return it->second;
 }
 
-std::shared_ptr<UITexture> Font::Atlas(int pixelSize) { return BakedAt(pixelSize).atlas; }
+std::shared_ptr<Texture2D> Font::Atlas(int pixelSize) { return BakedAt(pixelSize).atlas; }
 
 float Font::MeasureText(std::string_view utf8, int pixelSize) {
   const std::u32string text = Utf8ToUtf32(utf8);

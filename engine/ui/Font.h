@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ class Font {
   float LineHeight(int pixelSize) const;
   const GlyphInfo& Glyph(char32_t c, int pixelSize);
   float Kerning(char32_t a, char32_t b, int pixelSize) const;
-  std::shared_ptr<UITexture> Atlas(int pixelSize);
+  std::shared_ptr<Texture2D> Atlas(int pixelSize);
 
   // Width of one line of UTF-8 text (no wrapping).
   float MeasureText(std::string_view utf8, int pixelSize);

@@ -26,7 +26,7 @@ Color Graphic::FinalColor(const UIDrawContext& ctx, const Color& base) const {
 }
 
 void Graphic::AddQuad(UIDrawContext& ctx, const Vector2 local[4], const Vector2 uv[4], const Color colors[4],
-                      const std::shared_ptr<UITexture>& texture, UIQuadKind kind, char32_t character) const {
+                      const std::shared_ptr<Texture>& texture, UIQuadKind kind, char32_t character) const {
   const Matrix4x4& m = transform()->localToWorldMatrix();
   UIQuad q;
   for (int i = 0; i < 4; ++i) {
@@ -46,7 +46,7 @@ void Graphic::AddQuad(UIDrawContext& ctx, const Vector2 local[4], const Vector2 
 }
 
 void Graphic::AddRect(UIDrawContext& ctx, const Rect& r, const Rect& uv, const Color& c,
-                      const std::shared_ptr<UITexture>& texture, UIQuadKind kind) const {
+                      const std::shared_ptr<Texture>& texture, UIQuadKind kind) const {
   if (r.width == 0.f || r.height == 0.f) return;
   const Vector2 p[4] = {{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}};
   const Vector2 t[4] = {{uv.xMin(), uv.yMin()}, {uv.xMax(), uv.yMin()}, {uv.xMax(), uv.yMax()}, {uv.xMin(), uv.yMax()}};

@@ -59,10 +59,10 @@ class Graphic : public Behaviour, public ILayoutElement {
  protected:
   // A quad from a local rectangle (relative to the pivot) with texture coordinates.
   void AddQuad(UIDrawContext& ctx, const Vector2 local[4], const Vector2 uv[4], const Color colors[4],
-               const std::shared_ptr<UITexture>& texture, UIQuadKind kind = UIQuadKind::Image,
+               const std::shared_ptr<Texture>& texture, UIQuadKind kind = UIQuadKind::Image,
                char32_t character = 0) const;
   void AddRect(UIDrawContext& ctx, const Rect& local, const Rect& uv, const Color& c,
-               const std::shared_ptr<UITexture>& texture, UIQuadKind kind = UIQuadKind::Image) const;
+               const std::shared_ptr<Texture>& texture, UIQuadKind kind = UIQuadKind::Image) const;
   // The final colour: colour × tint × the groups' alpha.
   Color FinalColor(const UIDrawContext& ctx, const Color& base) const;
 

@@ -7,8 +7,8 @@ namespace engine {
 
 namespace {
 Rect SpriteUV(const Sprite* s) {
-  if (!s || !s->texture || s->texture->width == 0) return {0.f, 0.f, 1.f, 1.f};
-  const float w = static_cast<float>(s->texture->width), h = static_cast<float>(s->texture->height);
+  if (!s || !s->texture || s->texture->width() == 0) return {0.f, 0.f, 1.f, 1.f};
+  const float w = static_cast<float>(s->texture->width()), h = static_cast<float>(s->texture->height());
   return {s->rect.x / w, s->rect.y / h, s->rect.width / w, s->rect.height / h};
 }
 }  // namespace
@@ -59,7 +59,7 @@ void Image::Populate(UIDrawContext& ctx) {
 
 void Image::PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c) {
   const Sprite& s = *sprite;
-  const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+  const float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
   // Borders are in sprite pixels; on screen they keep their size in canvas units, shrunk when the rectangle is too small.
   const float ppu = s.pixelsPerUnit / 100.f;
   float bl = s.border.x / ppu, bb = s.border.y / ppu, br = s.border.z / ppu, bt = s.border.w / ppu;
@@ -79,7 +79,7 @@ void Image::PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c) {
                        s.rect.yMax() / th};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
-      AddRect(ctx, Rect::MinMax(xs[x], ys[y], xs[x + 1], ys[y + 1]), Rect::MinMax(us[x], vs[y], us[x + 1], vs[y + 1]),
+      AddRect(ctx, Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]), Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]),
               c, s.texture);
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UITexture.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ class Image final : public Graphic {
 class RawImage final : public Graphic {
   TINKER_COMPONENT(RawImage)
  public:
-  std::shared_ptr<UITexture> texture;
+  std::shared_ptr<Texture> texture;
   Rect uvRect{0.f, 0.f, 1.f, 1.f};
   void Populate(UIDrawContext& ctx) override;
 };

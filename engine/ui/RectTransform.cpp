@@ -6,11 +6,11 @@
 
 namespace engine {
 
-Rect Rect::Intersect(const Rect& a, const Rect& b) {
+Rect IntersectRects(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
   const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
   if (x1 <= x0 || y1 <= y0) return {x0, y0, 0.f, 0.f};
-  return MinMax(x0, y0, x1, y1);
+  return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
 RectTransform* EnsureRect(GameObject* go) {
@@ -41,7 +41,7 @@ Vector2 RectTransform::AnchorReference() const {
   if (!p) return Vector2::zero;
   const Rect pr = p->rect();
   const Vector2 a = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  return pr.min() + pr.size() * a;
+  return pr.position() + pr.size() * a;
 }
 
 Rect RectTransform::rect() const {
@@ -162,7 +162,7 @@ Rect RectTransform::WorldRect() const {
     x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
     y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
   }
-  return Rect::MinMax(x0, y0, x1, y1);
+  return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
 Vector2 RectTransform::ScreenToLocal(const Vector2& point) const {

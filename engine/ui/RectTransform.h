@@ -3,37 +3,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
-// An axis-aligned rectangle: (x, y) is the lower-left corner, y grows upwards.
-struct Rect {
-  float x = 0.f, y = 0.f, width = 0.f, height = 0.f;
-
-  constexpr Rect() = default;
-  constexpr Rect(float x, float y, float w, float h) : x(x), y(y), width(w), height(h) {}
-  static Rect MinMax(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
-
-  float xMin() const { return x; }
-  float yMin() const { return y; }
-  float xMax() const { return x + width; }
-  float yMax() const { return y + height; }
-  Vector2 min() const { return {x, y}; }
-  Vector2 max() const { return {x + width, y + height}; }
-  Vector2 size() const { return {width, height}; }
-  Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  Vector2 position() const { return {x, y}; }
-  bool Contains(const Vector2& p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
-  bool Overlaps(const Rect& o) const {
-    return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax();
-  }
-  // The common part; empty (zero size) when they do not meet.
-  static Rect Intersect(const Rect& a, const Rect& b);
-  bool operator==(const Rect& o) const {
-    return Mathf::Approximately(x, o.x) && Mathf::Approximately(y, o.y) && Mathf::Approximately(width, o.width) &&
-           Mathf::Approximately(height, o.height);
-  }
-};
+// The common part of two rectangles; zero size when they do not meet.
+Rect IntersectRects(const Rect& a, const Rect& b);
+inline Vector2 RectMax(const Rect& r) { return {r.xMax(), r.yMax()}; }
 
 // The layout side of a UI element: anchors inside the parent's rectangle, a pivot, a size
 // relative to the anchors. Position, rotation and scale stay on the object's Transform; the

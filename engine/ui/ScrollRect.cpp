@@ -25,7 +25,7 @@ Rect ScrollRect::ContentBounds() const {
     const Vector3 p = toView.MultiplyPoint3x4(w);
     x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
   }
-  return Rect::MinMax(x0, y0, x1, y1);
+  return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
 Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
@@ -37,7 +37,7 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
   for (int a = 0; a < 2; ++a) {
     if (a == 0 && !horizontal) continue;
     if (a == 1 && !vertical) continue;
-    const float bmin = b.min()[a], bmax = b.max()[a], vmin = view.min()[a], vmax = view.max()[a];
+    const float bmin = b.position()[a], bmax = RectMax(b)[a], vmin = view.position()[a], vmax = RectMax(view)[a];
     // Content smaller than the view stays at its top (or left) edge.
     if (bmax - bmin <= vmax - vmin) {
       offset[a] = a == 0 ? vmin - bmin : vmax - bmax;
@@ -67,10 +67,10 @@ Vector2 ScrollRect::normalizedPosition() const {
   for (int a = 0; a < 2; ++a) {
     const float range = b.size()[a] - view.size()[a];
     if (range <= 0.f) {
-      out[a] = b.min()[a] > view.min()[a] + 0.001f ? 1.f : 0.f;
+      out[a] = b.position()[a] > view.position()[a] + 0.001f ? 1.f : 0.f;
       continue;
     }
-    out[a] = (view.min()[a] - b.min()[a]) / range;
+    out[a] = (view.position()[a] - b.position()[a]) / range;
   }
   return out;
 }
@@ -82,9 +82,9 @@ void ScrollRect::SetNormalizedAxis(int axis, float v) {
   const Rect b = ContentBounds();
   const float range = b.size()[axis] - view.size()[axis];
   if (range <= 0.f) return;
-  const float wantMin = view.min()[axis] - v * range;
+  const float wantMin = view.position()[axis] - v * range;
   Vector2 pos = c->anchoredPosition();
-  pos[axis] += wantMin - b.min()[axis];
+  pos[axis] += wantMin - b.position()[axis];
   c->SetAnchoredPosition(pos);
   velocity_[axis] = 0.f;
 }

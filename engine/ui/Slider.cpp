@@ -79,7 +79,7 @@ void Slider::UpdateDrag(const Vector2& screenPoint) {
   const int a = axis();
   const float len = r.size()[a];
   if (len <= 0.f) return;
-  float t = Mathf::Clamp01((local[a] - r.min()[a]) / len);
+  float t = Mathf::Clamp01((local[a] - r.position()[a]) / len);
   if (reversed()) t = 1.f - t;
   SetNormalizedValue(t);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -26,10 +28,40 @@ std::u32string UIDrawList::GlyphsOf(int sourceId) const {
 UIRenderer* UIRenderer::current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<UIRenderer>()) return s;
-  return e.AddSystem(std::make_unique<UIRenderer>());
+  UIRenderer* ui = e.AddSystem(std::make_unique<UIRenderer>());
+  Renderer::Instance().AddOverlayPass(nullptr, [ui](OverlayContext& ctx) {
+    ui->BuildDrawList();
+    const int before = ctx.drawCalls;
+    Draw(ui->drawList(), ctx);
+    ui->lastDrawCalls_ = ctx.drawCalls - before;
+  });
+  return ui;
 }
 
-void UIRenderer::Render() { BuildDrawList(); }
+void UIRenderer::Draw(const UIDrawList& list, OverlayContext& ctx) {
+  std::vector<UIVertex> verts;
+  Texture* tex = nullptr;
+  bool clipped = false;
+  Rect clip;
+  auto flush = [&] {
+    if (verts.empty()) return;
+    if (clipped) ctx.SetClipRect(clip);
+    else ctx.ClearClipRect();
+    ctx.DrawTriangles(verts, tex);
+    verts.clear();
+  };
+  for (const UIQuad& q : list.quads) {
+    Texture* t = q.texture.get();
+    if (t != tex || q.clipped != clipped || (q.clipped && !(q.clip == clip))) {
+      flush();
+      tex = t, clipped = q.clipped, clip = q.clip;
+    }
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) verts.push_back({q.pos[i], q.uv[i], Color32(q.color[i])});
+  }
+  flush();
+  ctx.ClearClipRect();
+}
 
 const UIDrawList& UIRenderer::BuildDrawList() {
   Canvas::ForceUpdateCanvases();
