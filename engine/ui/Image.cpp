@@ -34,6 +34,10 @@ void Image::Populate(UIDrawContext& ctx) {
       r = {r.x, r.center().y - h * 0.5f, r.width, h};
     }
   }
+  if (material && material->shader != UIShader::Default) {
+    PopulateGradient(ctx, r);
+    return;
+  }
   if (type == ImageType::Sliced && sprite && sprite->hasBorder()) {
     PopulateSliced(ctx, r, c);
     return;
@@ -55,6 +59,28 @@ void Image::Populate(UIDrawContext& ctx) {
     *len = keep, *ulen = ukeep;
   }
   AddRect(ctx, r, uv, c, tex);
+}
+
+void Image::PopulateGradient(UIDrawContext& ctx, const Rect& r) {
+  const float alpha = material->GetFloat("_Alpha", 1.f);
+  auto shade = [&](Color c) {
+    c = FinalColor(ctx, c * color_);
+    c.a *= alpha;
+    return c;
+  };
+  auto bar = [&](float x0, float x1, const Color& left, const Color& right) {
+    const Vector2 p[4] = {{x0, r.yMin()}, {x1, r.yMin()}, {x1, r.yMax()}, {x0, r.yMax()}};
+    const Vector2 uv[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+    const Color cs[4] = {shade(left), shade(right), shade(right), shade(left)};
+    AddQuad(ctx, p, uv, cs, nullptr);
+  };
+  if (material->shader == UIShader::Gradient) {
+    bar(r.xMin(), r.xMax(), material->GetColor("_DarkColor"), material->GetColor("_Color"));
+    return;
+  }
+  for (int i = 0; i < 6; ++i)
+    bar(r.xMin() + r.width * i / 6.f, r.xMin() + r.width * (i + 1) / 6.f, Color::HSVToRGB(i / 6.f, 1.f, 1.f),
+        Color::HSVToRGB((i + 1) / 6.f, 1.f, 1.f));
 }
 
 void Image::PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c) {

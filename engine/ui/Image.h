@@ -32,6 +32,7 @@ class Image final : public Graphic {
 
  private:
   void PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c);
+  void PopulateGradient(UIDrawContext& ctx, const Rect& r);
   void PopulateRadial(UIDrawContext& ctx, const Rect& r, const Rect& uv, const Color& c);
   float fillAmount_ = 1.f;
 };

@@ -6,8 +6,13 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 namespace game {
+
+namespace Brassmoth::Interface {
+class PaletteColor;
+}
 
 // The shell's calls into parts of the game (and engine services) that arrive later: the
 // tutorial, the HUD's pause, the local player, the paint tool, preferences and the language
@@ -24,9 +29,11 @@ struct ShellLinks {
   static std::function<bool()> hudExists;
   static std::function<bool()> hudPaused;
   static std::function<void(bool)> hudSetPause;
-  static std::function<void(void* swatch)> callPalette;
-  static std::function<void(void* swatch)> paintToolTakeSwatch;
+  static std::function<void(Brassmoth::Interface::PaletteColor* swatch)> callPalette;
+  static std::function<void(Brassmoth::Interface::PaletteColor* swatch)> paintToolTakeSwatch;
   static std::function<void()> closeRainbowToolFade;
+  // The local player's look camera (PlayerLook camera), when there is one.
+  static std::function<engine::Transform*()> playerCamera;
   // MainMenu.Instance opens its main menu panel.
   static std::function<void()> openMainMenu;
   // Debug lines for one frame.
