@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
@@ -26,7 +26,8 @@ class EventTrigger final : public Behaviour,
     EventTriggerType eventID;
     UIEvent<PointerEventData&> callback;
   };
-  std::vector<Entry> triggers;
+  // A deque: callback lists cannot be copied or moved without losing their listeners.
+  std::deque<Entry> triggers;
 
   // The callback list for a kind, made when missing.
   UIEvent<PointerEventData&>& On(EventTriggerType type);

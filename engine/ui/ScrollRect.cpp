@@ -98,7 +98,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = Vect
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left || !content) return;
-  pointerStartLocal_ = ViewRect()->ScreenToLocal(e.position);
+  // From the press, so the content stays under the finger across the drag threshold.
+  pointerStartLocal_ = ViewRect()->ScreenToLocal(e.pressPosition);
   contentStartPosition_ = content->anchoredPosition();
   dragging_ = true;
 }
