@@ -70,6 +70,11 @@ Routine ColorPanelScript::ShowHide(bool show) {
     transform()->SetLocalScale(Vector3::Lerp(transform()->localScale(), show ? Vector3::one : Vector3::zero, k));
     if (!g || Mathf::Approximately(g->alpha(), target)) {
       if (g) g->SetAlpha(target);
+      // A shown panel sits exactly in its place, whatever rounding the easing left.
+      if (show) {
+        transform()->SetPosition(homePosition);
+        transform()->SetLocalScale(Vector3::one);
+      }
       co_return;
     }
     co_await NextFrame();
