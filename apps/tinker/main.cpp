@@ -6,17 +6,36 @@
 #include <string>
 #include <thread>
 
+#include <fstream>
+
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "game/content/GameContent.h"
 
 namespace {
 
 struct Options {
   bool headless = false;
+  bool offscreen = false;
+  bool mobile = false;
   long frames = -1;
   std::string dataDir;
+  std::string screenshot;
+  std::string script;
 };
 
 void PrintHelp() {
@@ -25,6 +44,10 @@ void PrintHelp() {
       "  --help          show this help and exit\n"
       "  --headless      run without a window or sound (also chosen when there is no display)\n"
       "  --frames N      quit after N frames\n"
+      "  --offscreen     draw the real frame without a display (for screenshots)\n"
+      "  --screenshot P  write the last frame as a PNG to P (with --frames N: frame N)\n"
+      "  --script FILE   feed input from a script of timed key, mouse and touch events\n"
+      "  --mobile        use the touch layout; the mouse acts as a finger\n"
       "  --data DIR      keep saves, blueprints and preferences in DIR");
 }
 
@@ -55,6 +78,18 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
         exitCode = 2;
         return false;
       }
+    } else if (a == "--offscreen") {
+      o.offscreen = true;
+    } else if (a == "--mobile") {
+      o.mobile = true;
+    } else if (a == "--screenshot") {
+      const char* v = next("a file name");
+      if (!v) return false;
+      o.screenshot = v;
+    } else if (a == "--script") {
+      const char* v = next("a file name");
+      if (!v) return false;
+      o.script = v;
     } else if (a == "--data") {
       const char* v = next("a folder");
       if (!v) return false;
@@ -68,36 +103,137 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
   return true;
 }
 
+// What the window shows while the game has no scene of its own: ground, blocks, a wire, a label.
+void BuildTestScene() {
+  using namespace engine;
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(0.72f, 0.8f, 0.88f, 1.f);
+  RenderSettings::fogDensity = 0.02f;
+  auto* camGo = GameObject::Create("Main Camera");
+  camGo->SetTag("MainCamera");
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = RenderSettings::fogColor;
+  camGo->transform()->SetPosition({0, 3.5f, -8});
+  camGo->transform()->SetEulerAngles({18, 0, 0});
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({50, -30, 0});
+  sun->intensity = 1.1f;
+  auto ground = std::make_shared<Material>();
+  ground->SetColor(Color(0.45f, 0.6f, 0.4f, 1.f));
+  CreatePrimitive("Plane", ground)->transform()->SetLocalScale({4, 1, 4});
+  struct Block {
+    const char* shape;
+    Vector3 at;
+    Color color;
+  };
+  const Block blocks[] = {{"Cube", {-2, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)}, {"Cube", {-1, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)},
+                          {"Wedge", {0, 0.5f, 0}, Color(0.95f, 0.8f, 0.2f)}, {"Cube", {1.5f, 0.5f, 1}, Color(0.2f, 0.45f, 0.9f)},
+                          {"Corner", {1.5f, 1.5f, 1}, Color(0.2f, 0.8f, 0.5f)}, {"Cylinder", {3, 1, -0.5f}, Color(0.8f, 0.8f, 0.85f)}};
+  for (auto& b : blocks) {
+    auto m = std::make_shared<Material>();
+    m->SetColor(b.color);
+    CreatePrimitive(b.shape, m)->transform()->SetPosition(b.at);
+  }
+  auto* wire = GameObject::Create("Wire")->AddComponent<LineRenderer>();
+  wire->SetPositions({{-2, 1, 0}, {-0.5f, 2.2f, 0.2f}, {1.5f, 1, 1}});
+  wire->startWidth = wire->endWidth = 0.06f;
+  wire->startColor = Color(1, 0.9f, 0.1f);
+  wire->endColor = Color(1, 0.3f, 0.1f);
+  auto* label = GameObject::Create("Label")->AddComponent<TextMesh>();
+  label->text = "TINKER";
+  label->color = Color(0.1f, 0.1f, 0.15f);
+  label->characterSize = 0.6f;
+  label->transform()->SetPosition({0, 3.2f, 1.5f});
+}
+
+bool WriteScreenshot(const std::string& path) {
+  auto& r = engine::Renderer::Instance();
+  engine::Texture2D shot(r.screenWidth(), r.screenHeight());
+  shot.SetPixels32(r.ReadScreenPixels());
+  const auto png = shot.EncodeToPNG();
+  std::ofstream out(path, std::ios::binary);
+  if (!out || png.empty()) return false;
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseArgs(argc, argv, options, exitCode)) return exitCode;
-  if (!options.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+  if (options.offscreen) options.headless = false;
+  if (!options.headless && !options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     std::fprintf(stderr, "tinker: no display found, running headless\n");
     options.headless = true;
   }
+  if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
 
   engine::Engine engine;
   engine.headless = options.headless;
+  auto& input = engine::InputSystem::Instance();
+  input.simulateTouchWithMouse = options.mobile;
+  engine::Renderer::Instance();
+  if (!options.script.empty()) {
+    auto script = std::make_shared<engine::InputScript>();
+    std::string error;
+    if (!script->LoadFile(options.script, &error)) {
+      std::fprintf(stderr, "tinker: %s\n", error.c_str());
+      return 2;
+    }
+    input.SetScript(script);
+  }
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    engine::Window::Options wo;
+    wo.offscreen = options.offscreen;
+    wo.vsync = options.offscreen ? 0 : engine::QualitySettings::vSyncCount;
+    wo.msaa = engine::QualitySettings::antiAliasing;
+    std::string error;
+    window = engine::Window::Open(wo, &error);
+    if (!window) {
+      std::fprintf(stderr, "tinker: %s; running headless\n", error.c_str());
+      options.headless = true;
+      engine.headless = true;
+    } else {
+      auto* gl = window->Attach();
+      gl->captureFrames = !options.screenshot.empty() && options.frames < 0;
+    }
+  }
   game::RegisterGameContent();
+  if (!engine::Camera::main()) BuildTestScene();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const double headlessFrame = 1.0 / 60.0;
+  auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Instance().backend());
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (engine.quitting) break;
+    if (engine.quitting || input.quitRequested) break;
     double dt = headlessFrame;
-    if (!options.headless) {
+    if (!options.headless && !options.offscreen) {
       const auto now = Clock::now();
       dt = std::chrono::duration<double>(now - last).count();
       last = now;
     }
+    // Only the frame that is written is read back: encoding every frame would cost too much.
+    if (gl && !options.screenshot.empty() && options.frames >= 0) gl->captureFrames = frame + 1 == options.frames;
     engine.Frame(dt);
     if (options.headless && options.frames < 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(headlessFrame));
   }
+  int rc = 0;
+  if (!options.screenshot.empty()) {
+    if (WriteScreenshot(options.screenshot)) {
+      std::printf("tinker: wrote %s\n", options.screenshot.c_str());
+    } else {
+      std::fprintf(stderr, "tinker: could not write %s\n", options.screenshot.c_str());
+      rc = 1;
+    }
+  }
   engine.NotifyQuit();
-  return 0;
+  engine::Renderer::Instance().SetBackend(nullptr);
+  window.reset();
+  return rc;
 }

@@ -121,7 +121,11 @@ void Renderer::Render() {
 
 void Renderer::FrameEnd() {}
 
-std::vector<Color32> Renderer::ReadScreenPixels() { return backend_->ReadPixels(width_, height_); }
+std::vector<Color32> Renderer::ReadScreenPixels() {
+  auto px = backend_->ReadPixels(width_, height_);
+  if (px.empty()) px.assign(size_t(width_) * height_, Color32(lastScreenClear_));
+  return px;
+}
 
 void Renderer::Register(Camera* c) {
   if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);

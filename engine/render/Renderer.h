@@ -122,6 +122,12 @@ class Renderer : public EngineSystem {
   std::vector<Color32> ReadScreenPixels();
   // Renders one camera now into a new render texture of the given size (previews, photos).
   std::shared_ptr<RenderTexture> RenderCameraToTexture(Camera* camera, int width, int height);
+  // Renders one camera (and its overlay stack) now into `target`.
+  void RenderCameraInto(Camera* camera, RenderTexture* target);
+
+  // Draw many blocks of one mesh with one instanced call (off: one call each, for comparison).
+  bool instancing = true;
+  void AddDebugLine(const Vector3& a, const Vector3& b, const Color& color, float duration);
 
   // Bookkeeping for components: they register while they exist.
   void Register(Camera* c);
@@ -136,7 +142,8 @@ class Renderer : public EngineSystem {
 
  private:
   void RenderScene(FrameRecord& rec);
-  void DrawCamera(Camera* cam, RenderTexture* target, FrameRecord& rec);
+  // `overlay`: drawn over the previous camera's image, clearing depth only.
+  void DrawCamera(Camera* cam, RenderTexture* target, bool overlay, FrameRecord& rec);
   void RunOverlays(FrameRecord& rec);
 
   struct OverlayPass {
@@ -155,6 +162,13 @@ class Renderer : public EngineSystem {
   std::vector<Camera*> cameras_;
   std::vector<RenderComponent*> renderers_;
   std::vector<Light*> lights_;
+  struct DebugLine {
+    Vector3 a, b;
+    Color color;
+    double until;
+  };
+  std::vector<DebugLine> debugLines_;
+  Color lastScreenClear_ = Color::black;
 };
 
 }  // namespace engine

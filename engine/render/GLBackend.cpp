@@ -1,0 +1,420 @@
+#include "engine/render/GLBackend.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVS = R"(#version 330 core
+layout(location=0) in vec3 aPos;
+layout(location=1) in vec3 aNormal;
+layout(location=2) in vec2 aUV;
+layout(location=3) in vec4 aColor;
+layout(location=4) in mat4 aModel;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform bool uInstanced;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  mat4 m = uInstanced ? aModel : uModel;
+  vec4 w = m * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(m) * aNormal;
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kMeshFS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform int uKind;  // 0 lit, 1 unlit, 2 transparent, 3 emissive, 4 gradient
+uniform vec4 uColor;
+uniform vec4 uDark;
+uniform vec4 uEmission;
+uniform float uAlpha;
+uniform sampler2D uTex;
+uniform vec4 uST;
+uniform bool uHasSun;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLampCount;
+uniform vec3 uLampPos[8];
+uniform vec3 uLampColor[8];
+uniform float uLampRange[8];
+uniform vec3 uLampDir[8];
+uniform float uLampCos[8];
+uniform bool uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamPos;
+uniform bool uColorCorrection;
+uniform bool uBloom;
+void main() {
+  vec4 tex = texture(uTex, vUV * uST.xy + uST.zw);
+  vec4 base = uColor * tex * vColor;
+  if (uKind == 4) base = mix(uDark, uColor, clamp(vUV.y, 0.0, 1.0)) * tex;
+  vec3 rgb = base.rgb;
+  if (uKind == 0 || uKind == 2) {
+    vec3 n = normalize(vNormal);
+    vec3 light = uAmbient;
+    if (uHasSun) light += uSunColor * max(dot(n, -uSunDir), 0.0);
+    for (int i = 0; i < uLampCount; ++i) {
+      vec3 d = uLampPos[i] - vWorld;
+      float dist = length(d);
+      vec3 l = d / max(dist, 1e-4);
+      float att = clamp(1.0 - dist / uLampRange[i], 0.0, 1.0);
+      att *= att;
+      if (uLampCos[i] >= -1.0 && dot(-l, uLampDir[i]) < uLampCos[i]) att = 0.0;
+      light += uLampColor[i] * max(dot(n, l), 0.0) * att;
+    }
+    rgb = base.rgb * light;
+  }
+  vec3 emission = uEmission.rgb * (uBloom ? 1.6 : 1.0);
+  rgb += emission;
+  if (uFog) {
+    float f = uFogDensity * length(vWorld - uCamPos);
+    rgb = mix(uFogColor, rgb, clamp(exp(-f * f), 0.0, 1.0));
+  }
+  if (uColorCorrection) {
+    float luma = dot(rgb, vec3(0.299, 0.587, 0.114));
+    rgb = mix(vec3(luma), rgb, 1.15);
+    rgb = (rgb - 0.5) * 1.08 + 0.5;
+  }
+  float alpha = base.a * (uKind == 2 ? uAlpha : 1.0);
+  fragColor = vec4(rgb, alpha);
+}
+)";
+
+const char* kUiVS = R"(#version 330 core
+layout(location=0) in vec2 aPos;
+layout(location=1) in vec2 aUV;
+layout(location=2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFS = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTex;
+void main() { fragColor = texture(uTex, vUV) * vColor; }
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+    Debug::LogError(std::string("[Render]: shader failed: ") + log);
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs) {
+  GLuint p = glCreateProgram();
+  GLuint a = Compile(GL_VERTEX_SHADER, vs), b = Compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, a);
+  glAttachShader(p, b);
+  glLinkProgram(p);
+  glDeleteShader(a);
+  glDeleteShader(b);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p, sizeof(log), nullptr, log);
+    Debug::LogError(std::string("[Render]: shader link failed: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+int KindOf(ShaderKind k) { return int(k); }
+
+}  // namespace
+
+struct GLBackend::Impl {
+  GLuint mesh = 0, ui = 0;
+  GLuint instanceVbo = 0;
+  GLuint immVao = 0, immVbo = 0;
+  GLuint uiVao = 0, uiVbo = 0;
+  std::shared_ptr<Texture2D> white = Texture2D::whiteTexture();
+  GLint U(const char* name) const { return glGetUniformLocation(mesh, name); }
+};
+
+GLBackend::GLBackend(std::function<void()> swap) : impl_(std::make_unique<Impl>()), swap_(std::move(swap)) {
+  gl::SetContextCurrent(true);
+  impl_->mesh = Link(kMeshVS, kMeshFS);
+  impl_->ui = Link(kUiVS, kUiFS);
+  ok_ = impl_->mesh && impl_->ui;
+  glGenBuffers(1, &impl_->instanceVbo);
+  // Immediate geometry: position 3, uv 2, colour 4, in the mesh layout's slots 0, 2 and 3.
+  glGenVertexArrays(1, &impl_->immVao);
+  glGenBuffers(1, &impl_->immVbo);
+  glBindVertexArray(impl_->immVao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl_->immVbo);
+  const GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glVertexAttrib3f(1, 0.f, 1.f, 0.f);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+  glGenVertexArrays(1, &impl_->uiVao);
+  glGenBuffers(1, &impl_->uiVbo);
+  glBindVertexArray(impl_->uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, impl_->uiVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glBindVertexArray(0);
+}
+
+GLBackend::~GLBackend() {
+  glDeleteProgram(impl_->mesh);
+  glDeleteProgram(impl_->ui);
+  glDeleteBuffers(1, &impl_->instanceVbo);
+  glDeleteBuffers(1, &impl_->immVbo);
+  glDeleteBuffers(1, &impl_->uiVbo);
+  glDeleteVertexArrays(1, &impl_->immVao);
+  glDeleteVertexArrays(1, &impl_->uiVao);
+  gl::SetContextCurrent(false);
+}
+
+void GLBackend::BeginFrame(int width, int height) {
+  width_ = width;
+  height_ = height;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLBackend::EndFrame() {
+  if (captureFrames) {
+    captured_.resize(size_t(width_) * height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, captured_.data());
+  }
+  if (swap_) swap_();
+}
+
+std::vector<Color32> GLBackend::ReadPixels(int width, int height) {
+  if (captureFrames && !captured_.empty()) return captured_;
+  std::vector<Color32> px(size_t(width) * height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return px;
+}
+
+int GLBackend::DrawCamera(CameraDraw& d) {
+  auto& I = *impl_;
+  GLuint fbo = 0;
+  if (d.target) fbo = d.target->GLFramebuffer();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(GLint(d.viewport.x), GLint(d.viewport.y), GLsizei(d.viewport.width), GLsizei(d.viewport.height));
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(GLint(d.viewport.x), GLint(d.viewport.y), GLsizei(d.viewport.width), GLsizei(d.viewport.height));
+  GLbitfield clear = 0;
+  if (d.clearColor) {
+    glClearColor(d.background.r, d.background.g, d.background.b, 1.f);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (d.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+  glDepthMask(GL_TRUE);
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // block shapes are seen from inside as well when clipping
+
+  glUseProgram(I.mesh);
+  const Matrix4x4 vp = d.projection * d.view;
+  glUniformMatrix4fv(I.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(glm::mat4(vp)));
+  glUniform1i(I.U("uHasSun"), d.hasSun);
+  glUniform3f(I.U("uSunDir"), d.sunDirection.x, d.sunDirection.y, d.sunDirection.z);
+  glUniform3f(I.U("uSunColor"), d.sunColor.r, d.sunColor.g, d.sunColor.b);
+  glUniform3f(I.U("uAmbient"), d.ambient.r, d.ambient.g, d.ambient.b);
+  const int lamps = int(d.lamps.size());
+  glUniform1i(I.U("uLampCount"), lamps);
+  for (int i = 0; i < lamps; ++i) {
+    const auto& l = d.lamps[size_t(i)];
+    const std::string idx = "[" + std::to_string(i) + "]";
+    glUniform3f(I.U(("uLampPos" + idx).c_str()), l.position.x, l.position.y, l.position.z);
+    glUniform3f(I.U(("uLampColor" + idx).c_str()), l.color.r, l.color.g, l.color.b);
+    glUniform1f(I.U(("uLampRange" + idx).c_str()), l.range);
+    glUniform3f(I.U(("uLampDir" + idx).c_str()), l.direction.x, l.direction.y, l.direction.z);
+    glUniform1f(I.U(("uLampCos" + idx).c_str()), l.spotCos);
+  }
+  glUniform1i(I.U("uFog"), d.fog);
+  glUniform3f(I.U("uFogColor"), d.fogColor.r, d.fogColor.g, d.fogColor.b);
+  glUniform1f(I.U("uFogDensity"), d.fogDensity);
+  glUniform3f(I.U("uCamPos"), d.cameraPosition.x, d.cameraPosition.y, d.cameraPosition.z);
+  glUniform1i(I.U("uColorCorrection"), d.colorCorrection);
+  glUniform1i(I.U("uBloom"), d.bloom);
+  glUniform1i(I.U("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  auto setMaterial = [&](const Material* m) {
+    const ShaderKind kind = m ? m->shader() : ShaderKind::Unlit;
+    glUniform1i(I.U("uKind"), KindOf(kind));
+    const Color c = m ? m->color() : Color::white;
+    glUniform4f(I.U("uColor"), c.r, c.g, c.b, c.a);
+    const Color dark = m ? m->GetColor("_DarkColor") : Color::black;
+    glUniform4f(I.U("uDark"), dark.r, dark.g, dark.b, dark.a);
+    const Color e = m && (kind == ShaderKind::Emissive || m->HasProperty("_EmissionColor")) ? m->GetColor("_EmissionColor")
+                                                                                              : Color(0, 0, 0, 0);
+    glUniform4f(I.U("uEmission"), e.r, e.g, e.b, e.a);
+    glUniform1f(I.U("uAlpha"), m && m->HasProperty("_Alpha") ? m->GetFloat("_Alpha") : 1.f);
+    std::shared_ptr<Texture> tex = m ? m->GetTexture("_MainTex") : nullptr;
+    const char* texName = "_MainTex";
+    if (!tex && m && m->GetTexture("_Texture")) {
+      tex = m->GetTexture("_Texture");
+      texName = "_Texture";
+    }
+    GLuint name = tex ? tex->GLHandle() : 0;
+    if (!name) name = I.white->GLHandle();
+    glBindTexture(GL_TEXTURE_2D, name);
+    const Vector2 s = m ? m->GetTextureScale(texName) : Vector2(1, 1), o = m ? m->GetTextureOffset(texName) : Vector2();
+    glUniform4f(I.U("uST"), s.x, s.y, o.x, o.y);
+  };
+
+  int calls = 0;
+  auto drawBatch = [&](const DrawBatch& b) {
+    GLuint vao = b.mesh->GLVertexArray();
+    if (!vao || b.models.empty()) return;
+    setMaterial(b.material);
+    glBindVertexArray(vao);
+    const bool instanced = d.instancing && b.material->enableInstancing && b.models.size() > 1;
+    if (instanced) {
+      glUniform1i(I.U("uInstanced"), 1);
+      glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.models.size() * sizeof(Matrix4x4)), b.models.data(), GL_STREAM_DRAW);
+      for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(GLuint(4 + c));
+        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                              reinterpret_cast<void*>(sizeof(float) * 4 * size_t(c)));
+        glVertexAttribDivisor(GLuint(4 + c), 1);
+      }
+      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indexCount()), GL_UNSIGNED_INT, nullptr,
+                              GLsizei(b.models.size()));
+      for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
+      ++calls;
+    } else {
+      glUniform1i(I.U("uInstanced"), 0);
+      const GLint loc = I.U("uModel");
+      for (auto& m : b.models) {
+        glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(glm::mat4(m)));
+        glDrawElements(GL_TRIANGLES, GLsizei(b.mesh->indexCount()), GL_UNSIGNED_INT, nullptr);
+        ++calls;
+      }
+    }
+  };
+  glDisable(GL_BLEND);
+  for (auto& b : d.opaque) drawBatch(b);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (auto& b : d.transparent) drawBatch(b);
+
+  glUniform1i(I.U("uInstanced"), 0);
+  glUniformMatrix4fv(I.U("uModel"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+  glBindVertexArray(I.immVao);
+  glBindBuffer(GL_ARRAY_BUFFER, I.immVbo);
+  std::vector<float> buf;
+  auto drawImmediate = [&](const std::vector<ImmediateVertex>& verts, GLenum mode) {
+    buf.clear();
+    buf.reserve(verts.size() * 9);
+    for (auto& v : verts)
+      buf.insert(buf.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
+    glDrawArrays(mode, 0, GLsizei(verts.size()));
+    ++calls;
+  };
+  for (auto& im : d.immediate) {
+    glDepthMask(im.depthWrite ? GL_TRUE : GL_FALSE);
+    setMaterial(im.material);
+    // Lines, particles and labels are not shaded by the lights.
+    if (!im.material || im.material->shader() == ShaderKind::Lit) glUniform1i(I.U("uKind"), 1);
+    drawImmediate(im.vertices, GL_TRIANGLES);
+  }
+  if (!d.debugLines.empty()) {
+    setMaterial(nullptr);
+    drawImmediate(d.debugLines, GL_LINES);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width_, height_);
+  return calls;
+}
+
+void GLBackend::DrawUI(const UIVertex* v, size_t count, Texture* texture, const Rect* clip, int screenWidth,
+                       int screenHeight) {
+  auto& I = *impl_;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, screenWidth, screenHeight);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (clip) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(GLint(clip->x), GLint(clip->y), GLsizei(std::max(0.f, clip->width)), GLsizei(std::max(0.f, clip->height)));
+  }
+  glUseProgram(I.ui);
+  glUniform2f(glGetUniformLocation(I.ui, "uScreen"), float(screenWidth), float(screenHeight));
+  glUniform1i(glGetUniformLocation(I.ui, "uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  GLuint name = texture ? texture->GLHandle() : 0;
+  if (!name) name = I.white->GLHandle();
+  glBindTexture(GL_TEXTURE_2D, name);
+  glBindVertexArray(I.uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(UIVertex)), v, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(count));
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine

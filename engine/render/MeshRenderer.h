@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Base of everything the renderer draws: enable flag and materials. A renderer's material is the
+// shared one until it is asked for through material(), which makes it this renderer's own copy.
+class RenderComponent : public Component {
+ public:
+  RenderComponent();
+  RenderComponent(const RenderComponent& other);
+  ~RenderComponent() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e) { enabled_ = e; }
+  // Enabled and on an active object.
+  bool ShouldDraw() const;
+
+  std::shared_ptr<Material> sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+  // This renderer's own copy of the first material, made on first use.
+  std::shared_ptr<Material> material();
+  void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
+  // Own copies of all materials.
+  std::vector<std::shared_ptr<Material>> materials();
+  void SetMaterials(std::vector<std::shared_ptr<Material>> m) { SetSharedMaterials(std::move(m)); }
+  bool hasOwnMaterial() const { return ownsMaterial_; }
+
+  bool receiveShadows = true;
+  bool castShadows = true;
+  int sortingOrder = 0;
+
+ private:
+  bool enabled_ = true;
+  bool ownsMaterial_ = false;
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::vector<bool> owned_;
+};
+
+class MeshFilter : public Component {
+  TINKER_COMPONENT(MeshFilter)
+  std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+  void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  // Writing through mesh() gives this filter its own copy.
+  std::shared_ptr<Mesh> mesh();
+  void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+  bool owned_ = false;
+};
+
+class MeshRenderer : public RenderComponent {
+  TINKER_COMPONENT(MeshRenderer)
+};
+
+// A small helper for code that builds scenes: an object with a filter and a renderer.
+GameObject* CreatePrimitive(const std::string& shape, std::shared_ptr<Material> material = nullptr);
+
+}  // namespace engine

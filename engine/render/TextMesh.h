@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace engine {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A label in the world, in its object's XY plane, read from behind its forward axis.
+class TextMesh : public RenderComponent {
+  TINKER_COMPONENT(TextMesh)
+ public:
+  std::string text;
+  Color color = Color::white;
+  float characterSize = 1.f;
+  int fontSize = 0;  // 0: the default size
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+};
+
+}  // namespace engine
