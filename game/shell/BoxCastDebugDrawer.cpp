@@ -1,5 +1,6 @@
 #include "game/shell/BoxCastDebugDrawer.h"
 
+#include "engine/render/DebugDraw.h"
 #include "game/shell/ShellLinks.h"
 
 namespace game {
@@ -9,6 +10,7 @@ using namespace engine;
 namespace {
 void Line(const Vector3& a, const Vector3& b, const Color& c) {
   if (ShellLinks::drawLine) ShellLinks::drawLine(a, b, c);
+  else DebugDraw::DrawLine(a, b, c);
 }
 }  // namespace
 

@@ -18,6 +18,14 @@ std::function<std::string(const std::string&)> ShellLinks::localize;
 std::function<void(const std::string&, int)> ShellLinks::setInt;
 std::function<int(const std::string&, int)> ShellLinks::getInt;
 
+std::string ShellLinks::Localize(const std::string& key) {
+  if (localize) return localize(key);
+  static const std::map<std::string, std::string> english = {
+      {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
+  auto it = english.find(key);
+  return it == english.end() ? key : it->second;
+}
+
 namespace {
 std::map<std::string, int>& Fallback() {
   static std::map<std::string, int> prefs;

@@ -36,12 +36,13 @@ struct ShellLinks {
   static std::function<engine::Transform*()> playerCamera;
   // MainMenu.Instance opens its main menu panel.
   static std::function<void()> openMainMenu;
-  // Debug lines for one frame.
+  // Debug lines for one frame; the engine's own when unset.
   static std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> drawLine;
   // The language table; without one the key is shown as it stands.
   static std::function<std::string(const std::string&)> localize;
 
-  static std::string Localize(const std::string& key) { return localize ? localize(key) : key; }
+  // Without a table the shell's own keys read in English and others as they stand.
+  static std::string Localize(const std::string& key);
   static void TutorialAction(const std::string& text) {
     if (tutorialAction) tutorialAction(text);
   }
