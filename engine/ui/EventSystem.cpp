@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITree.h"
@@ -12,6 +13,8 @@ namespace engine {
 EventSystem* EventSystem::current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<EventSystem>()) return s;
+  // After the input system, so the UI sees this frame's input.
+  InputSystem::Instance();
   return e.AddSystem(std::make_unique<EventSystem>());
 }
 
@@ -186,6 +189,51 @@ void EventSystem::TextInput(const std::string& utf8) {
 
 void EventSystem::Key(UIKey key, bool shift) {
   ExecuteOn<ITextInputHandler>(selected_.get(), [&](ITextInputHandler& h) { h.OnKey(key, shift); });
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void EventSystem::ReadInput() {
+  InputSystem* in = feedFromInput ? InputSystem::Find() : nullptr;
+  if (!in) return;
+  if (!in->simulateTouchWithMouse) {
+    const Vector2 m(in->mousePosition().x, in->mousePosition().y);
+    if (m != lastMouse_) {
+      lastMouse_ = m;
+      PointerMove(-1, m);
+    }
+    if (in->GetKeyDown(KeyCode::Mouse0)) PointerDown(-1, m);
+    if (in->GetKeyUp(KeyCode::Mouse0)) PointerUp(-1, m);
+    if (in->GetKeyDown(KeyCode::Mouse1)) PointerDown(-2, m, PointerButton::Right);
+    if (in->GetKeyUp(KeyCode::Mouse1)) PointerUp(-2, m);
+    if (in->mouseScrollDelta() != Vector2::zero) Scroll(m, in->mouseScrollDelta());
+  }
+  for (const Touch& t : in->touches()) {
+    switch (t.phase) {
+      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+      case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position); break;
+      case TouchPhase::Stationary: break;
+    }
+  }
+  if (!selected_) return;
+  std::string typed;
+  for (char c : in->inputString())
+    if (static_cast<unsigned char>(c) >= 32 && c != 127) typed += c;
+  if (!typed.empty()) TextInput(typed);
+  const bool shift = in->GetKey(KeyCode::LeftShift) || in->GetKey(KeyCode::RightShift);
+  const struct {
+    KeyCode key;
+    UIKey ui;
+  } keys[] = {{KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete},   {KeyCode::LeftArrow, UIKey::Left},
+              {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Home, UIKey::Home},       {KeyCode::End, UIKey::End},
+              {KeyCode::UpArrow, UIKey::Up},          {KeyCode::DownArrow, UIKey::Down},  {KeyCode::Return, UIKey::Return},
+              {KeyCode::Escape, UIKey::Escape},       {KeyCode::Tab, UIKey::Tab}};
+  for (auto& k : keys)
+    if (in->GetKeyDown(k.key)) Key(k.ui, shift);
 }
 
 }  // namespace engine

@@ -51,6 +51,10 @@ class EventSystem final : public EngineSystem {
   // Elements under a screen point, the topmost first.
   std::vector<RaycastResult> RaycastAll(const Vector2& position) const;
 
+  // Step 1: turns the input system's mouse, touches, typed text and editing keys into UI events.
+  void ReadInput() override;
+  bool feedFromInput = true;
+
   float pixelDragThreshold = 10.f;
   double multiClickInterval = 0.3;
 
@@ -61,6 +65,7 @@ class EventSystem final : public EngineSystem {
 
   std::map<int, PointerEventData> pointers_;
   Ref<GameObject> selected_;
+  Vector2 lastMouse_{-1.f, -1.f};
 };
 
 }  // namespace engine

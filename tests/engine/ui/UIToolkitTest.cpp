@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/EventSystem.h"
@@ -352,6 +353,43 @@ TEST_F(UITest, EventTriggerReportsPressDragAndRelease) {
   events->PointerMove(3, c + Vector2(20.f, 0.f));
   events->PointerUp(3, c + Vector2(20.f, 0.f));
   EXPECT_EQ(seen, (std::vector<std::string>{"down", "begin", "drag16", "up", "click", "end"}));
+}
+
+TEST_F(UITest, InputSystemMouseTouchesAndTypingReachTheUI) {
+  Button* b = UIFactory::CreateButton("OK", root(), "OK");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  InputField* f = UIFactory::CreateInputField("Field", root(), "");
+  f->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -150.f});
+  auto& in = InputSystem::Instance();
+  auto send = [&](InputEvent::Type type, Vector2 pos = {}, KeyCode key = KeyCode::None, int finger = 0) {
+    InputEvent e;
+    e.type = type;
+    e.position = pos;
+    e.key = key;
+    e.fingerId = finger;
+    in.Queue(e);
+  };
+  send(InputEvent::Type::MouseMove, Centre(b));
+  send(InputEvent::Type::KeyDown, {}, KeyCode::Mouse0);
+  Step(1);
+  EXPECT_TRUE(events->IsPointerOverGameObject(-1));
+  send(InputEvent::Type::KeyUp, {}, KeyCode::Mouse0);
+  Step(1);
+  EXPECT_EQ(clicks, 1);
+  send(InputEvent::Type::TouchDown, Centre(f), KeyCode::None, 2);
+  Step(1);
+  send(InputEvent::Type::TouchUp, Centre(f), KeyCode::None, 2);
+  Step(1);
+  ASSERT_TRUE(f->isFocused());
+  InputEvent text;
+  text.type = InputEvent::Type::Text;
+  text.name = "42";
+  in.Queue(text);
+  Step(1);
+  send(InputEvent::Type::KeyDown, {}, KeyCode::Backspace);
+  Step(1);
+  EXPECT_EQ(f->text(), "4");
 }
 
 TEST_F(UITest, FontMeasuresAndWraps) {
