@@ -17,6 +17,10 @@ namespace {
 
 // The title panel opened with a fade and a dialog over it, drawn by real GL offscreen.
 TEST(ShellScreenshot, MenuPanelWithADialogOverItIsDrawn) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The GL driver keeps a few bytes from context creation that the leak checker reports.
+  GTEST_SKIP() << "offscreen GL is not checked under the address sanitizer";
+#endif
   Debug::SetEchoLevel(LogType::Error);
   Engine world;
   ShellLinks::Reset();
