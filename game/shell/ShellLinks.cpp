@@ -1,0 +1,73 @@
+#include "game/shell/ShellLinks.h"
+
+namespace game {
+
+std::function<void(const std::string&)> ShellLinks::tutorialAction;
+std::function<bool()> ShellLinks::localPlayerExists;
+std::function<bool()> ShellLinks::isntMobile;
+std::function<bool()> ShellLinks::hudExists;
+std::function<bool()> ShellLinks::hudPaused;
+std::function<void(bool)> ShellLinks::hudSetPause;
+std::function<void(Brassmoth::Interface::PaletteColor*)> ShellLinks::callPalette;
+std::function<void(Brassmoth::Interface::PaletteColor*)> ShellLinks::paintToolTakeSwatch;
+std::function<void()> ShellLinks::closeRainbowToolFade;
+std::function<void()> ShellLinks::openMainMenu;
+std::function<engine::Transform*()> ShellLinks::playerCamera;
+std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> ShellLinks::drawLine;
+std::function<std::string(const std::string&)> ShellLinks::localize;
+std::function<void(const std::string&, int)> ShellLinks::setInt;
+std::function<int(const std::string&, int)> ShellLinks::getInt;
+
+std::string ShellLinks::Localize(const std::string& key) {
+  if (localize) return localize(key);
+  static const std::map<std::string, std::string> english = {
+      {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
+  auto it = english.find(key);
+  return it == english.end() ? key : it->second;
+}
+
+namespace {
+std::map<std::string, int>& Fallback() {
+  static std::map<std::string, int> prefs;
+  return prefs;
+}
+}  // namespace
+
+void ShellLinks::SetInt(const std::string& key, int value) {
+  if (setInt) setInt(key, value);
+  else Fallback()[key] = value;
+}
+
+int ShellLinks::GetInt(const std::string& key, int fallback) {
+  if (getInt) return getInt(key, fallback);
+  auto it = Fallback().find(key);
+  return it == Fallback().end() ? fallback : it->second;
+}
+
+bool ShellLinks::HasKey(const std::string& key) {
+  if (getInt) return getInt(key, -0x7fffffff) != -0x7fffffff;
+  return Fallback().count(key) > 0;
+}
+
+void ShellLinks::ClearFallbackPreferences() { Fallback().clear(); }
+
+void ShellLinks::Reset() {
+  tutorialAction = {};
+  localPlayerExists = {};
+  isntMobile = {};
+  hudExists = {};
+  hudPaused = {};
+  hudSetPause = {};
+  callPalette = {};
+  paintToolTakeSwatch = {};
+  closeRainbowToolFade = {};
+  openMainMenu = {};
+  playerCamera = {};
+  drawLine = {};
+  localize = {};
+  setInt = {};
+  getInt = {};
+  ClearFallbackPreferences();
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#include "game/shell/WindowsManager.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlsKit.h"
+#include "engine/input/Input.h"
+#include "game/shell/Fade.h"
+#include "game/shell/ShellLinks.h"
+
+namespace game {
+
+using namespace engine;
+
+Ref<WindowsManager> WindowsManager::Instance;
+
+void WindowsManager::Awake() {
+  if (Instance && Instance.get() != this) {
+    Object::Destroy(gameObject());
+    return;
+  }
+  Instance = this;
+  Object::DontDestroyOnLoad(gameObject());
+}
+
+void WindowsManager::Prune() {
+  std::erase_if(windows, [](const Ref<Fade>& f) { return !f; });
+}
+
+bool WindowsManager::blockInput() const {
+  for (auto& w : windows)
+    if (w) return true;
+  return false;
+}
+
+void WindowsManager::Add(Fade* window) {
+  Prune();
+  for (auto& w : windows)
+    if (w.get() == window) return;
+  windows.push_back(Ref<Fade>(window));
+  UpdateMouse();
+}
+
+void WindowsManager::Remove(Fade* window) {
+  Prune();
+  auto it = std::find_if(windows.begin(), windows.end(), [window](const Ref<Fade>& f) { return f.get() == window; });
+  if (it == windows.end()) return;
+  windows.erase(it);
+  UpdateMouse();
+}
+
+void WindowsManager::UpdateMouse() {
+  Prune();
+  if (!ShellLinks::HasLocalPlayer() || !ShellLinks::IsntMobile()) {
+    Cursor::SetLockState(CursorLockMode::None);
+    return;
+  }
+  if (windows.empty()) {
+    Cursor::SetLockState(CursorLockMode::Locked);
+    return;
+  }
+  for (auto& w : windows)
+    if (w && w->interactive) {
+      Cursor::SetLockState(CursorLockMode::None);
+      return;
+    }
+}
+
+void WindowsManager::Close() {
+  Prune();
+  if (windows.empty()) return;
+  Fade* last = windows.back().get();
+  last->CloseBack();
+}
+
+void WindowsManager::Update() {
+  InputSystem* input = InputSystem::Find();
+  const bool back = Input::GetKeyDown(KeyCode::Escape) || (input && input->kit().GetButtonDown("Pause"));
+  if (!back) return;
+  Prune();
+  if (!windows.empty()) {
+    Close();
+  } else if (ShellLinks::hudExists && ShellLinks::hudExists() && ShellLinks::hudPaused && !ShellLinks::hudPaused()) {
+    if (ShellLinks::hudSetPause) ShellLinks::hudSetPause(true);
+  }
+}
+
+}  // namespace game
