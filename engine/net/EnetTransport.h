@@ -1,0 +1,42 @@
+#pragma once
+
+#include <deque>
+#include <unordered_map>
+
+#include "engine/net/Transport.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine {
+
+// The real transport: UDP through ENet, two channels (reliable ordered, unreliable sequenced).
+class EnetTransport : public Transport {
+ public:
+  EnetTransport();
+  ~EnetTransport() override;
+  bool Listen(const std::string& address, uint16_t port, int maxPeers) override;
+  PeerId Connect(const std::string& address, uint16_t port) override;
+  uint16_t localPort() const override { return port_; }
+  bool Send(PeerId peer, NetChannel channel, const uint8_t* data, size_t size) override;
+  using Transport::Send;
+  void DisconnectPeer(PeerId peer) override;
+  void Service(int timeoutMs = 0) override;
+  bool Poll(TransportEvent& event) override;
+  void Close() override;
+  int RoundTripMs(PeerId peer) const override;
+
+  // ENet's own time-out for an unresponsive peer, in milliseconds (min and max).
+  void SetPeerTimeout(uint32_t minimumMs, uint32_t maximumMs);
+
+ private:
+  _ENetPeer* Find(PeerId peer) const;
+  _ENetHost* host_ = nullptr;
+  uint16_t port_ = 0;
+  PeerId nextPeer_ = 1;
+  std::unordered_map<PeerId, _ENetPeer*> peers_;
+  std::deque<TransportEvent> ready_;
+  uint32_t timeoutMin_ = 5000, timeoutMax_ = 10000;
+};
+
+}  // namespace engine
