@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/net/NetCodec.h"
+
+namespace engine {
+
+// Why a connection ended, as the client reports it.
+enum class DisconnectCause : uint8_t {
+  None = 0,
+  ServerTimeout,
+  ClientTimeout,
+  DisconnectByClientLogic,
+  DisconnectByServerLogic,
+  Exception,
+  ExceptionOnConnect,
+  MaxCcuReached,
+};
+const char* DisconnectCauseName(DisconnectCause cause);
+
+enum class RpcTarget : uint8_t { All = 0, Others, MasterClient, AllBuffered, OthersBuffered };
+inline bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered; }
+
+// Failure codes of create and join.
+enum class RoomError : int16_t {
+  None = 0,
+  NameTaken = 1,
+  DoesNotExist = 2,
+  Full = 3,
+  Closed = 4,
+  NoRandomMatch = 5,
+  InvalidRequest = 6,
+  NotAllowed = 7,
+};
+
+// Room and player custom properties; a null value removes the key.
+using NetProperties = std::map<std::string, NetValue>;
+void WriteProperties(NetWriter& w, const NetProperties& props);
+bool ReadProperties(NetReader& r, NetProperties& props);
+
+namespace proto {
+
+constexpr uint16_t kVersion = 1;
+// Each network view of a player gets an id actor * kViewsPerActor + n, n in 1..kViewsPerActor-1.
+constexpr int kViewsPerActor = 1000;
+constexpr size_t kMaxNameLength = 64;
+
+// Client to server: [op] then the fields. Server to client: [op][sender i32][server time f64] then
+// the fields; the sender is stamped by the server (0 for the server itself).
+enum class Op : uint8_t {
+  // client -> server
+  Hello = 1,          // u16 version, str nickname
+  Ping,               // f64 client time
+  SetNickname,        // str
+  JoinLobby,          //
+  LeaveLobby,         //
+  CreateRoom,         // str name, u8 max players, bool open, bool visible, props, str[] lobby keys
+  JoinRoom,           // str name
+  JoinRandomRoom,     //
+  LeaveRoom,          //
+  SetRoomProperties,  // props
+  SetRoomFlags,       // bool open, bool visible (master only)
+  Instantiate,        // str path, V3, Q, int[] view ids, list data
+  Destroy,            // i32 view id
+  Rpc,                // i32 view id, str name, u8 target, values
+  Stream,             // u32 count, then per view: i32 id, blob
+  RequestOwnership,   // i32 view id
+  TransferOwnership,  // i32 view id, i32 actor
+
+  // server -> client
+  Welcome = 64,       // str user id, i32 max views per room
+  Pong,               // f64 client time
+  Goodbye,            // u8 cause
+  JoinedLobby,        //
+  LeftLobby,          //
+  RoomList,           // u32 n, per room: str name, u8 players, u8 max, bool open, props
+  OpFailed,           // u8 op, i16 code, str message
+  JoinedRoom,         // bool created, room snapshot, i32 my actor
+  LeftRoom,           //
+  PlayerEntered,      // player
+  PlayerLeft,         // i32 actor
+  MasterSwitched,     // i32 actor
+  NicknameChanged,    // i32 actor, str
+  RoomProperties,     // props (changed keys)
+  RoomFlags,          // bool open, bool visible
+  Instantiated,       // str path, V3, Q, int[] ids, list data
+  Destroyed,          // i32 view id
+  RpcCall,            // i32 view id, str name, values
+  StreamData,         // u32 room sequence, u32 count, per view: i32 id, blob
+  OwnershipChanged,   // i32 view id, i32 new owner, i32 previous owner
+  Owners,             // u32 n, per view: i32 id, i32 owner
+  InstantiateRejected // int[] view ids
+};
+
+}  // namespace proto
+}  // namespace engine

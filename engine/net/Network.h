@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/net/NetworkClient.h"
+
+namespace engine {
+
+// Pumps the game's own client at step 1 of every frame.
+class NetworkSystem : public EngineSystem {
+ public:
+  void ReadInput() override { client.Service(); }
+  NetworkClient client;
+};
+
+// The game's client, reached from anywhere; every query answers "offline" when there is none.
+struct Network {
+  // Adds the system to the engine when it has none yet.
+  static NetworkClient& Install(Engine& engine);
+  static NetworkClient* Main();
+
+  static bool IsConnected() { return Main() && Main()->IsConnected(); }
+  static bool InRoom() { return Main() && Main()->InRoom(); }
+  static bool InLobby() { return Main() && Main()->InLobby(); }
+  static bool IsMasterClient() { return Main() && Main()->IsMasterClient(); }
+  // Scene loads hold incoming room traffic and let it go once the scene is built.
+  static void PauseDispatch() {
+    if (Main()) Main()->PauseDispatch();
+  }
+  static void ResumeDispatch() {
+    if (Main()) Main()->ResumeDispatch();
+  }
+  static bool RegisterSceneView(NetworkView* view, int viewId) { return Main() && Main()->RegisterSceneView(view, viewId); }
+};
+
+}  // namespace engine

@@ -1,0 +1,544 @@
+#include "engine/net/NetworkClient.h"
+
+#include <chrono>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/net/EnetTransport.h"
+#include "engine/net/NetworkView.h"
+
+namespace engine {
+
+using proto::Op;
+
+std::function<GameObject*(const std::string&, const Vector3&, const Quaternion&)> NetworkClient::instantiateTemplate;
+
+const char* ClientStateName(ClientState state) {
+  switch (state) {
+    case ClientState::Disconnected: return "Disconnected";
+    case ClientState::ConnectingToMaster: return "ConnectingToMaster";
+    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
+    case ClientState::JoinedLobby: return "JoinedLobby";
+    case ClientState::Joining: return "Joining";
+    case ClientState::Joined: return "Joined";
+    case ClientState::Leaving: return "Leaving";
+    case ClientState::Disconnecting: return "Disconnecting";
+  }
+  return "Disconnected";
+}
+
+const NetPlayer* CurrentRoom::Player(int actor) const {
+  for (auto& p : players)
+    if (p.actorNumber == actor) return &p;
+  return nullptr;
+}
+
+NetworkClient::NetworkClient() = default;
+
+NetworkClient::~NetworkClient() {
+  for (auto& [id, ref] : views_)
+    if (NetworkView* v = ref.get()) v->client_ = nullptr;
+  views_.clear();
+  if (transport_) {
+    if (peer_ != kNoPeer) transport_->DisconnectPeer(peer_);
+    transport_->Service(0);
+    transport_->Close();
+  }
+}
+
+double NetworkClient::Now() const {
+  if (clock_) return clock_();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool NetworkClient::IsConnected() const {
+  return state_ != ClientState::Disconnected && state_ != ClientState::ConnectingToMaster &&
+         state_ != ClientState::Disconnecting;
+}
+
+NetPlayer NetworkClient::LocalPlayer() const {
+  NetPlayer p;
+  p.actorNumber = actor_;
+  p.nickName = nickName_;
+  p.userId = userId_;
+  p.isLocal = true;
+  p.isMasterClient = IsMasterClient();
+  return p;
+}
+
+NetPlayer NetworkClient::PlayerOrEmpty(int actor) const {
+  if (const NetPlayer* p = room_.Player(actor)) return *p;
+  NetPlayer empty;
+  empty.actorNumber = actor;
+  return empty;
+}
+
+double NetworkClient::ServerTime() const { return Now() + serverOffset_; }
+
+bool NetworkClient::Connect(const std::string& address, uint16_t port) {
+  return Connect(std::make_unique<EnetTransport>(), address, port);
+}
+
+bool NetworkClient::Connect(std::unique_ptr<Transport> transport, const std::string& address, uint16_t port) {
+  if (state_ != ClientState::Disconnected || !transport) return false;
+  transport_ = std::move(transport);
+  welcomed_ = false;
+  cause_ = DisconnectCause::None;
+  state_ = ClientState::ConnectingToMaster;
+  connectStarted_ = lastHeard_ = Now();
+  peer_ = transport_->Connect(address, port);
+  if (peer_ == kNoPeer) {
+    EndConnection(DisconnectCause::ExceptionOnConnect);
+    return false;
+  }
+  return true;
+}
+
+void NetworkClient::Disconnect() {
+  if (state_ == ClientState::Disconnected) return;
+  state_ = ClientState::Disconnecting;
+  EndConnection(DisconnectCause::DisconnectByClientLogic);
+}
+
+void NetworkClient::EndConnection(DisconnectCause cause) {
+  if (!transport_) return;
+  const bool wasInRoom = state_ == ClientState::Joined || (state_ == ClientState::Disconnecting && actor_ != 0);
+  if (peer_ != kNoPeer) transport_->DisconnectPeer(peer_);
+  transport_->Service(0);
+  transport_->Close();
+  // Kept until Service's loop is done with it; an empty host is harmless.
+  retired_.push_back(std::move(transport_));
+  peer_ = kNoPeer;
+  welcomed_ = false;
+  queue_.clear();
+  cause_ = cause;
+  state_ = ClientState::Disconnected;
+  if (actor_ != 0) ForgetRoom();
+  roomList_.clear();
+  if (wasInRoom) onLeftRoom.Invoke();
+  Debug::Log(Str("[Net]: disconnected: ", DisconnectCauseName(cause)));
+  onDisconnected.Invoke(cause);
+}
+
+void NetworkClient::Send(const NetWriter& w, NetChannel channel) {
+  if (transport_ && peer_ != kNoPeer) transport_->Send(peer_, channel, w.bytes());
+}
+
+namespace {
+NetWriter Op0(Op op) {
+  NetWriter w;
+  w.U8(static_cast<uint8_t>(op));
+  return w;
+}
+}  // namespace
+
+void NetworkClient::Service() {
+  if (!transport_) {
+    retired_.clear();
+    return;
+  }
+  transport_->Service(0);
+  TransportEvent ev;
+  while (transport_ && transport_->Poll(ev)) {
+    switch (ev.type) {
+      case TransportEvent::Type::Connected: {
+        NetWriter w = Op0(Op::Hello);
+        w.U16(proto::kVersion);
+        w.Str(nickName_);
+        Send(w);
+        break;
+      }
+      case TransportEvent::Type::Disconnected:
+        EndConnection(welcomed_ ? DisconnectCause::ClientTimeout : DisconnectCause::ExceptionOnConnect);
+        break;
+      case TransportEvent::Type::Received: Receive(ev.data, ev.channel); break;
+    }
+  }
+  retired_.clear();
+  if (!transport_) return;
+  const double now = Now();
+  if (!welcomed_ && now - connectStarted_ > timeout) return EndConnection(DisconnectCause::ExceptionOnConnect);
+  if (welcomed_ && now - lastHeard_ > timeout) return EndConnection(DisconnectCause::ClientTimeout);
+  if (welcomed_ && now - lastPing_ >= pingInterval) {
+    lastPing_ = now;
+    NetWriter w = Op0(Op::Ping);
+    w.F64(now);
+    Send(w);
+  }
+  DispatchQueued();
+  if (InRoom()) WriteStreams();
+  if (transport_) transport_->Service(0);
+}
+
+void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel) {
+  NetReader r(data);
+  const Op op = static_cast<Op>(r.U8());
+  r.I32();
+  const double serverTime = r.F64();
+  if (!r.ok()) {
+    ++droppedMessages;
+    return;
+  }
+  const double now = Now();
+  lastHeard_ = now;
+  switch (op) {
+    case Op::Welcome: {
+      std::string id = r.Str();
+      const int maxViews = r.I32();
+      if (!r.ok()) break;
+      userId_ = std::move(id);
+      maxViewsPerRoom_ = maxViews;
+      welcomed_ = true;
+      serverOffset_ = serverTime - now;
+      state_ = ClientState::ConnectedToMaster;
+      onConnectedToMaster.Invoke();
+      return;
+    }
+    case Op::Pong: {
+      const double sent = r.F64();
+      if (!r.ok()) break;
+      roundTripMs_ = static_cast<int>((now - sent) * 1000.0);
+      serverOffset_ = serverTime + (now - sent) / 2 - now;
+      return;
+    }
+    case Op::Goodbye: {
+      const auto cause = static_cast<DisconnectCause>(r.U8());
+      if (!r.ok()) break;
+      EndConnection(cause);
+      return;
+    }
+    default: queue_.push_back({channel, data}); return;
+  }
+  ++droppedMessages;
+}
+
+void NetworkClient::ResumeDispatch() {
+  dispatchPaused_ = false;
+  DispatchQueued();
+}
+
+void NetworkClient::DispatchQueued() {
+  if (dispatching_) return;
+  dispatching_ = true;
+  while (!queue_.empty() && !dispatchPaused_ && transport_) {
+    Incoming m = std::move(queue_.front());
+    queue_.pop_front();
+    try {
+      Dispatch(m);
+    } catch (const std::exception& e) {
+      Debug::LogException(e);
+    }
+  }
+  dispatching_ = false;
+}
+
+void NetworkClient::SetNickName(const std::string& name) {
+  nickName_ = name.substr(0, proto::kMaxNameLength);
+  if (NetPlayer* p = const_cast<NetPlayer*>(room_.Player(actor_))) p->nickName = nickName_;
+  if (!welcomed_) return;
+  NetWriter w = Op0(Op::SetNickname);
+  w.Str(nickName_);
+  Send(w);
+}
+
+bool NetworkClient::JoinLobby() {
+  if (state_ != ClientState::ConnectedToMaster) return false;
+  Send(Op0(Op::JoinLobby));
+  return true;
+}
+
+bool NetworkClient::LeaveLobby() {
+  if (state_ != ClientState::JoinedLobby) return false;
+  Send(Op0(Op::LeaveLobby));
+  return true;
+}
+
+bool NetworkClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+  if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) return false;
+  NetWriter w = Op0(Op::CreateRoom);
+  w.Str(name);
+  w.U8(static_cast<uint8_t>(std::clamp(options.maxPlayers, 0, 255)));
+  w.Bool(options.isOpen);
+  w.Bool(options.isVisible);
+  WriteProperties(w, options.customProperties);
+  w.Value(NetValue(options.propertiesListedInLobby));
+  Send(w);
+  lobbyBeforeJoin_ = state_ == ClientState::JoinedLobby;
+  state_ = ClientState::Joining;
+  return true;
+}
+
+bool NetworkClient::JoinRoom(const std::string& name) {
+  if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) return false;
+  NetWriter w = Op0(Op::JoinRoom);
+  w.Str(name);
+  Send(w);
+  lobbyBeforeJoin_ = state_ == ClientState::JoinedLobby;
+  state_ = ClientState::Joining;
+  return true;
+}
+
+bool NetworkClient::JoinRandomRoom() {
+  if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) return false;
+  Send(Op0(Op::JoinRandomRoom));
+  lobbyBeforeJoin_ = state_ == ClientState::JoinedLobby;
+  state_ = ClientState::Joining;
+  return true;
+}
+
+bool NetworkClient::LeaveRoom() {
+  if (!InRoom()) return false;
+  Send(Op0(Op::LeaveRoom));
+  state_ = ClientState::Leaving;
+  return true;
+}
+
+bool NetworkClient::SetRoomProperties(const NetProperties& changes) {
+  if (!InRoom()) return false;
+  NetWriter w = Op0(Op::SetRoomProperties);
+  WriteProperties(w, changes);
+  Send(w);
+  return true;
+}
+
+bool NetworkClient::SetRoomFlags(bool isOpen, bool isVisible) {
+  if (!IsMasterClient()) return false;
+  NetWriter w = Op0(Op::SetRoomFlags);
+  w.Bool(isOpen);
+  w.Bool(isVisible);
+  Send(w);
+  return true;
+}
+
+namespace {
+NetPlayer ReadPlayer(NetReader& r) {
+  NetPlayer p;
+  p.actorNumber = r.I32();
+  p.nickName = r.Str();
+  p.userId = r.Str();
+  return p;
+}
+}  // namespace
+
+void NetworkClient::HandleJoined(NetReader& r, int) {
+  const bool created = r.Bool();
+  const int actor = r.I32();
+  CurrentRoom room;
+  room.name = r.Str();
+  room.maxPlayers = r.U8();
+  room.isOpen = r.Bool();
+  room.isVisible = r.Bool();
+  ReadProperties(r, room.customProperties);
+  NetValue keys;
+  r.Value(keys);
+  if (auto* k = keys.As<std::vector<std::string>>()) room.propertiesListedInLobby = *k;
+  room.masterClientId = r.I32();
+  const uint32_t n = r.U32();
+  for (uint32_t i = 0; i < n && r.ok() && i < 256; ++i) room.players.push_back(ReadPlayer(r));
+  if (!r.ok()) {
+    ++droppedMessages;
+    return;
+  }
+  for (auto& p : room.players) {
+    p.isLocal = p.actorNumber == actor;
+    p.isMasterClient = p.actorNumber == room.masterClientId;
+  }
+  room_ = std::move(room);
+  actor_ = actor;
+  myIds_.clear();
+  roomViewCount_ = 0;
+  lastStreamSequence_.clear();
+  lastSentStream_.clear();
+  state_ = ClientState::Joined;
+  RefreshControllers();
+  if (created) onCreatedRoom.Invoke();
+  onJoinedRoom.Invoke();
+}
+
+void NetworkClient::ForgetRoom() {
+  // Instantiated objects stay in the scene but leave the network; scene views stay registered.
+  for (auto it = views_.begin(); it != views_.end();) {
+    NetworkView* v = it->second.get();
+    if (!v || it->first >= proto::kViewsPerActor) {
+      if (v) v->client_ = nullptr;
+      it = views_.erase(it);
+    } else {
+      v->owner_ = 0;
+      ++it;
+    }
+  }
+  pendingOwners_.clear();
+  myIds_.clear();
+  roomViewCount_ = 0;
+  actor_ = 0;
+  room_ = CurrentRoom{};
+  lastStreamSequence_.clear();
+  lastSentStream_.clear();
+}
+
+void NetworkClient::Dispatch(const Incoming& message) {
+  NetReader r(message.data);
+  const Op op = static_cast<Op>(r.U8());
+  NetMessageInfo info;
+  info.sender = r.I32();
+  info.serverTime = r.F64();
+  switch (op) {
+    case Op::JoinedLobby:
+      state_ = ClientState::JoinedLobby;
+      onJoinedLobby.Invoke();
+      return;
+    case Op::LeftLobby:
+      state_ = ClientState::ConnectedToMaster;
+      onLeftLobby.Invoke();
+      return;
+    case Op::RoomList: {
+      std::vector<RoomInfo> list;
+      const uint32_t n = r.U32();
+      for (uint32_t i = 0; i < n && r.ok() && i < 100000; ++i) {
+        RoomInfo info2;
+        info2.name = r.Str();
+        info2.playerCount = r.U8();
+        info2.maxPlayers = r.U8();
+        info2.isOpen = r.Bool();
+        ReadProperties(r, info2.customProperties);
+        list.push_back(std::move(info2));
+      }
+      if (!r.ok()) break;
+      roomList_ = std::move(list);
+      onRoomListUpdate.Invoke(roomList_);
+      return;
+    }
+    case Op::OpFailed: {
+      const auto failedOp = static_cast<Op>(r.U8());
+      const auto code = static_cast<RoomError>(r.U16());
+      std::string text = r.Str();
+      if (!r.ok()) break;
+      if (state_ == ClientState::Joining) state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+      if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
+      if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
+      if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
+      return;
+    }
+    case Op::JoinedRoom: return HandleJoined(r, info.sender);
+    case Op::LeftRoom:
+      ForgetRoom();
+      state_ = ClientState::ConnectedToMaster;
+      onLeftRoom.Invoke();
+      return;
+    case Op::PlayerEntered: {
+      NetPlayer p = ReadPlayer(r);
+      if (!r.ok() || !InRoom()) break;
+      auto at = std::find_if(room_.players.begin(), room_.players.end(),
+                             [&](const NetPlayer& q) { return q.actorNumber > p.actorNumber; });
+      room_.players.insert(at, p);
+      onPlayerEnteredRoom.Invoke(p);
+      return;
+    }
+    case Op::PlayerLeft: {
+      const int actor = r.I32();
+      if (!r.ok() || !InRoom()) break;
+      NetPlayer gone = PlayerOrEmpty(actor);
+      std::erase_if(room_.players, [&](const NetPlayer& q) { return q.actorNumber == actor; });
+      for (auto& [id, ref] : views_)
+        if (NetworkView* v = ref.get(); v && v->owner_ == actor) v->owner_ = 0;
+      for (auto it = pendingOwners_.begin(); it != pendingOwners_.end();)
+        it = it->second == actor ? pendingOwners_.erase(it) : std::next(it);
+      onPlayerLeftRoom.Invoke(gone);
+      RefreshControllers();
+      return;
+    }
+    case Op::MasterSwitched: {
+      const int actor = r.I32();
+      if (!r.ok() || !InRoom()) break;
+      room_.masterClientId = actor;
+      for (auto& p : room_.players) p.isMasterClient = p.actorNumber == actor;
+      onMasterClientSwitched.Invoke(PlayerOrEmpty(actor));
+      RefreshControllers();
+      return;
+    }
+    case Op::NicknameChanged: {
+      const int actor = r.I32();
+      std::string nick = r.Str();
+      if (!r.ok()) break;
+      for (auto& p : room_.players)
+        if (p.actorNumber == actor) p.nickName = nick;
+      return;
+    }
+    case Op::RoomProperties: {
+      NetProperties changes;
+      ReadProperties(r, changes);
+      if (!r.ok() || !InRoom()) break;
+      for (auto& [k, v] : changes) {
+        if (v.isNull()) {
+          room_.customProperties.erase(k);
+        } else {
+          room_.customProperties[k] = v;
+        }
+      }
+      onRoomPropertiesUpdate.Invoke(changes);
+      return;
+    }
+    case Op::RoomFlags: {
+      const bool open = r.Bool(), visible = r.Bool();
+      if (!r.ok()) break;
+      room_.isOpen = open;
+      room_.isVisible = visible;
+      return;
+    }
+    case Op::Instantiated: return HandleInstantiated(r, info.sender);
+    case Op::Destroyed: {
+      const int id = r.I32();
+      if (!r.ok()) break;
+      pendingOwners_.erase(id);
+      NetworkView* view = FindView(id);
+      if (!view) return;
+      DestroyLocal(view->gameObject(), true);
+      return;
+    }
+    case Op::RpcCall: return HandleRpc(r, info);
+    case Op::StreamData: return HandleStream(r, info);
+    case Op::OwnershipChanged: {
+      const int id = r.I32(), owner = r.I32(), previous = r.I32();
+      if (!r.ok()) break;
+      if (NetworkView* v = FindView(id)) {
+        SetOwner(*v, owner, true, previous);
+      } else {
+        pendingOwners_[id] = owner;
+      }
+      return;
+    }
+    case Op::Owners: {
+      const uint32_t n = r.U32();
+      std::map<int, int> owners;
+      for (uint32_t i = 0; i < n && r.ok(); ++i) {
+        const int id = r.I32();
+        owners[id] = r.I32();
+      }
+      if (!r.ok()) break;
+      for (auto& [id, owner] : owners) {
+        if (NetworkView* v = FindView(id)) {
+          v->owner_ = owner;
+        } else {
+          pendingOwners_[id] = owner;
+        }
+      }
+      RefreshControllers();
+      return;
+    }
+    case Op::InstantiateRejected: {
+      NetValue ids;
+      r.Value(ids);
+      auto* list = ids.As<std::vector<int32_t>>();
+      if (!r.ok() || !list || list->empty()) break;
+      Debug::LogError(Str("[Net]: the server refused the object with view id ", list->front()));
+      isReachedMax = true;
+      if (NetworkView* v = FindView(list->front())) DestroyLocal(v->gameObject(), true);
+      return;
+    }
+    default: break;
+  }
+  ++droppedMessages;
+}
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/net/NetProtocol.h"
+#include "engine/net/RemoteCalls.h"
+#include "engine/net/Transport.h"
+
+namespace engine {
+
+class GameObject;
+class NetworkView;
+
+enum class ClientState {
+  Disconnected,
+  ConnectingToMaster,
+  ConnectedToMaster,
+  JoinedLobby,
+  Joining,
+  Joined,
+  Leaving,
+  Disconnecting,
+};
+const char* ClientStateName(ClientState state);
+
+struct NetPlayer {
+  int actorNumber = 0;
+  std::string nickName;
+  std::string userId;
+  bool isLocal = false;
+  bool isMasterClient = false;
+};
+
+// A room as the lobby lists it.
+struct RoomInfo {
+  std::string name;
+  int playerCount = 0;
+  int maxPlayers = 0;
+  bool isOpen = true;
+  NetProperties customProperties;  // only the keys the room lists for the lobby
+};
+
+struct RoomOptions {
+  int maxPlayers = 8;
+  bool isOpen = true;
+  bool isVisible = true;
+  NetProperties customProperties;
+  std::vector<std::string> propertiesListedInLobby;
+};
+
+// The room the client is in.
+struct CurrentRoom {
+  std::string name;
+  int maxPlayers = 0;
+  bool isOpen = true;
+  bool isVisible = true;
+  NetProperties customProperties;
+  std::vector<std::string> propertiesListedInLobby;
+  std::vector<NetPlayer> players;  // in actor order
+  int masterClientId = 0;
+  int playerCount() const { return static_cast<int>(players.size()); }
+  const NetPlayer* Player(int actor) const;
+};
+
+// The room client: connection, lobby, rooms, networked objects, calls, streams and ownership over
+// any transport. Incoming traffic is handled in Service(), on the caller's thread.
+class NetworkClient {
+ public:
+  NetworkClient();
+  ~NetworkClient();
+  NetworkClient(const NetworkClient&) = delete;
+  NetworkClient& operator=(const NetworkClient&) = delete;
+
+  // Builds the object tree of a template path; set by the game (the template registry).
+  static std::function<GameObject*(const std::string& path, const Vector3& position, const Quaternion& rotation)>
+      instantiateTemplate;
+  // Raised when no view id is left for this player or the room, just before the allocation fails.
+  static inline bool isReachedMax = false;
+
+  // ENet unless a transport is given.
+  bool Connect(const std::string& address, uint16_t port);
+  bool Connect(std::unique_ptr<Transport> transport, const std::string& address, uint16_t port);
+  void Disconnect();
+  // Receives, dispatches (unless paused), streams at the serialisation rate, pings and times out.
+  void Service();
+
+  ClientState state() const { return state_; }
+  bool IsConnected() const;
+  bool InRoom() const { return state_ == ClientState::Joined; }
+  bool InLobby() const { return state_ == ClientState::JoinedLobby; }
+  bool IsMasterClient() const { return InRoom() && room_.masterClientId == actor_; }
+  DisconnectCause disconnectCause() const { return cause_; }
+
+  const std::string& NickName() const { return nickName_; }
+  void SetNickName(const std::string& name);
+  const std::string& UserId() const { return userId_; }
+  // Local actor number in the room (0 outside).
+  int ActorNumber() const { return actor_; }
+  const CurrentRoom* room() const { return InRoom() ? &room_ : nullptr; }
+  NetPlayer LocalPlayer() const;
+  const std::vector<RoomInfo>& RoomList() const { return roomList_; }
+  int CountOfRooms() const { return static_cast<int>(roomList_.size()); }
+
+  bool JoinLobby();
+  bool LeaveLobby();
+  bool CreateRoom(const std::string& name, const RoomOptions& options = {});
+  bool JoinRoom(const std::string& name);
+  bool JoinRandomRoom();
+  bool LeaveRoom();
+  bool SetRoomProperties(const NetProperties& changes);
+  bool SetRoomFlags(bool isOpen, bool isVisible);
+
+  // Server time in seconds: the server's clock as this client last estimated it.
+  double ServerTime() const;
+  int RoundTripMs() const { return roundTripMs_; }
+
+  int serializationRate = 10;  // stream ticks a second
+  int sendRate = 20;           // kept for the settings screen; every Service sends what is queued
+  int quickResends = 0;
+  float keepAliveInBackground = 60.0f;
+  double timeout = 10.0;        // seconds without a word from the server: ClientTimeout
+  double pingInterval = 1.0;    // keeps the server's time-out at bay and estimates server time
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+  // Holds incoming room traffic (a scene is loading); resume delivers it in order.
+  void PauseDispatch() { dispatchPaused_ = true; }
+  void ResumeDispatch();
+  bool dispatchPaused() const { return dispatchPaused_; }
+
+  // Networked objects.
+  GameObject* Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
+                          NetList data = {});
+  // Removes the object for everyone; allowed to its controller and the master.
+  bool Destroy(GameObject* object);
+  // Scene views carry fixed ids below 1000; the scene registers them when it loads.
+  bool RegisterSceneView(NetworkView* view, int viewId);
+  NetworkView* FindView(int viewId) const;
+  std::vector<NetworkView*> Views() const;
+  int FreeViewIdCount() const;
+
+  void SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args);
+  void RequestOwnership(NetworkView& view);
+  void TransferOwnership(NetworkView& view, int actor);
+
+  Event<> onConnectedToMaster;
+  Event<DisconnectCause> onDisconnected;
+  Event<> onJoinedLobby;
+  Event<> onLeftLobby;
+  Event<const std::vector<RoomInfo>&> onRoomListUpdate;
+  Event<> onCreatedRoom;
+  Event<RoomError, const std::string&> onCreateRoomFailed;
+  Event<RoomError, const std::string&> onJoinRoomFailed;
+  Event<RoomError, const std::string&> onJoinRandomFailed;
+  Event<> onJoinedRoom;
+  Event<> onLeftRoom;
+  Event<const NetPlayer&> onPlayerEnteredRoom;
+  Event<const NetPlayer&> onPlayerLeftRoom;
+  Event<const NetPlayer&> onMasterClientSwitched;
+  Event<const NetProperties&> onRoomPropertiesUpdate;
+  // (view, previous owner)
+  Event<NetworkView*, int> onOwnershipChanged;
+
+  // Counters for diagnosis.
+  uint64_t droppedMessages = 0;
+  uint64_t droppedStreams = 0;
+
+ private:
+  friend class NetworkView;
+  struct Incoming {
+    NetChannel channel;
+    std::vector<uint8_t> data;
+  };
+  double Now() const;
+  void Send(const NetWriter& w, NetChannel channel = NetChannel::Reliable);
+  void EndConnection(DisconnectCause cause);
+  void Receive(const std::vector<uint8_t>& data, NetChannel channel);
+  void DispatchQueued();
+  void Dispatch(const Incoming& message);
+  void HandleJoined(NetReader& r, int sender);
+  void HandleInstantiated(NetReader& r, int sender);
+  void HandleRpc(NetReader& r, const NetMessageInfo& info);
+  void HandleStream(NetReader& r, const NetMessageInfo& info);
+  void SetOwner(NetworkView& view, int owner, bool announce, int previous);
+  void RefreshControllers();
+  void ForgetRoom();
+  void Bind(NetworkView& view, int viewId, int owner, int creator);
+  // freeId: the id may be handed out again (the server forgot it too).
+  void Unbind(NetworkView& view, bool freeId);
+  void DestroyLocal(GameObject* object, bool freeIds);
+  std::vector<NetworkView*> ObjectViews(GameObject* object) const;
+  std::vector<int> AllocateViewIds(int count);
+  void WriteStreams();
+  NetPlayer PlayerOrEmpty(int actor) const;
+
+  std::unique_ptr<Transport> transport_;
+  std::vector<std::unique_ptr<Transport>> retired_;
+  bool lobbyBeforeJoin_ = false;
+  PeerId peer_ = kNoPeer;
+  ClientState state_ = ClientState::Disconnected;
+  DisconnectCause cause_ = DisconnectCause::None;
+  bool welcomed_ = false;
+  std::string nickName_;
+  std::string userId_;
+  int actor_ = 0;
+  CurrentRoom room_;
+  std::vector<RoomInfo> roomList_;
+  int maxViewsPerRoom_ = 1000;
+
+  std::map<int, Ref<NetworkView>> views_;
+  std::map<int, int> pendingOwners_;
+  std::set<int> myIds_;
+  int roomViewCount_ = 0;
+  std::map<int, uint32_t> lastStreamSequence_;
+  std::map<int, std::vector<uint8_t>> lastSentStream_;
+
+  std::deque<Incoming> queue_;
+  bool dispatchPaused_ = false;
+  bool dispatching_ = false;
+
+  std::function<double()> clock_;
+  double lastHeard_ = 0;
+  double lastPing_ = -1e9;
+  double lastSerialize_ = -1e9;
+  double serverOffset_ = 0;
+  int roundTripMs_ = 0;
+  double connectStarted_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetProtocol.h"
+#include "engine/net/Transport.h"
+
+namespace server {
+
+struct RoomMember {
+  int actor = 0;
+  engine::PeerId peer = engine::kNoPeer;
+};
+
+// A networked object made by instantiation: the ids of its template's views, root first.
+struct RoomObject {
+  int creator = 0;
+  std::vector<int> viewIds;
+};
+
+// One instantiation or buffered call, kept as the bytes a joiner receives, in one global order.
+struct CacheEntry {
+  std::vector<int> viewIds;  // a networked destroy of any of these purges the entry
+  std::vector<uint8_t> message;
+  bool live = true;
+};
+
+struct Room {
+  std::string name;
+  int maxPlayers = 8;
+  bool isOpen = true;
+  bool isVisible = true;
+  engine::NetProperties properties;
+  std::vector<std::string> lobbyKeys;
+  std::vector<RoomMember> members;  // in actor order
+  int master = 0;
+  int nextActor = 1;
+  std::map<int, RoomObject> objects;  // by root view id
+  std::map<int, int> viewRoot;        // every instantiated view id -> its object's root id
+  std::map<int, int> owners;          // view id -> owner actor; absent or 0: the master controls it
+  std::set<int> destroyedSceneViews;
+  std::vector<CacheEntry> cache;
+  size_t deadEntries = 0;
+  uint32_t streamSequence = 0;
+
+  bool HasActor(int actor) const {
+    for (auto& m : members)
+      if (m.actor == actor) return true;
+    return false;
+  }
+  int OwnerOf(int viewId) const {
+    auto it = owners.find(viewId);
+    return it == owners.end() ? 0 : it->second;
+  }
+  // The owner while it is in the room, otherwise the master.
+  int ControllerOf(int viewId) const {
+    const int o = OwnerOf(viewId);
+    return o != 0 && HasActor(o) ? o : master;
+  }
+  bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
+  size_t LiveCacheSize() const { return cache.size() - deadEntries; }
+  // Drops every cache entry that names one of the ids.
+  void Purge(const std::vector<int>& viewIds);
+};
+
+}  // namespace server

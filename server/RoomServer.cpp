@@ -1,0 +1,422 @@
+#include "server/RoomServer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "engine/net/EnetTransport.h"
+
+namespace server {
+
+using engine::DisconnectCause;
+using engine::NetChannel;
+using engine::NetReader;
+using engine::NetWriter;
+using engine::RoomError;
+using engine::proto::Op;
+
+namespace {
+constexpr size_t kMaxPathLength = 256;
+constexpr size_t kMaxCallName = 128;
+
+std::string Clip(std::string s, size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+// A well-formed message is read to its last byte.
+bool Complete(NetReader& r) {
+  if (r.ok() && !r.AtEnd()) r.Fail(engine::Str(r.remaining(), " trailing bytes"));
+  return r.ok();
+}
+}  // namespace
+
+RoomServer::RoomServer(std::unique_ptr<engine::Transport> transport) : transport_(std::move(transport)) {
+  if (!transport_) transport_ = std::make_unique<engine::EnetTransport>();
+  std::random_device rd;
+  userSalt_ = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+RoomServer::~RoomServer() { Stop(); }
+
+double RoomServer::Now() const {
+  if (options_.clock) return options_.clock() - startTime_;
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count() - startTime_;
+}
+
+bool RoomServer::Start(const ServerOptions& options) {
+  std::lock_guard lock(mutex_);
+  if (running_) return false;
+  options_ = options;
+  startTime_ = 0;
+  startTime_ = Now();
+  // Some slack over the limit so a peer past it can still be told why it is turned away.
+  if (!transport_->Listen(options_.address, options_.port, options_.maxPeers + 8)) {
+    engine::Debug::LogError(engine::Str("[Server]: cannot listen on ", options_.address, ":", options_.port));
+    return false;
+  }
+  port_ = transport_->localPort();
+  running_ = true;
+  return true;
+}
+
+bool RoomServer::StartThread(const ServerOptions& options) {
+  if (!Start(options)) return false;
+  threadRun_ = true;
+  thread_ = std::thread([this] {
+    while (threadRun_) Service(2);
+  });
+  return true;
+}
+
+void RoomServer::Stop() {
+  if (thread_.joinable()) {
+    threadRun_ = false;
+    thread_.join();
+  }
+  std::lock_guard lock(mutex_);
+  if (!running_) return;
+  std::vector<engine::PeerId> ids;
+  for (auto& [id, p] : peers_) ids.push_back(id);
+  for (auto id : ids) DropPeer(id, DisconnectCause::DisconnectByServerLogic);
+  transport_->Service(0);
+  transport_->Close();
+  rooms_.clear();
+  running_ = false;
+}
+
+int RoomServer::RoomCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(rooms_.size());
+}
+
+int RoomServer::PeerCount() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(peers_.size());
+}
+
+int RoomServer::CacheSize(const std::string& room) const {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(room);
+  return it == rooms_.end() ? -1 : static_cast<int>(it->second.LiveCacheSize());
+}
+
+void RoomServer::Service(int timeoutMs) {
+  std::lock_guard lock(mutex_);
+  if (running_) ServiceLocked(timeoutMs);
+}
+
+void RoomServer::ServiceLocked(int timeoutMs) {
+  transport_->Service(timeoutMs);
+  engine::TransportEvent ev;
+  const double now = Now();
+  while (transport_->Poll(ev)) {
+    switch (ev.type) {
+      case engine::TransportEvent::Type::Connected: {
+        Peer p;
+        p.id = ev.peer;
+        p.lastHeard = now;
+        p.lastRefill = now;
+        p.tokens = options_.rateLimitBurst;
+        const bool full = static_cast<int>(peers_.size()) >= options_.maxPeers;
+        peers_[ev.peer] = p;
+        if (full) DropPeer(ev.peer, DisconnectCause::MaxCcuReached);
+        break;
+      }
+      case engine::TransportEvent::Type::Disconnected: {
+        auto it = peers_.find(ev.peer);
+        if (it != peers_.end()) {
+          RemoveFromRoom(it->second);
+          peers_.erase(it);
+        }
+        break;
+      }
+      case engine::TransportEvent::Type::Received: {
+        auto it = peers_.find(ev.peer);
+        if (it != peers_.end()) OnReceive(it->second, ev.channel, ev.data);
+        break;
+      }
+    }
+  }
+  if (options_.peerTimeout > 0) {
+    std::vector<engine::PeerId> silent;
+    for (auto& [id, p] : peers_)
+      if (now - p.lastHeard > options_.peerTimeout) silent.push_back(id);
+    for (auto id : silent) {
+      ++stats_.timedOut;
+      DropPeer(id, DisconnectCause::ServerTimeout);
+    }
+  }
+  if (roomListDirty_) {
+    roomListDirty_ = false;
+    for (auto& [id, p] : peers_)
+      if (p.inLobby) SendRoomList(p);
+  }
+  transport_->Service(0);
+}
+
+void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& data) {
+  ++stats_.received;
+  const double now = Now();
+  peer.lastHeard = now;
+  if (data.size() > options_.maxMessageSize) {
+    ++stats_.oversized;
+    return;
+  }
+  if (options_.rateLimitPerSecond > 0) {
+    peer.tokens = std::min(options_.rateLimitBurst, peer.tokens + (now - peer.lastRefill) * options_.rateLimitPerSecond);
+    peer.lastRefill = now;
+    if (peer.tokens < 1.0) {
+      ++stats_.rateLimited;
+      return;
+    }
+    peer.tokens -= 1.0;
+  }
+  NetReader r(data);
+  const Op op = static_cast<Op>(r.U8());
+  try {
+    Handle(peer, op, r);
+  } catch (const std::exception& e) {
+    r.Fail(e.what());
+  }
+  if (!r.ok()) {
+    ++stats_.malformed;
+    engine::Debug::LogWarning(engine::Str("[Server]: dropped a malformed message (op ", int(op), ") from peer ",
+                                          peer.id, ": ", r.error()));
+  }
+}
+
+NetWriter RoomServer::Begin(Op op, int sender) const {
+  NetWriter w;
+  w.U8(static_cast<uint8_t>(op));
+  w.I32(sender);
+  w.F64(Now());
+  return w;
+}
+
+void RoomServer::SendTo(const Peer& peer, const std::vector<uint8_t>& bytes, NetChannel channel) {
+  transport_->Send(peer.id, channel, bytes);
+}
+
+void RoomServer::SendToRoom(Room& room, const std::vector<uint8_t>& bytes, int exceptActor, NetChannel channel) {
+  for (auto& m : room.members)
+    if (m.actor != exceptActor) transport_->Send(m.peer, channel, bytes);
+}
+
+void RoomServer::Fail(const Peer& peer, Op op, RoomError code, const std::string& message) {
+  NetWriter w = Begin(Op::OpFailed, 0);
+  w.U8(static_cast<uint8_t>(op));
+  w.U16(static_cast<uint16_t>(code));
+  w.Str(message);
+  SendTo(peer, w.bytes());
+}
+
+void RoomServer::Refuse(const Peer& peer, const std::string& why) {
+  ++stats_.refused;
+  engine::Debug::Log(engine::Str("[Server]: refused from peer ", peer.id, ": ", why));
+}
+
+RoomServer::Peer* RoomServer::PeerOfActor(const Room& room, int actor) {
+  for (auto& m : room.members)
+    if (m.actor == actor) {
+      auto it = peers_.find(m.peer);
+      return it == peers_.end() ? nullptr : &it->second;
+    }
+  return nullptr;
+}
+
+void RoomServer::DropPeer(engine::PeerId id, DisconnectCause cause) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  NetWriter w = Begin(Op::Goodbye, 0);
+  w.U8(static_cast<uint8_t>(cause));
+  SendTo(it->second, w.bytes());
+  RemoveFromRoom(it->second);
+  transport_->DisconnectPeer(id);
+  peers_.erase(id);
+}
+
+void RoomServer::WritePlayer(NetWriter& w, const Peer& p) const {
+  w.I32(p.actor);
+  w.Str(p.nickname);
+  w.Str(p.userId);
+}
+
+void RoomServer::SendRoomList(const Peer& peer) {
+  NetWriter w = Begin(Op::RoomList, 0);
+  uint32_t n = 0;
+  for (auto& [name, room] : rooms_) n += room.isVisible ? 1 : 0;
+  w.U32(n);
+  for (auto& [name, room] : rooms_) {
+    if (!room.isVisible) continue;
+    w.Str(name);
+    w.U8(static_cast<uint8_t>(room.members.size()));
+    w.U8(static_cast<uint8_t>(room.maxPlayers));
+    w.Bool(room.isOpen);
+    engine::NetProperties listed;
+    for (auto& key : room.lobbyKeys)
+      if (auto p = room.properties.find(key); p != room.properties.end()) listed[key] = p->second;
+    engine::WriteProperties(w, listed);
+  }
+  SendTo(peer, w.bytes());
+}
+
+void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
+  if (!r.ok()) return;
+  if (!peer.greeted && op != Op::Hello && op != Op::Ping) {
+    if (Complete(r)) Refuse(peer, "not greeted");
+    return;
+  }
+  Room* room = nullptr;
+  if (!peer.room.empty())
+    if (auto it = rooms_.find(peer.room); it != rooms_.end()) room = &it->second;
+
+  switch (op) {
+    case Op::Hello: {
+      const uint16_t version = r.U16();
+      std::string nick = Clip(r.Str(), engine::proto::kMaxNameLength);
+      if (!Complete(r)) return;
+      if (version != engine::proto::kVersion) {
+        Refuse(peer, engine::Str("protocol version ", version));
+        DropPeer(peer.id, DisconnectCause::DisconnectByServerLogic);
+        return;
+      }
+      if (peer.greeted) return;
+      peer.greeted = true;
+      peer.nickname = std::move(nick);
+      char buf[17];
+      std::snprintf(buf, sizeof buf, "%016llx",
+                    static_cast<unsigned long long>((nextUser_++ * 0x9E3779B97F4A7C15ull) ^ userSalt_));
+      peer.userId = buf;
+      NetWriter w = Begin(Op::Welcome, 0);
+      w.Str(peer.userId);
+      w.I32(options_.maxViewsPerRoom);
+      SendTo(peer, w.bytes());
+      return;
+    }
+    case Op::Ping: {
+      const double t = r.F64();
+      if (!Complete(r)) return;
+      NetWriter w = Begin(Op::Pong, 0);
+      w.F64(t);
+      SendTo(peer, w.bytes());
+      return;
+    }
+    case Op::SetNickname: {
+      std::string nick = Clip(r.Str(), engine::proto::kMaxNameLength);
+      if (!Complete(r)) return;
+      peer.nickname = std::move(nick);
+      if (room) {
+        NetWriter w = Begin(Op::NicknameChanged, peer.actor);
+        w.I32(peer.actor);
+        w.Str(peer.nickname);
+        SendToRoom(*room, w.bytes());
+      }
+      return;
+    }
+    case Op::JoinLobby:
+    case Op::LeaveLobby: {
+      if (!Complete(r)) return;
+      if (room) return Refuse(peer, "lobby while in a room");
+      peer.inLobby = op == Op::JoinLobby;
+      SendTo(peer, Begin(peer.inLobby ? Op::JoinedLobby : Op::LeftLobby, 0).bytes());
+      if (peer.inLobby) SendRoomList(peer);
+      return;
+    }
+    case Op::CreateRoom: return HandleCreate(peer, r);
+    case Op::JoinRoom:
+    case Op::JoinRandomRoom: {
+      std::string name = op == Op::JoinRoom ? r.Str() : std::string();
+      if (!Complete(r)) return;
+      if (room) return Fail(peer, op, RoomError::InvalidRequest, "Already in a room");
+      if (op == Op::JoinRoom) {
+        auto it = rooms_.find(name);
+        if (it == rooms_.end()) return Fail(peer, op, RoomError::DoesNotExist, "Game does not exist");
+        if (!it->second.isOpen) return Fail(peer, op, RoomError::Closed, "Game closed");
+        if (it->second.Full()) return Fail(peer, op, RoomError::Full, "Game full");
+        return Enter(peer, it->second, false);
+      }
+      std::vector<Room*> open;
+      for (auto& [n, rm] : rooms_)
+        if (rm.isOpen && rm.isVisible && !rm.Full()) open.push_back(&rm);
+      if (open.empty()) return Fail(peer, op, RoomError::NoRandomMatch, "No match found");
+      static thread_local std::mt19937 rng{std::random_device{}()};
+      return Enter(peer, *open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng)], false);
+    }
+    case Op::LeaveRoom: {
+      if (!Complete(r)) return;
+      if (!room) return Refuse(peer, "leave outside a room");
+      RemoveFromRoom(peer);
+      SendTo(peer, Begin(Op::LeftRoom, 0).bytes());
+      return;
+    }
+    case Op::SetRoomProperties: {
+      engine::NetProperties props;
+      engine::ReadProperties(r, props);
+      if (!Complete(r)) return;
+      if (!room) return Refuse(peer, "properties outside a room");
+      for (auto& [k, v] : props) {
+        if (v.isNull()) {
+          room->properties.erase(k);
+        } else {
+          room->properties[k] = v;
+        }
+        if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), k) != room->lobbyKeys.end())
+          roomListDirty_ = true;
+      }
+      NetWriter w = Begin(Op::RoomProperties, peer.actor);
+      engine::WriteProperties(w, props);
+      SendToRoom(*room, w.bytes());
+      return;
+    }
+    case Op::SetRoomFlags: {
+      const bool open = r.Bool(), visible = r.Bool();
+      if (!Complete(r)) return;
+      if (!room || room->master != peer.actor) return Refuse(peer, "room flags from a non-master");
+      room->isOpen = open;
+      room->isVisible = visible;
+      roomListDirty_ = true;
+      NetWriter w = Begin(Op::RoomFlags, peer.actor);
+      w.Bool(open);
+      w.Bool(visible);
+      SendToRoom(*room, w.bytes());
+      return;
+    }
+    case Op::Instantiate:
+      if (!room) return Refuse(peer, "instantiate outside a room");
+      return HandleInstantiate(peer, *room, r);
+    case Op::Destroy: {
+      const int id = r.I32();
+      if (!Complete(r)) return;
+      if (!room) return Refuse(peer, "destroy outside a room");
+      return HandleDestroy(peer, *room, id);
+    }
+    case Op::Rpc:
+      if (!room) return Refuse(peer, "call outside a room");
+      return HandleRpc(peer, *room, r);
+    case Op::Stream:
+      if (!room) return;
+      return HandleStream(peer, *room, r);
+    case Op::RequestOwnership:
+    case Op::TransferOwnership: {
+      const int id = r.I32();
+      const int to = op == Op::TransferOwnership ? r.I32() : peer.actor;
+      if (!Complete(r)) return;
+      if (!room) return Refuse(peer, "ownership outside a room");
+      const bool known = (id > 0 && id < engine::proto::kViewsPerActor && !room->destroyedSceneViews.count(id)) ||
+                         room->viewRoot.count(id);
+      if (!known) return Refuse(peer, engine::Str("ownership of unknown view ", id));
+      if (op == Op::TransferOwnership) {
+        if (peer.actor != room->ControllerOf(id) && peer.actor != room->master)
+          return Refuse(peer, engine::Str("transfer of view ", id, " by a non-controller"));
+        if (to != 0 && !room->HasActor(to)) return Refuse(peer, engine::Str("transfer to absent actor ", to));
+      }
+      return ChangeOwner(*room, id, to, peer.actor);
+    }
+    default: r.Fail(engine::Str("unknown operation ", int(op))); return;
+  }
+}
+
+}  // namespace server

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/NetProtocol.h"
+#include "engine/net/Transport.h"
+#include "server/Room.h"
+
+namespace server {
+
+struct ServerOptions {
+  std::string address = "127.0.0.1";
+  uint16_t port = 0;  // 0: a free port, read back with port()
+  int maxPeers = 256;
+  // Bigger messages are dropped and counted; the connection stays.
+  size_t maxMessageSize = 256 * 1024;
+  // A peer that sends nothing (not even a ping) for this long is dropped with ServerTimeout.
+  double peerTimeout = 10.0;
+  // Token bucket per peer; messages over it are dropped and counted. 0 switches it off.
+  double rateLimitPerSecond = 2000.0;
+  double rateLimitBurst = 20000.0;
+  // Networked views a room may hold at once (scene views not counted).
+  int maxViewsPerRoom = 1000;
+  // Seconds; the steady clock when unset.
+  std::function<double()> clock;
+};
+
+struct ServerStats {
+  std::atomic<uint64_t> received{0};
+  std::atomic<uint64_t> malformed{0};
+  std::atomic<uint64_t> oversized{0};
+  std::atomic<uint64_t> rateLimited{0};
+  std::atomic<uint64_t> refused{0};  // well formed, but not allowed for that sender
+  std::atomic<uint64_t> relayedCalls{0};
+  std::atomic<uint64_t> timedOut{0};
+};
+
+// The room server: rooms, the buffered cache, ownership and view ids. It runs in-process, pumped by
+// Service() or by a thread of its own, over any transport.
+class RoomServer {
+ public:
+  // An ENet transport when none is given.
+  explicit RoomServer(std::unique_ptr<engine::Transport> transport = nullptr);
+  ~RoomServer();
+  RoomServer(const RoomServer&) = delete;
+  RoomServer& operator=(const RoomServer&) = delete;
+
+  bool Start(const ServerOptions& options = {});
+  // Ends every connection with DisconnectByServerLogic and stops the thread, if any.
+  void Stop();
+  bool running() const { return running_; }
+  uint16_t port() const { return port_; }
+
+  // One pass: receive, handle, time out; waits up to timeoutMs for traffic.
+  void Service(int timeoutMs = 0);
+  // Start, then Service on a thread of its own until Stop.
+  bool StartThread(const ServerOptions& options = {});
+
+  const ServerStats& stats() const { return stats_; }
+  int RoomCount() const;
+  int PeerCount() const;
+  // Live cache entries of a room (instantiations and buffered calls); -1 when there is no such room.
+  int CacheSize(const std::string& room) const;
+  double Now() const;
+
+ private:
+  struct Peer {
+    engine::PeerId id = engine::kNoPeer;
+    bool greeted = false;
+    std::string userId;
+    std::string nickname;
+    double lastHeard = 0;
+    double tokens = 0;
+    double lastRefill = 0;
+    bool inLobby = false;
+    std::string room;
+    int actor = 0;
+  };
+
+  void ServiceLocked(int timeoutMs);
+  void OnReceive(Peer& peer, engine::NetChannel channel, const std::vector<uint8_t>& data);
+  void Handle(Peer& peer, engine::proto::Op op, engine::NetReader& r);
+  void DropPeer(engine::PeerId id, engine::DisconnectCause cause);
+  void RemoveFromRoom(Peer& peer);
+
+  engine::NetWriter Begin(engine::proto::Op op, int sender) const;
+  void SendTo(const Peer& peer, const std::vector<uint8_t>& bytes,
+              engine::NetChannel channel = engine::NetChannel::Reliable);
+  void SendToRoom(Room& room, const std::vector<uint8_t>& bytes, int exceptActor = 0,
+                  engine::NetChannel channel = engine::NetChannel::Reliable);
+  void Fail(const Peer& peer, engine::proto::Op op, engine::RoomError code, const std::string& message);
+  void Refuse(const Peer& peer, const std::string& why);
+
+  void HandleCreate(Peer& peer, engine::NetReader& r);
+  void Enter(Peer& peer, Room& room, bool created);
+  void HandleInstantiate(Peer& peer, Room& room, engine::NetReader& r);
+  void HandleDestroy(Peer& peer, Room& room, int viewId);
+  void HandleRpc(Peer& peer, Room& room, engine::NetReader& r);
+  void HandleStream(Peer& peer, Room& room, engine::NetReader& r);
+  void ChangeOwner(Room& room, int viewId, int newOwner, int sender);
+  void WritePlayer(engine::NetWriter& w, const Peer& p) const;
+  void SendRoomList(const Peer& peer);
+  Peer* PeerOfActor(const Room& room, int actor);
+
+  std::unique_ptr<engine::Transport> transport_;
+  ServerOptions options_;
+  bool running_ = false;
+  uint16_t port_ = 0;
+  std::unordered_map<engine::PeerId, Peer> peers_;
+  std::map<std::string, Room> rooms_;
+  bool roomListDirty_ = false;
+  uint64_t nextUser_ = 1;
+  uint64_t userSalt_ = 0;
+  double startTime_ = 0;
+  ServerStats stats_;
+  mutable std::recursive_mutex mutex_;
+  std::thread thread_;
+  std::atomic<bool> threadRun_{false};
+};
+
+}  // namespace server
