@@ -9,7 +9,8 @@
 namespace server {
 
 namespace {
-constexpr int kIterations = 20000;
+// Modest: the hash never leaves the server, and every join attempt pays for one derivation.
+constexpr int kIterations = 1000;
 
 void Derive(const std::string& text, const std::array<uint8_t, 16>& salt, std::array<uint8_t, 32>& out) {
   PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
