@@ -86,6 +86,7 @@ class RoomServer {
     bool inLobby = false;
     std::string room;
     int actor = 0;
+    uint32_t lastStreamSequence = 0;
   };
 
   void ServiceLocked(int timeoutMs);

@@ -243,6 +243,7 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
 }
 
 void RoomServer::HandleStream(Peer& peer, Room& room, NetReader& r) {
+  const uint32_t sequence = r.U32();
   const uint32_t n = r.U32();
   if (n > r.remaining()) r.Fail("stream count beyond the buffer");
   std::vector<std::pair<int, std::vector<uint8_t>>> entries;
@@ -252,6 +253,9 @@ void RoomServer::HandleStream(Peer& peer, Room& room, NetReader& r) {
     entries.emplace_back(id, std::move(blob));
   }
   if (!Complete(r)) return;
+  // The unreliable channel may reorder on the way in too: an older state never overtakes a newer.
+  if (sequence <= peer.lastStreamSequence) return;
+  peer.lastStreamSequence = sequence;
   NetWriter w = Begin(Op::StreamData, peer.actor);
   w.U32(++room.streamSequence);
   std::vector<const std::pair<int, std::vector<uint8_t>>*> kept;

@@ -68,7 +68,7 @@ enum class Op : uint8_t {
   Instantiate,        // str path, V3, Q, int[] view ids, list data
   Destroy,            // i32 view id
   Rpc,                // i32 view id, str name, u8 target, values
-  Stream,             // u32 count, then per view: i32 id, blob
+  Stream,             // u32 sender sequence, u32 count, then per view: i32 id, blob
   RequestOwnership,   // i32 view id
   TransferOwnership,  // i32 view id, i32 actor
 

@@ -229,6 +229,7 @@ class NetworkClient {
   std::set<int> myIds_;
   int roomViewCount_ = 0;
   std::map<int, uint32_t> lastStreamSequence_;
+  uint32_t streamSequence_ = 0;
   std::map<int, std::vector<uint8_t>> lastSentStream_;
 
   std::deque<Incoming> queue_;

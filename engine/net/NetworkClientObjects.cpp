@@ -347,6 +347,7 @@ void NetworkClient::WriteStreams() {
   }
   if (count == 0) return;
   NetWriter w = Op0(Op::Stream);
+  w.U32(++streamSequence_);
   w.U32(count);
   w.Bytes(entries.bytes().data(), entries.size());
   Send(w, NetChannel::Unreliable);
