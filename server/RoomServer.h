@@ -72,6 +72,8 @@ class RoomServer {
   int PeerCount() const;
   // Live cache entries of a room (instantiations and buffered calls); -1 when there is no such room.
   int CacheSize(const std::string& room) const;
+  // Rough bytes held for peers, rooms and caches (dead cache entries included), to watch for growth.
+  size_t ApproxMemoryBytes() const;
   double Now() const;
 
  private:

@@ -1,4 +1,5 @@
 // tinker-server: the room server and the chat server on their own, for players on a network.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +7,10 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/net/EnetTransport.h"
+#include "server/host/BotHarness.h"
 #include "server/host/EmbeddedServer.h"
 #include "server/host/ServerHost.h"
 
@@ -24,7 +28,9 @@ void Usage(FILE* out) {
                "  --chat-port       chat server port (default %u; 0 picks a free one)\n"
                "  --max-rooms       rooms the server holds at once (default 0: no limit)\n"
                "  --lobby-interval  seconds between room list changes sent to a lobby member (default 5)\n"
-               "  --word-list       chat words to mask, one a line\n",
+               "  --word-list       chat words to mask, one a line\n"
+               "  --bots N          test mode: N headless bots play on this server over loopback, then it exits\n"
+               "  --bot-seconds S   how long the bots play (default 10)\n",
                server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort);
 }
 
@@ -36,12 +42,38 @@ bool ParseInt(const char* text, long min, long max, long& out) {
   return true;
 }
 
+// Bots on this very server, over the real transport; exit status 0 when they all agreed.
+int RunBots(server::ServerHost& host, const server::HostOptions& options, int count, double seconds) {
+  engine::Engine world;
+  world.headless = true;
+  server::BotOptions bots;
+  bots.bots = count;
+  bots.seconds = seconds;
+  bots.timeLimit = seconds + 60.0;
+  bots.settleSeconds = std::min(3.0, std::max(0.5, seconds / 2));
+  const std::string address = options.bind == "0.0.0.0" || options.bind.empty() ? "127.0.0.1" : options.bind;
+  server::BotHarness harness(world, [] { return std::make_unique<engine::EnetTransport>(); }, address, host.port(), bots);
+  harness.SetPump([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    engine::Debug::FlushThreaded();
+  });
+  harness.SetMemoryProbe([&host] { return host.rooms()->ApproxMemoryBytes(); });
+  const server::BotReport report = harness.Run();
+  host.Stop();
+  engine::Debug::FlushThreaded();
+  std::printf("bots: %s\n", report.Summary().c_str());
+  std::printf("bots: %s\n", report.ok() ? "passed" : "FAILED");
+  return report.ok() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   server::HostOptions options;
   options.port = server::EmbeddedServer::kDefaultPort;
   options.chatPort = server::EmbeddedServer::kDefaultChatPort;
+  int bots = 0;
+  double botSeconds = 10.0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -71,6 +103,13 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       options.lobbyInterval = std::strtod(value, &end);
       ok = end && !*end && end != value && options.lobbyInterval >= 0 && options.lobbyInterval <= 3600;
+    } else if (arg == "--bots") {
+      ok = ParseInt(value, 1, 64, n);
+      bots = static_cast<int>(n);
+    } else if (arg == "--bot-seconds") {
+      char* end = nullptr;
+      botSeconds = std::strtod(value, &end);
+      ok = end && !*end && end != value && botSeconds > 0 && botSeconds <= 86400;
     } else if (arg == "--word-list") {
       options.wordList = value;
     } else {
@@ -100,6 +139,7 @@ int main(int argc, char** argv) {
   std::printf("tinker-server listening on %s port %u chat-port %u\n", options.bind.c_str(), host.port(),
               host.chatPort());
   std::fflush(stdout);
+  if (bots > 0) return RunBots(host, options, bots, botSeconds);
   while (!gStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // The servers log from their threads; this keeps those lines from piling up.

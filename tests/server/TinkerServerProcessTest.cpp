@@ -136,3 +136,18 @@ TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
     EXPECT_NE(WEXITSTATUS(status), 0) << args[0];
   }
 }
+
+TEST(TinkerServer, BotsModePlaysOnItsOwnServerOverLoopbackAndReports) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start({"--port", "0", "--chat-port", "0", "--bots", "3", "--bot-seconds", "1"}));
+  std::string out;
+  char line[1024];
+  while (fgets(line, sizeof line, proc.out)) out += line;
+  int status = 0;
+  ASSERT_EQ(waitpid(proc.pid, &status, 0), proc.pid);
+  proc.pid = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("bots: passed"), std::string::npos) << out;
+}
