@@ -66,7 +66,12 @@ bool RoomServer::StartThread(const ServerOptions& options) {
   if (!Start(options)) return false;
   threadRun_ = true;
   thread_ = std::thread([this] {
-    while (threadRun_) Service(2);
+    // Only this thread touches the transport while it runs, so the wait needs no lock and
+    // queries from other threads are not starved.
+    while (threadRun_) {
+      transport_->Service(2);
+      Service(0);
+    }
   });
   return true;
 }
@@ -166,7 +171,8 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
     return;
   }
   if (options_.rateLimitPerSecond > 0) {
-    peer.tokens = std::min(options_.rateLimitBurst, peer.tokens + (now - peer.lastRefill) * options_.rateLimitPerSecond);
+    peer.tokens =
+        std::min(options_.rateLimitBurst, peer.tokens + (now - peer.lastRefill) * options_.rateLimitPerSecond);
     peer.lastRefill = now;
     if (peer.tokens < 1.0) {
       ++stats_.rateLimited;
@@ -183,8 +189,8 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
   }
   if (!r.ok()) {
     ++stats_.malformed;
-    engine::Debug::LogWarning(engine::Str("[Server]: dropped a malformed message (op ", int(op), ") from peer ",
-                                          peer.id, ": ", r.error()));
+    engine::Debug::LogWarning(
+        engine::Str("[Server]: dropped a malformed message (op ", int(op), ") from peer ", peer.id, ": ", r.error()));
   }
 }
 
@@ -314,7 +320,8 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       }
       return;
     }
-    case Op::CreateRoom: return HandleCreate(peer, r);
+    case Op::CreateRoom:
+      return HandleCreate(peer, r);
     case Op::JoinRoom:
     case Op::JoinRandomRoom: {
       std::string name = op == Op::JoinRoom ? r.Str() : std::string();
@@ -411,7 +418,9 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       }
       return ChangeOwner(*room, id, to, peer.actor);
     }
-    default: r.Fail(engine::Str("unknown operation ", int(op))); return;
+    default:
+      r.Fail(engine::Str("unknown operation ", int(op)));
+      return;
   }
 }
 

@@ -34,9 +34,11 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   if (name.size() > engine::proto::kMaxNameLength)
     return Fail(peer, Op::CreateRoom, RoomError::InvalidRequest, "Room name too long");
   if (name.empty()) {
-    for (int n = static_cast<int>(rooms_.size()) + 1; name.empty() || rooms_.count(name); ++n) name = engine::Str("room-", n);
+    for (int n = static_cast<int>(rooms_.size()) + 1; name.empty() || rooms_.count(name); ++n)
+      name = engine::Str("room-", n);
   }
-  if (rooms_.count(name)) return Fail(peer, Op::CreateRoom, RoomError::NameTaken, "A game with the specified id already exist.");
+  if (rooms_.count(name))
+    return Fail(peer, Op::CreateRoom, RoomError::NameTaken, "A game with the specified id already exist.");
   if (options_.maxRooms > 0 && static_cast<int>(rooms_.size()) >= options_.maxRooms)
     return Fail(peer, Op::CreateRoom, RoomError::ServerFull, "No more rooms on this server");
   maxPlayers = std::clamp(maxPlayers, 2, 8);
@@ -92,8 +94,24 @@ void RoomServer::Enter(Peer& peer, Room& room, bool created) {
     owners.I32(owner);
   }
   SendTo(peer, owners.bytes());
-  for (auto& e : room.cache)
-    if (e.live) SendTo(peer, e.message);
+  // The cache goes in batches: thousands of small packets would crawl through the reliable window.
+  NetWriter batch;
+  uint32_t inBatch = 0;
+  auto flush = [&] {
+    if (inBatch == 0) return;
+    NetWriter w = Begin(Op::Batch, 0);
+    w.U32(inBatch);
+    w.Bytes(batch.bytes().data(), batch.size());
+    SendTo(peer, w.bytes());
+    batch.Clear();
+    inBatch = 0;
+  };
+  for (auto& e : room.cache) {
+    if (!e.live) continue;
+    batch.Blob(e.message);
+    if (++inBatch >= 4096 || batch.size() > 32 * 1024) flush();
+  }
+  flush();
   roomListDirty_ = true;
 }
 
@@ -150,16 +168,19 @@ void RoomServer::HandleInstantiate(Peer& peer, Room& room, NetReader& r) {
     SendTo(peer, w.bytes());
   };
   if (path.empty() || path.size() > 256) return reject("instantiate with a bad template path");
-  if (viewIds.empty() || viewIds.size() >= static_cast<size_t>(kViewsPerActor)) return reject("instantiate with a bad view count");
+  if (viewIds.empty() || viewIds.size() >= static_cast<size_t>(kViewsPerActor))
+    return reject("instantiate with a bad view count");
   const int lo = peer.actor * kViewsPerActor + 1, hi = peer.actor * kViewsPerActor + kViewsPerActor - 1;
   for (size_t i = 0; i < viewIds.size(); ++i) {
     const int id = viewIds[i];
     if (id < lo || id > hi) return reject(engine::Str("view id ", id, " outside actor ", peer.actor, "'s range"));
     if (room.viewRoot.count(id)) return reject(engine::Str("view id ", id, " in use"));
-    if (std::find(viewIds.begin(), viewIds.begin() + static_cast<long>(i), id) != viewIds.begin() + static_cast<long>(i))
+    if (std::find(viewIds.begin(), viewIds.begin() + static_cast<long>(i), id) !=
+        viewIds.begin() + static_cast<long>(i))
       return reject(engine::Str("view id ", id, " given twice"));
   }
-  if (options_.maxViewsPerRoom > 0 && room.viewRoot.size() + viewIds.size() > static_cast<size_t>(options_.maxViewsPerRoom))
+  if (options_.maxViewsPerRoom > 0 &&
+      room.viewRoot.size() + viewIds.size() > static_cast<size_t>(options_.maxViewsPerRoom))
     return reject("room view limit reached");
 
   const int root = viewIds.front();
@@ -196,7 +217,8 @@ void RoomServer::HandleDestroy(Peer& peer, Room& room, int viewId) {
     return;
   }
   if (viewId > 0 && viewId < kViewsPerActor && !room.destroyedSceneViews.count(viewId)) {
-    if (peer.actor != room.master) return Refuse(peer, engine::Str("destroy of scene view ", viewId, " by a non-master"));
+    if (peer.actor != room.master)
+      return Refuse(peer, engine::Str("destroy of scene view ", viewId, " by a non-master"));
     room.Purge({viewId});
     room.owners.erase(viewId);
     room.destroyedSceneViews.insert(viewId);
@@ -232,9 +254,13 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   const auto t = static_cast<engine::RpcTarget>(target);
   switch (t) {
     case engine::RpcTarget::All:
-    case engine::RpcTarget::AllBuffered: SendToRoom(room, w.bytes()); break;
+    case engine::RpcTarget::AllBuffered:
+      SendToRoom(room, w.bytes());
+      break;
     case engine::RpcTarget::Others:
-    case engine::RpcTarget::OthersBuffered: SendToRoom(room, w.bytes(), peer.actor); break;
+    case engine::RpcTarget::OthersBuffered:
+      SendToRoom(room, w.bytes(), peer.actor);
+      break;
     case engine::RpcTarget::MasterClient:
       if (Peer* m = PeerOfActor(room, room.master)) SendTo(*m, w.bytes());
       break;

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     const char* value = argv[++i];
     long n = 0;
     bool ok = true;
-    if (arg == "--bind") {
+    if (arg == "--bind" || arg == "--address") {
       options.bind = value;
     } else if (arg == "--port") {
       ok = ParseInt(value, 0, 65535, n);

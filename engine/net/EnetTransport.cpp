@@ -140,7 +140,8 @@ void EnetTransport::Service(int timeoutMs) {
         }
         break;
       }
-      case ENET_EVENT_TYPE_NONE: break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
     }
   }
 }

@@ -195,12 +195,24 @@ bool NetReader::ValueAt(NetValue& out, int depth) {
   const uint8_t tag = U8();
   if (!ok_) return false;
   switch (static_cast<NetType>(tag)) {
-    case NetType::Null: out = NetValue(); break;
-    case NetType::Bool: out = NetValue(Bool()); break;
-    case NetType::Int: out = NetValue(I32()); break;
-    case NetType::Float: out = NetValue(F32()); break;
-    case NetType::Double: out = NetValue(F64()); break;
-    case NetType::String: out = NetValue(Str()); break;
+    case NetType::Null:
+      out = NetValue();
+      break;
+    case NetType::Bool:
+      out = NetValue(Bool());
+      break;
+    case NetType::Int:
+      out = NetValue(I32());
+      break;
+    case NetType::Float:
+      out = NetValue(F32());
+      break;
+    case NetType::Double:
+      out = NetValue(F64());
+      break;
+    case NetType::String:
+      out = NetValue(Str());
+      break;
     case NetType::Vector3: {
       if (!Need(12)) return false;
       float x = F32(), y = F32(), z = F32();
@@ -219,7 +231,9 @@ bool NetReader::ValueAt(NetValue& out, int depth) {
       out = NetValue(engine::Color(r, g, b, a));
       break;
     }
-    case NetType::ByteArray: out = NetValue(Blob()); break;
+    case NetType::ByteArray:
+      out = NetValue(Blob());
+      break;
     case NetType::IntArray: {
       uint32_t n = 0;
       if (!Count(n, 4)) return false;
@@ -282,7 +296,9 @@ bool NetReader::ValueAt(NetValue& out, int depth) {
       out = NetValue(std::move(list));
       break;
     }
-    default: Fail(engine::Str("unknown type tag ", int(tag), " at byte ", at)); return false;
+    default:
+      Fail(engine::Str("unknown type tag ", int(tag), " at byte ", at));
+      return false;
   }
   return ok_;
 }

@@ -4,14 +4,22 @@ namespace engine {
 
 const char* DisconnectCauseName(DisconnectCause cause) {
   switch (cause) {
-    case DisconnectCause::None: return "None";
-    case DisconnectCause::ServerTimeout: return "ServerTimeout";
-    case DisconnectCause::ClientTimeout: return "ClientTimeout";
-    case DisconnectCause::DisconnectByClientLogic: return "DisconnectByClientLogic";
-    case DisconnectCause::DisconnectByServerLogic: return "DisconnectByServerLogic";
-    case DisconnectCause::Exception: return "Exception";
-    case DisconnectCause::ExceptionOnConnect: return "ExceptionOnConnect";
-    case DisconnectCause::MaxCcuReached: return "MaxCcuReached";
+    case DisconnectCause::None:
+      return "None";
+    case DisconnectCause::ServerTimeout:
+      return "ServerTimeout";
+    case DisconnectCause::ClientTimeout:
+      return "ClientTimeout";
+    case DisconnectCause::DisconnectByClientLogic:
+      return "DisconnectByClientLogic";
+    case DisconnectCause::DisconnectByServerLogic:
+      return "DisconnectByServerLogic";
+    case DisconnectCause::Exception:
+      return "Exception";
+    case DisconnectCause::ExceptionOnConnect:
+      return "ExceptionOnConnect";
+    case DisconnectCause::MaxCcuReached:
+      return "MaxCcuReached";
   }
   return "None";
 }

@@ -73,30 +73,31 @@ enum class Op : uint8_t {
   TransferOwnership,  // i32 view id, i32 actor
 
   // server -> client
-  Welcome = 64,       // str user id, i32 max views per room
-  Pong,               // f64 client time
-  Goodbye,            // u8 cause
-  JoinedLobby,        //
-  LeftLobby,          //
-  RoomList,           // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
-                      // joining the lobby, later only the changed ones (a removed room has max 0)
-  OpFailed,           // u8 op, i16 code, str message
-  JoinedRoom,         // bool created, room snapshot, i32 my actor
-  LeftRoom,           //
-  PlayerEntered,      // player
-  PlayerLeft,         // i32 actor
-  MasterSwitched,     // i32 actor
-  NicknameChanged,    // i32 actor, str
-  RoomProperties,     // props (changed keys)
-  RoomFlags,          // bool open, bool visible
-  Instantiated,       // str path, V3, Q, int[] ids, list data
-  Destroyed,          // i32 view id
-  RpcCall,            // i32 view id, str name, values
-  StreamData,         // u32 room sequence, u32 count, per view: i32 id, blob
-  OwnershipChanged,   // i32 view id, i32 new owner, i32 previous owner
-  Owners,             // u32 n, per view: i32 id, i32 owner
-  InstantiateRejected, // int[] view ids
-  LobbyStats,         // u32 players online, u32 players in rooms, u32 rooms
+  Welcome = 64,         // str user id, i32 max views per room
+  Pong,                 // f64 client time
+  Goodbye,              // u8 cause
+  JoinedLobby,          //
+  LeftLobby,            //
+  RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
+                        // joining the lobby, later only the changed ones (a removed room has max 0)
+  OpFailed,             // u8 op, i16 code, str message
+  JoinedRoom,           // bool created, room snapshot, i32 my actor
+  LeftRoom,             //
+  PlayerEntered,        // player
+  PlayerLeft,           // i32 actor
+  MasterSwitched,       // i32 actor
+  NicknameChanged,      // i32 actor, str
+  RoomProperties,       // props (changed keys)
+  RoomFlags,            // bool open, bool visible
+  Instantiated,         // str path, V3, Q, int[] ids, list data
+  Destroyed,            // i32 view id
+  RpcCall,              // i32 view id, str name, values
+  StreamData,           // u32 room sequence, u32 count, per view: i32 id, blob
+  OwnershipChanged,     // i32 view id, i32 new owner, i32 previous owner
+  Owners,               // u32 n, per view: i32 id, i32 owner
+  InstantiateRejected,  // int[] view ids
+  Batch,                // u32 n, then n length-prefixed server messages (a joiner's cache)
+  LobbyStats,           // u32 players online, u32 players in rooms, u32 rooms
 };
 
 }  // namespace proto

@@ -11,8 +11,8 @@ bool NetStream::Check(NetType expected) {
     error_ = Str("expected ", NetTypeName(expected), " at item ", cursor_, ", but the stream has ended");
   } else if (values_[cursor_].type() != expected) {
     failed_ = true;
-    error_ = Str("expected ", NetTypeName(expected), " at item ", cursor_, ", found ",
-                 NetTypeName(values_[cursor_].type()));
+    error_ =
+        Str("expected ", NetTypeName(expected), " at item ", cursor_, ", found ", NetTypeName(values_[cursor_].type()));
   } else {
     return true;
   }

@@ -6,22 +6,38 @@ namespace engine {
 
 const char* NetTypeName(NetType type) {
   switch (type) {
-    case NetType::Null: return "null";
-    case NetType::Bool: return "bool";
-    case NetType::Int: return "int";
-    case NetType::Float: return "float";
-    case NetType::Double: return "double";
-    case NetType::String: return "string";
-    case NetType::Vector3: return "Vector3";
-    case NetType::Quaternion: return "Quaternion";
-    case NetType::Color: return "Color";
-    case NetType::ByteArray: return "byte[]";
-    case NetType::IntArray: return "int[]";
-    case NetType::FloatArray: return "float[]";
-    case NetType::StringArray: return "string[]";
-    case NetType::Vector3Array: return "Vector3[]";
-    case NetType::QuaternionArray: return "Quaternion[]";
-    case NetType::List: return "object[]";
+    case NetType::Null:
+      return "null";
+    case NetType::Bool:
+      return "bool";
+    case NetType::Int:
+      return "int";
+    case NetType::Float:
+      return "float";
+    case NetType::Double:
+      return "double";
+    case NetType::String:
+      return "string";
+    case NetType::Vector3:
+      return "Vector3";
+    case NetType::Quaternion:
+      return "Quaternion";
+    case NetType::Color:
+      return "Color";
+    case NetType::ByteArray:
+      return "byte[]";
+    case NetType::IntArray:
+      return "int[]";
+    case NetType::FloatArray:
+      return "float[]";
+    case NetType::StringArray:
+      return "string[]";
+    case NetType::Vector3Array:
+      return "Vector3[]";
+    case NetType::QuaternionArray:
+      return "Quaternion[]";
+    case NetType::List:
+      return "object[]";
   }
   return "unknown";
 }

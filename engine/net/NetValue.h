@@ -38,8 +38,8 @@ using NetList = std::vector<NetValue>;
 // One argument of a remote call or one item of a stream: a tagged value.
 struct NetValue {
   using Storage = std::variant<std::monostate, bool, int32_t, float, double, std::string, Vector3, Quaternion, Color,
-                               std::vector<uint8_t>, std::vector<int32_t>, std::vector<float>,
-                               std::vector<std::string>, std::vector<Vector3>, std::vector<Quaternion>, NetList>;
+                               std::vector<uint8_t>, std::vector<int32_t>, std::vector<float>, std::vector<std::string>,
+                               std::vector<Vector3>, std::vector<Quaternion>, NetList>;
 
   NetValue() = default;
   NetValue(std::nullptr_t) {}
@@ -84,9 +84,9 @@ std::string Describe(const NetValue& v);
 // Maps a C++ argument type to its wire kind, so receivers can be matched by signature.
 template <class T>
 struct NetTypeOf;
-#define TINKER_NET_TYPE_OF(T, tag) \
-  template <>                      \
-  struct NetTypeOf<T> {            \
+#define TINKER_NET_TYPE_OF(T, tag)                 \
+  template <>                                      \
+  struct NetTypeOf<T> {                            \
     static constexpr NetType value = NetType::tag; \
   };
 TINKER_NET_TYPE_OF(bool, Bool)

@@ -29,7 +29,9 @@ struct Network {
   static void ResumeDispatch() {
     if (Main()) Main()->ResumeDispatch();
   }
-  static bool RegisterSceneView(NetworkView* view, int viewId) { return Main() && Main()->RegisterSceneView(view, viewId); }
+  static bool RegisterSceneView(NetworkView* view, int viewId) {
+    return Main() && Main()->RegisterSceneView(view, viewId);
+  }
 };
 
 }  // namespace engine

@@ -15,14 +15,22 @@ std::function<GameObject*(const std::string&, const Vector3&, const Quaternion&)
 
 const char* ClientStateName(ClientState state) {
   switch (state) {
-    case ClientState::Disconnected: return "Disconnected";
-    case ClientState::ConnectingToMaster: return "ConnectingToMaster";
-    case ClientState::ConnectedToMaster: return "ConnectedToMaster";
-    case ClientState::JoinedLobby: return "JoinedLobby";
-    case ClientState::Joining: return "Joining";
-    case ClientState::Joined: return "Joined";
-    case ClientState::Leaving: return "Leaving";
-    case ClientState::Disconnecting: return "Disconnecting";
+    case ClientState::Disconnected:
+      return "Disconnected";
+    case ClientState::ConnectingToMaster:
+      return "ConnectingToMaster";
+    case ClientState::ConnectedToMaster:
+      return "ConnectedToMaster";
+    case ClientState::JoinedLobby:
+      return "JoinedLobby";
+    case ClientState::Joining:
+      return "Joining";
+    case ClientState::Joined:
+      return "Joined";
+    case ClientState::Leaving:
+      return "Leaving";
+    case ClientState::Disconnecting:
+      return "Disconnecting";
   }
   return "Disconnected";
 }
@@ -153,7 +161,9 @@ void NetworkClient::Service() {
       case TransportEvent::Type::Disconnected:
         EndConnection(welcomed_ ? DisconnectCause::ClientTimeout : DisconnectCause::ExceptionOnConnect);
         break;
-      case TransportEvent::Type::Received: Receive(ev.data, ev.channel); break;
+      case TransportEvent::Type::Received:
+        Receive(ev.data, ev.channel);
+        break;
     }
   }
   retired_.clear();
@@ -203,13 +213,25 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
       serverOffset_ = serverTime + (now - sent) / 2 - now;
       return;
     }
+    case Op::Batch: {
+      const uint32_t n = r.U32();
+      for (uint32_t i = 0; i < n && r.ok(); ++i) {
+        auto inner = r.Blob();
+        // Nested batches are not part of the protocol.
+        if (r.ok() && !inner.empty() && inner[0] != static_cast<uint8_t>(Op::Batch)) Receive(inner, channel);
+      }
+      if (!r.ok()) break;
+      return;
+    }
     case Op::Goodbye: {
       const auto cause = static_cast<DisconnectCause>(r.U8());
       if (!r.ok()) break;
       EndConnection(cause);
       return;
     }
-    default: queue_.push_back({channel, data}); return;
+    default:
+      queue_.push_back({channel, data});
+      return;
   }
   ++droppedMessages;
 }
@@ -435,13 +457,15 @@ void NetworkClient::Dispatch(const Incoming& message) {
       const auto code = static_cast<RoomError>(r.U16());
       std::string text = r.Str();
       if (!r.ok()) break;
-      if (state_ == ClientState::Joining) state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+      if (state_ == ClientState::Joining)
+        state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
       if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
       return;
     }
-    case Op::JoinedRoom: return HandleJoined(r, info.sender);
+    case Op::JoinedRoom:
+      return HandleJoined(r, info.sender);
     case Op::LeftRoom:
       ForgetRoom();
       state_ = ClientState::ConnectedToMaster;
@@ -507,7 +531,8 @@ void NetworkClient::Dispatch(const Incoming& message) {
       room_.isVisible = visible;
       return;
     }
-    case Op::Instantiated: return HandleInstantiated(r, info.sender);
+    case Op::Instantiated:
+      return HandleInstantiated(r, info.sender);
     case Op::Destroyed: {
       const int id = r.I32();
       if (!r.ok()) break;
@@ -517,8 +542,10 @@ void NetworkClient::Dispatch(const Incoming& message) {
       DestroyLocal(view->gameObject(), true);
       return;
     }
-    case Op::RpcCall: return HandleRpc(r, info);
-    case Op::StreamData: return HandleStream(r, info);
+    case Op::RpcCall:
+      return HandleRpc(r, info);
+    case Op::StreamData:
+      return HandleStream(r, info);
     case Op::OwnershipChanged: {
       const int id = r.I32(), owner = r.I32(), previous = r.I32();
       if (!r.ok()) break;
@@ -557,7 +584,8 @@ void NetworkClient::Dispatch(const Incoming& message) {
       if (NetworkView* v = FindView(list->front())) DestroyLocal(v->gameObject(), true);
       return;
     }
-    default: break;
+    default:
+      break;
   }
   ++droppedMessages;
 }

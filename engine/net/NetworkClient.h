@@ -133,8 +133,8 @@ class NetworkClient {
   int sendRate = 20;           // kept for the settings screen; every Service sends what is queued
   int quickResends = 0;
   float keepAliveInBackground = 60.0f;
-  double timeout = 10.0;        // seconds without a word from the server: ClientTimeout
-  double pingInterval = 1.0;    // keeps the server's time-out at bay and estimates server time
+  double timeout = 10.0;      // seconds without a word from the server: ClientTimeout
+  double pingInterval = 1.0;  // keeps the server's time-out at bay and estimates server time
   void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
   // Holds incoming room traffic (a scene is loading); resume delivers it in order.

@@ -156,7 +156,8 @@ void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
   }
   auto views = ObjectViews(go);
   if (views.size() != idList->size())
-    Debug::LogWarning(Str("[Net]: \"", path, "\" has ", views.size(), " views here, ", idList->size(), " at its sender"));
+    Debug::LogWarning(
+        Str("[Net]: \"", path, "\" has ", views.size(), " views here, ", idList->size(), " at its sender"));
   for (size_t i = 0; i < views.size() && i < idList->size(); ++i) {
     const int id = (*idList)[i];
     int owner = sender;
@@ -273,7 +274,8 @@ void NetworkClient::HandleRpc(NetReader& r, const NetMessageInfo& infoIn) {
   }
   NetworkView* view = FindView(id);
   if (!view) {
-    Debug::LogWarning(Str("[Net]: received ", RemoteCalls::Signature(name, args), " for unknown view ", id, "; dropped"));
+    Debug::LogWarning(
+        Str("[Net]: received ", RemoteCalls::Signature(name, args), " for unknown view ", id, "; dropped"));
     ++droppedMessages;
     return;
   }

@@ -32,7 +32,7 @@ bool ServerHost::Start(const HostOptions& options) {
   room.lobbyInterval = options.lobbyInterval;
   rooms_ = std::make_unique<RoomServer>(factory_());
   chat_ = std::make_unique<ChatServer>(factory_(), std::move(chat));
-  if (!chat_->Start(options.bind, options.chatPort) || !rooms_->Start(room)) {
+  if (!chat_->Start(options.bind, options.chatPort) || !rooms_->StartThread(room)) {
     Debug::LogError(Str("[Host]: cannot start on ", options.bind, " ports ", options.port, "/", options.chatPort));
     rooms_->Stop();
     chat_->Stop();
@@ -43,14 +43,6 @@ bool ServerHost::Start(const HostOptions& options) {
   port_ = rooms_->port();
   chatPort_ = chat_->port();
   threadsRun_ = true;
-  // Not the room server's own thread loop: that one re-takes its lock at once, which can keep
-  // another thread (a status query) waiting for seconds. A pause between passes lets it in.
-  roomThread_ = std::thread([this] {
-    while (threadsRun_) {
-      rooms_->Service(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  });
   chatThread_ = std::thread([this] {
     while (threadsRun_) {
       std::unique_lock lock(chatMutex_);
@@ -69,7 +61,6 @@ void ServerHost::Stop() {
   running_ = false;
   threadsRun_ = false;
   if (chatThread_.joinable()) chatThread_.join();
-  if (roomThread_.joinable()) roomThread_.join();
   rooms_->Stop();
   chat_->Stop();
   Debug::Log("[Host]: stopped");

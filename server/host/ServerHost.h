@@ -51,7 +51,7 @@ class ServerHost {
   std::unique_ptr<RoomServer> rooms_;
   std::unique_ptr<ChatServer> chat_;
   mutable std::mutex chatMutex_;
-  std::thread chatThread_, roomThread_;
+  std::thread chatThread_;
   std::atomic<bool> threadsRun_{false};
   bool running_ = false;
   uint16_t port_ = 0, chatPort_ = 0;

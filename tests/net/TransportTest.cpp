@@ -56,7 +56,8 @@ TEST(EnetTransport, TenThousandReliableMessagesArriveInOrderOnLoopback) {
   bool inOrder = true;
   bool sendFailed = false;
   ASSERT_TRUE(PumpUntil(server, client, [&] {
-    for (int i = 0; i < 500 && sent < count; ++i) sendFailed |= !client.Send(toServer, NetChannel::Reliable, Numbered(sent++));
+    for (int i = 0; i < 500 && sent < count; ++i)
+      sendFailed |= !client.Send(toServer, NetChannel::Reliable, Numbered(sent++));
     TransportEvent e;
     while (server.Poll(e)) {
       if (e.type != TransportEvent::Type::Received) continue;

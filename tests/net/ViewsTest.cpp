@@ -39,7 +39,8 @@ class Receiver : public Behaviour, public NetworkObserved {
   void Note(const std::string& s) {
     calls.push_back(s);
     auto* v = GetComponent<NetworkView>();
-    if (gEvents && v && v->client()) gEvents->push_back(Str(v->client()->NickName(), ":", gameObject()->name(), ":", s));
+    if (gEvents && v && v->client())
+      gEvents->push_back(Str(v->client()->NickName(), ":", gameObject()->name(), ":", s));
   }
   std::vector<std::string> calls;
   int lastSender = 0;
@@ -51,10 +52,11 @@ class Receiver : public Behaviour, public NetworkObserved {
   std::string tail;
   bool tailOk = false;
 
-  static inline const bool registered = RemoteCalls::Register<Receiver, void(bool)>("RPCSync", &Receiver::RPCSync) &&
-                                        RemoteCalls::Register<Receiver, void(bool, int)>("RPCSync", &Receiver::RPCSync) &&
-                                        RemoteCalls::Register<Receiver>("RPCSetName", &Receiver::RPCSetName) &&
-                                        RemoteCalls::Register<Receiver>("RPCSyncJoint", &Receiver::RPCSyncJoint);
+  static inline const bool registered =
+      RemoteCalls::Register<Receiver, void(bool)>("RPCSync", &Receiver::RPCSync) &&
+      RemoteCalls::Register<Receiver, void(bool, int)>("RPCSync", &Receiver::RPCSync) &&
+      RemoteCalls::Register<Receiver>("RPCSetName", &Receiver::RPCSetName) &&
+      RemoteCalls::Register<Receiver>("RPCSyncJoint", &Receiver::RPCSyncJoint);
 };
 
 class Views : public net_testing::RoomFixture {
@@ -62,7 +64,8 @@ class Views : public net_testing::RoomFixture {
   void SetUp() override {
     RoomFixture::SetUp();
     gEvents = &events;
-    NetworkClient::instantiateTemplate = [this](const std::string& path, const Vector3& pos, const Quaternion&) -> GameObject* {
+    NetworkClient::instantiateTemplate = [this](const std::string& path, const Vector3& pos,
+                                                const Quaternion&) -> GameObject* {
       if (path != "blocks/object" && path != "blocks/objectjoint") return nullptr;
       auto* go = GameObject::Create(path);
       go->transform()->SetPosition(pos);
@@ -192,8 +195,9 @@ TEST_F(Views, OwnershipIsGrantedByTheServerAndEchoedToAll) {
   NetworkView* bv = b.FindView(id);
   std::vector<std::pair<int, int>> bOwnerEvents, aControllerEvents;
   bv->onOwnershipChanged.Subscribe([&](int now, int before) { bOwnerEvents.push_back({now, before}); });
-  obj->GetComponent<NetworkView>()->onControllerChanged.Subscribe(
-      [&](int now, int before) { aControllerEvents.push_back({now, before}); });
+  obj->GetComponent<NetworkView>()->onControllerChanged.Subscribe([&](int now, int before) {
+    aControllerEvents.push_back({now, before});
+  });
   bv->RequestOwnership();
   EXPECT_FALSE(bv->IsMine()) << "nothing changes before the server grants it";
   Pump();
@@ -237,7 +241,8 @@ TEST_F(Views, OverloadsGetOnlyTheirOwnCallAndUnknownTargetsAreLogged) {
   auto* view = obj->GetComponent<NetworkView>();
   view->RPC("RPCSync", RpcTarget::All, true);
   view->RPC("RPCSync", RpcTarget::All, false, 4);
-  view->RPC("RPCSyncJoint", RpcTarget::Others, NetList{Vector3(1, 0, 0), std::string("Locked"), 1.f, true, int32_t(-1)});
+  view->RPC("RPCSyncJoint", RpcTarget::Others,
+            NetList{Vector3(1, 0, 0), std::string("Locked"), 1.f, true, int32_t(-1)});
   Pump();
   auto* mine = obj->GetComponent<Receiver>();
   auto* theirs = On(b, view->viewID());
@@ -279,7 +284,8 @@ TEST_F(Views, StreamsCarryTheNewestOnlyAndStopAtATypeMismatch) {
   auto& b = *clients[1];
   Receiver* reader = On(b, obj->GetComponent<NetworkView>()->viewID());
   ASSERT_NE(reader, nullptr);
-  EXPECT_EQ(std::count(reader->received.begin(), reader->received.end(), 0), static_cast<long>(reader->received.size()));
+  EXPECT_EQ(std::count(reader->received.begin(), reader->received.end(), 0),
+            static_cast<long>(reader->received.size()));
 
   net->SetConditions({0.0, 0.5, 0.2, 0.05});  // shuffle and thin the unreliable channel
   for (int i = 1; i <= 200; ++i) {

@@ -213,10 +213,10 @@ TEST_F(Rooms, MalformedOversizedAndFloodingMessagesAreDroppedAndTheSenderStays) 
   ASSERT_EQ(playersBefore, 3);
 
   std::vector<std::vector<uint8_t>> bad = {
-      {static_cast<uint8_t>(proto::Op::Rpc), 1, 2},                     // truncated
+      {static_cast<uint8_t>(proto::Op::Rpc), 1, 2},                                           // truncated
       {static_cast<uint8_t>(proto::Op::SetRoomProperties), 1, 0, 0, 0, 1, 0, 0, 0, 'k', 99},  // unknown tag
-      {250},                                                            // unknown operation
-      {},                                                               // empty
+      {250},                                                                                  // unknown operation
+      {},                                                                                     // empty
   };
   for (auto& m : bad) evil->Send(p, NetChannel::Reliable, m);
   evil->Send(p, NetChannel::Reliable, std::vector<uint8_t>(4096, 0));  // oversized
