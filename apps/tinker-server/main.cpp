@@ -52,7 +52,8 @@ int RunBots(server::ServerHost& host, const server::HostOptions& options, int co
   bots.timeLimit = seconds + 60.0;
   bots.settleSeconds = std::min(3.0, std::max(0.5, seconds / 2));
   const std::string address = options.bind == "0.0.0.0" || options.bind.empty() ? "127.0.0.1" : options.bind;
-  server::BotHarness harness(world, [] { return std::make_unique<engine::EnetTransport>(); }, address, host.port(), bots);
+  server::BotHarness harness(
+      world, [] { return std::make_unique<engine::EnetTransport>(); }, address, host.port(), bots);
   harness.SetPump([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::Debug::FlushThreaded();

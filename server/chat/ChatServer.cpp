@@ -60,9 +60,15 @@ void ChatServer::Service(int timeoutMs) {
   engine::TransportEvent e;
   while (transport_->Poll(e)) {
     switch (e.type) {
-      case engine::TransportEvent::Type::Connected: OnConnected(e.peer); break;
-      case engine::TransportEvent::Type::Disconnected: OnDisconnected(e.peer); break;
-      case engine::TransportEvent::Type::Received: OnReceived(e.peer, e.data); break;
+      case engine::TransportEvent::Type::Connected:
+        OnConnected(e.peer);
+        break;
+      case engine::TransportEvent::Type::Disconnected:
+        OnDisconnected(e.peer);
+        break;
+      case engine::TransportEvent::Type::Received:
+        OnReceived(e.peer, e.data);
+        break;
     }
   }
 }
@@ -106,12 +112,24 @@ void ChatServer::OnReceived(PeerId peer, const std::vector<uint8_t>& data) {
     return;
   }
   switch (op) {
-    case Op::Hello: HandleHello(c, r); break;
-    case Op::Subscribe: HandleSubscribe(c, r); break;
-    case Op::Unsubscribe: HandleUnsubscribe(c, r); break;
-    case Op::Publish: HandlePublish(c, r); break;
-    case Op::Private: HandlePrivate(c, r); break;
-    default: r.Fail("unknown operation"); break;
+    case Op::Hello:
+      HandleHello(c, r);
+      break;
+    case Op::Subscribe:
+      HandleSubscribe(c, r);
+      break;
+    case Op::Unsubscribe:
+      HandleUnsubscribe(c, r);
+      break;
+    case Op::Publish:
+      HandlePublish(c, r);
+      break;
+    case Op::Private:
+      HandlePrivate(c, r);
+      break;
+    default:
+      r.Fail("unknown operation");
+      break;
   }
   if (!r.ok()) {
     ++dropped_;

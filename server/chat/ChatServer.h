@@ -18,8 +18,8 @@ namespace server {
 struct ChatServerSettings {
   std::string applicationId;  // empty: any application may connect
   int maxConnections = 256;
-  int maxHistory = 100;        // messages a channel keeps for late subscribers
-  int maxSubscriptions = 32;   // channels one connection may hold
+  int maxHistory = 100;       // messages a channel keeps for late subscribers
+  int maxSubscriptions = 32;  // channels one connection may hold
   size_t maxMessageLength = 500;
   int messagesPerSecond = 20;  // publishes and private messages per connection
   WordFilter words;

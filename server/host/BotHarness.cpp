@@ -48,9 +48,8 @@ class BotBlock : public Behaviour, public NetworkObserved {
 
   int32_t lastStep = 0, lastPing = 0, lastStream = 0, written = 0;
   static inline BotReport* sink = nullptr;
-  static inline const bool registered =
-      RemoteCalls::Register<BotBlock>("RPCBotStep", &BotBlock::RPCBotStep) &&
-      RemoteCalls::Register<BotBlock>("RPCBotPing", &BotBlock::RPCBotPing);
+  static inline const bool registered = RemoteCalls::Register<BotBlock>("RPCBotStep", &BotBlock::RPCBotStep) &&
+                                        RemoteCalls::Register<BotBlock>("RPCBotPing", &BotBlock::RPCBotPing);
 };
 
 }  // namespace
@@ -68,9 +67,10 @@ struct BotHarness::Bot {
 };
 
 std::string BotReport::Summary() const {
-  std::string s = Str("joins ", joins, ", buffered ", bufferedSent, " sent / ", bufferedReceived, " received, unbuffered ",
-                      unbufferedSent, " / ", unbufferedReceived, ", streams ", streamsReceived, ", order errors ",
-                      orderErrors, ", stream errors ", streamErrors, ", same state ", sameState ? "yes" : "no");
+  std::string s =
+      Str("joins ", joins, ", buffered ", bufferedSent, " sent / ", bufferedReceived, " received, unbuffered ",
+          unbufferedSent, " / ", unbufferedReceived, ", streams ", streamsReceived, ", order errors ", orderErrors,
+          ", stream errors ", streamErrors, ", same state ", sameState ? "yes" : "no");
   if (!memorySamples.empty())
     s += Str(", server memory at joins up to ", *std::max_element(memorySamples.begin(), memorySamples.end()),
              " bytes, at the end ", memorySamples.back());
@@ -79,7 +79,11 @@ std::string BotReport::Summary() const {
 }
 
 BotHarness::BotHarness(Engine& engine, TransportFactory factory, std::string host, uint16_t port, BotOptions options)
-    : engine_(engine), factory_(std::move(factory)), host_(std::move(host)), port_(port), options_(std::move(options)) {}
+    : engine_(engine),
+      factory_(std::move(factory)),
+      host_(std::move(host)),
+      port_(port),
+      options_(std::move(options)) {}
 
 BotHarness::~BotHarness() {
   bots_.clear();
@@ -162,7 +166,8 @@ void BotHarness::StepBot(Bot& bot, double now, bool ending) {
         bot.phase = Bot::Phase::Joining;
       }
       break;
-    case Bot::Phase::Failed: break;
+    case Bot::Phase::Failed:
+      break;
   }
 }
 

@@ -28,9 +28,9 @@ struct BotReport {
   int joins = 0;
   uint64_t bufferedSent = 0, unbufferedSent = 0;
   uint64_t bufferedReceived = 0, unbufferedReceived = 0, streamsReceived = 0;
-  uint64_t orderErrors = 0;  // a reliable call missing, repeated or out of order
-  uint64_t streamErrors = 0; // an older state applied after a newer one
-  bool sameState = false;    // every bot and a late observer hold the same objects and values
+  uint64_t orderErrors = 0;   // a reliable call missing, repeated or out of order
+  uint64_t streamErrors = 0;  // an older state applied after a newer one
+  bool sameState = false;     // every bot and a late observer hold the same objects and values
   std::vector<size_t> memorySamples;
   std::vector<std::string> problems;
   bool ok() const { return problems.empty() && orderErrors == 0 && streamErrors == 0 && sameState; }

@@ -81,7 +81,8 @@ engine::ServerAddress EmbeddedServer::address() {
 bool EmbeddedServer::AddressFor(const std::string& configured, engine::ServerAddress& out, const HostOptions& options) {
   if (!configured.empty()) {
     if (engine::RegionSettings::ParseAddress(configured, out)) return true;
-    engine::Debug::LogWarning(engine::Str("[Host]: server address '", configured, "' is not host:port; using the built-in server"));
+    engine::Debug::LogWarning(
+        engine::Str("[Host]: server address '", configured, "' is not host:port; using the built-in server"));
   }
   if (!Start(options)) return false;
   out = address();

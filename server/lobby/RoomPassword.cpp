@@ -13,8 +13,8 @@ namespace {
 constexpr int kIterations = 1000;
 
 void Derive(const std::string& text, const std::array<uint8_t, 16>& salt, std::array<uint8_t, 32>& out) {
-  PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
-                    kIterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
+  PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()), kIterations,
+                    EVP_sha256(), static_cast<int>(out.size()), out.data());
 }
 }  // namespace
 

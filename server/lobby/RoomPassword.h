@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
-
 #include <map>
+#include <string>
 
 #include "engine/net/NetValue.h"
 

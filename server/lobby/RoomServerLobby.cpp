@@ -36,9 +36,7 @@ LobbyCounts RoomServer::Counts() const {
   return c;
 }
 
-void RoomServer::EnterLobby(Peer& peer) {
-  SendLobbyUpdate(lobby_.Join(peer.id, LobbyEntries(), Counts(), Now()));
-}
+void RoomServer::EnterLobby(Peer& peer) { SendLobbyUpdate(lobby_.Join(peer.id, LobbyEntries(), Counts(), Now())); }
 
 void RoomServer::TickLobby(double now) {
   lobby_.SetInterval(options_.lobbyInterval);
@@ -47,7 +45,8 @@ void RoomServer::TickLobby(double now) {
     lobby_.MarkChanged();
   }
   if (lobby_.memberCount() == 0) return;
-  for (const auto& u : lobby_.Tick(now, [this] { return LobbyEntries(); }, [this] { return Counts(); }))
+  for (const auto& u : lobby_.Tick(
+           now, [this] { return LobbyEntries(); }, [this] { return Counts(); }))
     SendLobbyUpdate(u);
 }
 

@@ -45,7 +45,8 @@ TEST_F(Soak, FourBotsOnALossyDelayedReorderingLinkKeepCallsInOrderAndEndAlike) {
   bots.seconds = SoakSeconds();
   bots.sessionSeconds = 1.0;
   bots.timeLimit = bots.seconds + 120.0;
-  server::BotHarness harness(*world, [&] { return net->NewTransport(); }, "", rooms.port(), bots);
+  server::BotHarness harness(
+      *world, [&] { return net->NewTransport(); }, "", rooms.port(), bots);
   harness.SetClock(clock);
   harness.SetPump([&] {
     now += 0.005;

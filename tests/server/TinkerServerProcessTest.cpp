@@ -84,8 +84,8 @@ bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& d
 TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
   if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
   ServerProcess proc;
-  ASSERT_TRUE(proc.Start({"--bind", "127.0.0.1", "--port", "0", "--chat-port", "0", "--lobby-interval", "0.5",
-                          "--max-rooms", "4"}));
+  ASSERT_TRUE(proc.Start(
+      {"--bind", "127.0.0.1", "--port", "0", "--chat-port", "0", "--lobby-interval", "0.5", "--max-rooms", "4"}));
   char line[256] = {};
   ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
   unsigned port = 0, chatPort = 0;
@@ -124,7 +124,10 @@ TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
 TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
   if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
   const std::vector<std::vector<std::string>> bad = {
-      {"--port", "70000"}, {"--port"}, {"--lobby-interval", "soon"}, {"--frobnicate", "1"},
+      {"--port", "70000"},
+      {"--port"},
+      {"--lobby-interval", "soon"},
+      {"--frobnicate", "1"},
       {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
   for (const auto& args : bad) {
     ServerProcess proc;

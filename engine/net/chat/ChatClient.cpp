@@ -26,24 +26,36 @@ void Trim(ChatChannel& c) {
 
 const char* ChatStateName(ChatState state) {
   switch (state) {
-    case ChatState::Uninitialized: return "Uninitialized";
-    case ChatState::Disconnected: return "Disconnected";
-    case ChatState::ConnectingToFrontEnd: return "ConnectingToFrontEnd";
-    case ChatState::ConnectedToFrontEnd: return "ConnectedToFrontEnd";
-    case ChatState::Disconnecting: return "Disconnecting";
+    case ChatState::Uninitialized:
+      return "Uninitialized";
+    case ChatState::Disconnected:
+      return "Disconnected";
+    case ChatState::ConnectingToFrontEnd:
+      return "ConnectingToFrontEnd";
+    case ChatState::ConnectedToFrontEnd:
+      return "ConnectedToFrontEnd";
+    case ChatState::Disconnecting:
+      return "Disconnecting";
   }
   return "Unknown";
 }
 
 const char* ChatDisconnectCauseName(ChatDisconnectCause cause) {
   switch (cause) {
-    case ChatDisconnectCause::None: return "None";
-    case ChatDisconnectCause::DisconnectByClientLogic: return "DisconnectByClientLogic";
-    case ChatDisconnectCause::DisconnectByServerLogic: return "DisconnectByServerLogic";
-    case ChatDisconnectCause::ServerTimeout: return "ServerTimeout";
-    case ChatDisconnectCause::ExceptionOnConnect: return "ExceptionOnConnect";
-    case ChatDisconnectCause::InvalidAuthentication: return "InvalidAuthentication";
-    case ChatDisconnectCause::MaxCcuReached: return "MaxCcuReached";
+    case ChatDisconnectCause::None:
+      return "None";
+    case ChatDisconnectCause::DisconnectByClientLogic:
+      return "DisconnectByClientLogic";
+    case ChatDisconnectCause::DisconnectByServerLogic:
+      return "DisconnectByServerLogic";
+    case ChatDisconnectCause::ServerTimeout:
+      return "ServerTimeout";
+    case ChatDisconnectCause::ExceptionOnConnect:
+      return "ExceptionOnConnect";
+    case ChatDisconnectCause::InvalidAuthentication:
+      return "InvalidAuthentication";
+    case ChatDisconnectCause::MaxCcuReached:
+      return "MaxCcuReached";
   }
   return "Unknown";
 }
@@ -148,7 +160,9 @@ void ChatClient::Service() {
                  ? ChatDisconnectCause::ExceptionOnConnect
                  : (cause_ == ChatDisconnectCause::None ? ChatDisconnectCause::ServerTimeout : cause_));
         return;
-      case TransportEvent::Type::Received: Handle(e.data); break;
+      case TransportEvent::Type::Received:
+        Handle(e.data);
+        break;
     }
     if (state_ == ChatState::Disconnected || state_ == ChatState::Disconnecting) return;
   }
@@ -268,7 +282,8 @@ void ChatClient::Handle(const std::vector<uint8_t>& data) {
       if (r.ok()) return;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (listener_) listener_->DebugReturn(Str("Chat: dropped a malformed message (", r.error(), ")"));
 }

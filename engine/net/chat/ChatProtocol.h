@@ -13,22 +13,22 @@ constexpr size_t kMaxChannelsPerRequest = 32;
 // server writes the user id that the connection signed in with.
 enum class Op : uint8_t {
   // client -> server
-  Hello = 1,        // u16 version, str app id, str app version, str user id, str region
-  Subscribe = 2,    // u32 n, n x str channel, i32 history (-1 all), i32 max subscribers (0 any), bool publish subscribers
+  Hello = 1,      // u16 version, str app id, str app version, str user id, str region
+  Subscribe = 2,  // u32 n, n x str channel, i32 history (-1 all), i32 max subscribers (0 any), bool publish subscribers
   Unsubscribe = 3,  // u32 n, n x str channel
   Publish = 4,      // str channel, str text
   Private = 5,      // str target user id, str text
 
   // server -> client
-  Welcome = 64,          // str user id
-  Refused = 65,          // u8 reason, str message; the connection ends after it
-  Subscribed = 66,       // u32 n, n x (str channel, bool result, u32 m, m x str subscriber)
-  Unsubscribed = 67,     // u32 n, n x str channel
-  Messages = 68,         // str channel, u32 n, n x (str sender, str text)
-  PrivateMessage = 69,   // str sender, str text, str channel
-  UserSubscribed = 70,   // str channel, str user id
-  UserUnsubscribed = 71, // str channel, str user id
-  Failed = 72,           // u8 op, str message
+  Welcome = 64,           // str user id
+  Refused = 65,           // u8 reason, str message; the connection ends after it
+  Subscribed = 66,        // u32 n, n x (str channel, bool result, u32 m, m x str subscriber)
+  Unsubscribed = 67,      // u32 n, n x str channel
+  Messages = 68,          // str channel, u32 n, n x (str sender, str text)
+  PrivateMessage = 69,    // str sender, str text, str channel
+  UserSubscribed = 70,    // str channel, str user id
+  UserUnsubscribed = 71,  // str channel, str user id
+  Failed = 72,            // u8 op, str message
 };
 
 enum class RefuseReason : uint8_t {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
@@ -82,7 +81,8 @@ TEST(ChatService, NinthSubscriberIsRefusedUntilASeatFrees) {
 }
 
 TEST(ChatService, ListedWordsAreMaskedForEveryoneIncludingTheSender) {
-  const auto dir = std::filesystem::temp_directory_path() / Str("tinker-chat-", ::getpid(), "-", ::testing::UnitTest::GetInstance()->random_seed());
+  const auto dir = std::filesystem::temp_directory_path() /
+                   Str("tinker-chat-", ::getpid(), "-", ::testing::UnitTest::GetInstance()->random_seed());
   std::filesystem::create_directories(dir);
   const auto file = dir / "words.txt";
   std::ofstream(file) << "# moderated words\n\nbadword\n  Grr \nщука\n";
@@ -255,7 +255,7 @@ TEST(ChatService, WorksOverEnetOnLoopback) {
 
 TEST(ChatRegion, MapsRussianRegionsToEuropeAndUpperCasesTheRest) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"ru", "EU"}, {"RU", "EU"}, {"ru/*", "EU"}, {"Ru/*", "EU"}, {"eu", "EU"},
-      {"us", "US"}, {"asia", "ASIA"}, {"rue", "RUE"}, {"", ""}, {"us/*", "US/*"}};
+      {"ru", "EU"}, {"RU", "EU"},     {"ru/*", "EU"}, {"Ru/*", "EU"}, {"eu", "EU"},
+      {"us", "US"}, {"asia", "ASIA"}, {"rue", "RUE"}, {"", ""},       {"us/*", "US/*"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(ChatRegionFor(in), out) << in;
 }

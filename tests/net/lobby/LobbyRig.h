@@ -78,9 +78,12 @@ class LobbyRig {
     p.client = std::make_unique<engine::NetworkClient>();
     p.client->SetNickName(nick);
     p.client->onRoomListUpdate.Subscribe([&p](const std::vector<engine::RoomInfo>& l) { p.listUpdates.push_back(l); });
-    p.client->onJoinRoomFailed.Subscribe([&p](engine::RoomError e, const std::string&) { p.joinFailures.push_back(e); });
-    p.client->onJoinRandomFailed.Subscribe([&p](engine::RoomError e, const std::string&) { p.joinFailures.push_back(e); });
-    p.client->onCreateRoomFailed.Subscribe([&p](engine::RoomError e, const std::string&) { p.createFailures.push_back(e); });
+    p.client->onJoinRoomFailed.Subscribe(
+        [&p](engine::RoomError e, const std::string&) { p.joinFailures.push_back(e); });
+    p.client->onJoinRandomFailed.Subscribe(
+        [&p](engine::RoomError e, const std::string&) { p.joinFailures.push_back(e); });
+    p.client->onCreateRoomFailed.Subscribe(
+        [&p](engine::RoomError e, const std::string&) { p.createFailures.push_back(e); });
     p.client->Connect(std::make_unique<RecordingTransport>(net_->NewTransport(), &p.received), "127.0.0.1",
                       server_->port());
     Until([&] { return p.client->state() == engine::ClientState::ConnectedToMaster; });

@@ -20,10 +20,10 @@ TEST(RegionSettings, MapsRegionLabelsToTheirServerAddresses) {
     uint16_t port, chatPort;
   };
   const Case cases[] = {
-      {"eu", "eu.example.net", 5055, 5056},   {"EU/*", "eu.example.net", 5055, 5056},
-      {"ru", "eu.example.net", 5055, 5056},   {"RU/*", "eu.example.net", 5055, 5056},
-      {"US", "10.0.0.2", 6000, 6001},         {"us/*", "10.0.0.2", 6000, 6001},
-      {"asia", "127.0.0.1", 7000, 7001},      {"", "127.0.0.1", 7000, 7001},
+      {"eu", "eu.example.net", 5055, 5056}, {"EU/*", "eu.example.net", 5055, 5056},
+      {"ru", "eu.example.net", 5055, 5056}, {"RU/*", "eu.example.net", 5055, 5056},
+      {"US", "10.0.0.2", 6000, 6001},       {"us/*", "10.0.0.2", 6000, 6001},
+      {"asia", "127.0.0.1", 7000, 7001},    {"", "127.0.0.1", 7000, 7001},
   };
   for (const auto& c : cases) {
     ServerAddress a;
@@ -42,7 +42,8 @@ TEST(RegionSettings, MapsRegionLabelsToTheirServerAddresses) {
 
 TEST(RegionSettings, RejectsMalformedAddresses) {
   ServerAddress a;
-  for (const char* text : {"", "host", ":5055", "host:", "host:0", "host:70000", "host:12x", "host:5055:", "host:65535"})
+  for (const char* text :
+       {"", "host", ":5055", "host:", "host:0", "host:70000", "host:12x", "host:5055:", "host:65535"})
     EXPECT_FALSE(RegionSettings::ParseAddress(text, a)) << text;
   ASSERT_TRUE(RegionSettings::ParseAddress("localhost:5055", a));
   EXPECT_EQ(a.chatPort, 5056);
