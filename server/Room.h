@@ -8,6 +8,7 @@
 
 #include "engine/net/NetProtocol.h"
 #include "engine/net/Transport.h"
+#include "server/lobby/RoomPassword.h"
 
 namespace server {
 
@@ -35,6 +36,7 @@ struct Room {
   bool isOpen = true;
   bool isVisible = true;
   engine::NetProperties properties;
+  RoomPassword password;  // kept hashed; "pass" only says whether there is one
   std::vector<std::string> lobbyKeys;
   std::vector<RoomMember> members;  // in actor order
   int master = 0;

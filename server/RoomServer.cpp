@@ -127,13 +127,17 @@ void RoomServer::ServiceLocked(int timeoutMs) {
         p.tokens = options_.rateLimitBurst;
         const bool full = static_cast<int>(peers_.size()) >= options_.maxPeers;
         peers_[ev.peer] = p;
+        engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, full ? " refused: server full" : " connected"));
         if (full) DropPeer(ev.peer, DisconnectCause::MaxCcuReached);
         break;
       }
       case engine::TransportEvent::Type::Disconnected: {
         auto it = peers_.find(ev.peer);
         if (it != peers_.end()) {
+          engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, " disconnected"));
           RemoveFromRoom(it->second);
+          lobby_.Leave(ev.peer);
+          roomListDirty_ = true;
           peers_.erase(it);
         }
         break;
@@ -154,11 +158,7 @@ void RoomServer::ServiceLocked(int timeoutMs) {
       DropPeer(id, DisconnectCause::ServerTimeout);
     }
   }
-  if (roomListDirty_) {
-    roomListDirty_ = false;
-    for (auto& [id, p] : peers_)
-      if (p.inLobby) SendRoomList(p);
-  }
+  TickLobby(now);
   transport_->Service(0);
 }
 
@@ -239,7 +239,10 @@ void RoomServer::DropPeer(engine::PeerId id, DisconnectCause cause) {
   NetWriter w = Begin(Op::Goodbye, 0);
   w.U8(static_cast<uint8_t>(cause));
   SendTo(it->second, w.bytes());
+  engine::Debug::Log(engine::Str("[Server]: peer ", id, " dropped: ", engine::DisconnectCauseName(cause)));
   RemoveFromRoom(it->second);
+  lobby_.Leave(id);
+  roomListDirty_ = true;
   transport_->DisconnectPeer(id);
   peers_.erase(id);
 }
@@ -248,25 +251,6 @@ void RoomServer::WritePlayer(NetWriter& w, const Peer& p) const {
   w.I32(p.actor);
   w.Str(p.nickname);
   w.Str(p.userId);
-}
-
-void RoomServer::SendRoomList(const Peer& peer) {
-  NetWriter w = Begin(Op::RoomList, 0);
-  uint32_t n = 0;
-  for (auto& [name, room] : rooms_) n += room.isVisible ? 1 : 0;
-  w.U32(n);
-  for (auto& [name, room] : rooms_) {
-    if (!room.isVisible) continue;
-    w.Str(name);
-    w.U8(static_cast<uint8_t>(room.members.size()));
-    w.U8(static_cast<uint8_t>(room.maxPlayers));
-    w.Bool(room.isOpen);
-    engine::NetProperties listed;
-    for (auto& key : room.lobbyKeys)
-      if (auto p = room.properties.find(key); p != room.properties.end()) listed[key] = p->second;
-    engine::WriteProperties(w, listed);
-  }
-  SendTo(peer, w.bytes());
 }
 
 void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
@@ -296,6 +280,7 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       std::snprintf(buf, sizeof buf, "%016llx",
                     static_cast<unsigned long long>((nextUser_++ * 0x9E3779B97F4A7C15ull) ^ userSalt_));
       peer.userId = buf;
+      roomListDirty_ = true;  // the count of players online changed
       NetWriter w = Begin(Op::Welcome, 0);
       w.Str(peer.userId);
       w.I32(options_.maxViewsPerRoom);
@@ -328,7 +313,11 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       if (room) return Refuse(peer, "lobby while in a room");
       peer.inLobby = op == Op::JoinLobby;
       SendTo(peer, Begin(peer.inLobby ? Op::JoinedLobby : Op::LeftLobby, 0).bytes());
-      if (peer.inLobby) SendRoomList(peer);
+      if (peer.inLobby) {
+        EnterLobby(peer);
+      } else {
+        lobby_.Leave(peer.id);
+      }
       return;
     }
     case Op::CreateRoom:
@@ -336,6 +325,7 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
     case Op::JoinRoom:
     case Op::JoinRandomRoom: {
       std::string name = op == Op::JoinRoom ? r.Str() : std::string();
+      const std::string password = op == Op::JoinRoom && r.ok() && !r.AtEnd() ? r.Str() : std::string();
       if (!Complete(r)) return;
       if (room) return Fail(peer, op, RoomError::InvalidRequest, "Already in a room");
       if (op == Op::JoinRoom) {
@@ -343,11 +333,15 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
         if (it == rooms_.end()) return Fail(peer, op, RoomError::DoesNotExist, "Game does not exist");
         if (!it->second.isOpen) return Fail(peer, op, RoomError::Closed, "Game closed");
         if (it->second.Full()) return Fail(peer, op, RoomError::Full, "Game full");
+        if (!it->second.password.Admits(password)) {
+          engine::Debug::Log(engine::Str("[Server]: peer ", peer.id, " gave a wrong password for room ", name));
+          return Fail(peer, op, RoomError::WrongPassword, "Wrong password");
+        }
         return Enter(peer, it->second, false);
       }
       std::vector<Room*> open;
       for (auto& [n, rm] : rooms_)
-        if (rm.isOpen && rm.isVisible && !rm.Full()) open.push_back(&rm);
+        if (rm.isOpen && rm.isVisible && !rm.Full() && !rm.password.set) open.push_back(&rm);
       if (open.empty()) return Fail(peer, op, RoomError::NoRandomMatch, "No match found");
       static thread_local std::mt19937 rng{std::random_device{}()};
       return Enter(peer, *open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng)], false);
@@ -364,6 +358,8 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       engine::ReadProperties(r, props);
       if (!Complete(r)) return;
       if (!room) return Refuse(peer, "properties outside a room");
+      FilterRoomProperties(peer, *room, props);
+      if (props.empty()) return;
       for (auto& [k, v] : props) {
         if (v.isNull()) {
           room->properties.erase(k);

@@ -13,6 +13,7 @@
 #include "engine/net/NetProtocol.h"
 #include "engine/net/Transport.h"
 #include "server/Room.h"
+#include "server/lobby/LobbyList.h"
 
 namespace server {
 
@@ -29,6 +30,8 @@ struct ServerOptions {
   double rateLimitBurst = 20000.0;
   // Networked views a room may hold at once (scene views not counted).
   int maxViewsPerRoom = 1000;
+  int maxRooms = 0;            // 0: no limit
+  double lobbyInterval = 5.0;  // seconds between room list changes sent to one lobby member
   // Seconds; the steady clock when unset.
   std::function<double()> clock;
 };
@@ -69,6 +72,8 @@ class RoomServer {
   int PeerCount() const;
   // Live cache entries of a room (instantiations and buffered calls); -1 when there is no such room.
   int CacheSize(const std::string& room) const;
+  // Rough bytes held for peers, rooms and caches (dead cache entries included), to watch for growth.
+  size_t ApproxMemoryBytes() const;
   double Now() const;
 
  private:
@@ -108,7 +113,13 @@ class RoomServer {
   void HandleStream(Peer& peer, Room& room, engine::NetReader& r);
   void ChangeOwner(Room& room, int viewId, int newOwner, int sender);
   void WritePlayer(engine::NetWriter& w, const Peer& p) const;
-  void SendRoomList(const Peer& peer);
+  // Lobby (RoomServerLobby.cpp).
+  void EnterLobby(Peer& peer);
+  void TickLobby(double now);
+  std::vector<LobbyEntry> LobbyEntries() const;
+  LobbyCounts Counts() const;
+  void SendLobbyUpdate(const LobbyUpdate& update);
+  void FilterRoomProperties(const Peer& peer, const Room& room, engine::NetProperties& props);
   Peer* PeerOfActor(const Room& room, int actor);
 
   std::unique_ptr<engine::Transport> transport_;
@@ -118,6 +129,7 @@ class RoomServer {
   std::unordered_map<engine::PeerId, Peer> peers_;
   std::map<std::string, Room> rooms_;
   bool roomListDirty_ = false;
+  LobbyList lobby_;
   uint64_t nextUser_ = 1;
   uint64_t userSalt_ = 0;
   double startTime_ = 0;

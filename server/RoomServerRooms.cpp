@@ -39,6 +39,8 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   }
   if (rooms_.count(name))
     return Fail(peer, Op::CreateRoom, RoomError::NameTaken, "A game with the specified id already exist.");
+  if (options_.maxRooms > 0 && static_cast<int>(rooms_.size()) >= options_.maxRooms)
+    return Fail(peer, Op::CreateRoom, RoomError::ServerFull, "No more rooms on this server");
   maxPlayers = std::clamp(maxPlayers, 2, 8);
   Room& room = rooms_[name];
   room.name = name;
@@ -48,6 +50,8 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   for (auto& [k, v] : props)
     if (!v.isNull()) room.properties[k] = v;
   room.lobbyKeys = *keys.As<std::vector<std::string>>();
+  room.password = TakePassword(room.properties);
+  engine::Debug::Log(engine::Str("[Server]: room ", name, " created by peer ", peer.id, room.password.set ? " (password)" : ""));
   Enter(peer, room, true);
 }
 
@@ -55,6 +59,7 @@ void RoomServer::Enter(Peer& peer, Room& room, bool created) {
   peer.actor = room.nextActor++;
   peer.room = room.name;
   peer.inLobby = false;
+  lobby_.Leave(peer.id);
   room.members.push_back({peer.actor, peer.id});
   if (created || room.master == 0) room.master = peer.actor;
 
@@ -121,6 +126,7 @@ void RoomServer::RemoveFromRoom(Peer& peer) {
   std::erase_if(room.members, [&](const RoomMember& m) { return m.actor == actor; });
   roomListDirty_ = true;
   if (room.members.empty()) {
+    engine::Debug::Log(engine::Str("[Server]: room ", room.name, " removed"));
     rooms_.erase(it);
     return;
   }

@@ -34,6 +34,8 @@ enum class RoomError : int16_t {
   NoRandomMatch = 5,
   InvalidRequest = 6,
   NotAllowed = 7,
+  WrongPassword = 8,
+  ServerFull = 9,
 };
 
 // Room and player custom properties; a null value removes the key.
@@ -58,7 +60,7 @@ enum class Op : uint8_t {
   JoinLobby,          //
   LeaveLobby,         //
   CreateRoom,         // str name, u8 max players, bool open, bool visible, props, str[] lobby keys
-  JoinRoom,           // str name
+  JoinRoom,           // str name[, str password]
   JoinRandomRoom,     //
   LeaveRoom,          //
   SetRoomProperties,  // props
@@ -76,7 +78,8 @@ enum class Op : uint8_t {
   Goodbye,              // u8 cause
   JoinedLobby,          //
   LeftLobby,            //
-  RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props
+  RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
+                        // joining the lobby, later only the changed ones (a removed room has max 0)
   OpFailed,             // u8 op, i16 code, str message
   JoinedRoom,           // bool created, room snapshot, i32 my actor
   LeftRoom,             //
@@ -94,6 +97,7 @@ enum class Op : uint8_t {
   Owners,               // u32 n, per view: i32 id, i32 owner
   InstantiateRejected,  // int[] view ids
   Batch,                // u32 n, then n length-prefixed server messages (a joiner's cache)
+  LobbyStats,           // u32 players online, u32 players in rooms, u32 rooms
 };
 
 }  // namespace proto

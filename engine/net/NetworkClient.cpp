@@ -129,6 +129,7 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
   state_ = ClientState::Disconnected;
   if (actor_ != 0) ForgetRoom();
   roomList_.clear();
+  countOfRooms_ = -1;
   if (wasInRoom) onLeftRoom.Invoke();
   Debug::Log(Str("[Net]: disconnected: ", DisconnectCauseName(cause)));
   onDisconnected.Invoke(cause);
@@ -296,10 +297,11 @@ bool NetworkClient::CreateRoom(const std::string& name, const RoomOptions& optio
   return true;
 }
 
-bool NetworkClient::JoinRoom(const std::string& name) {
+bool NetworkClient::JoinRoom(const std::string& name, const std::string& password) {
   if (state_ != ClientState::ConnectedToMaster && state_ != ClientState::JoinedLobby) return false;
   NetWriter w = Op0(Op::JoinRoom);
   w.Str(name);
+  if (!password.empty()) w.Str(password);
   Send(w);
   lobbyBeforeJoin_ = state_ == ClientState::JoinedLobby;
   state_ = ClientState::Joining;
@@ -413,6 +415,7 @@ void NetworkClient::Dispatch(const Incoming& message) {
   switch (op) {
     case Op::JoinedLobby:
       state_ = ClientState::JoinedLobby;
+      roomList_.clear();
       onJoinedLobby.Invoke();
       return;
     case Op::LeftLobby:
@@ -432,8 +435,26 @@ void NetworkClient::Dispatch(const Incoming& message) {
         list.push_back(std::move(info2));
       }
       if (!r.ok()) break;
-      roomList_ = std::move(list);
-      onRoomListUpdate.Invoke(roomList_);
+      for (const auto& changed : list) {
+        auto known = std::find_if(roomList_.begin(), roomList_.end(),
+                                  [&](const RoomInfo& k) { return k.name == changed.name; });
+        if (changed.maxPlayers == 0) {
+          if (known != roomList_.end()) roomList_.erase(known);
+        } else if (known != roomList_.end()) {
+          *known = changed;
+        } else {
+          roomList_.push_back(changed);
+        }
+      }
+      onRoomListUpdate.Invoke(list);
+      return;
+    }
+    case Op::LobbyStats: {
+      const uint32_t online = r.U32(), inRooms = r.U32(), rooms = r.U32();
+      if (!r.ok()) break;
+      countOfPlayers_ = static_cast<int>(online);
+      countOfPlayersInRooms_ = static_cast<int>(inRooms);
+      countOfRooms_ = static_cast<int>(rooms);
       return;
     }
     case Op::OpFailed: {

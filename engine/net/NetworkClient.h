@@ -107,13 +107,19 @@ class NetworkClient {
   int ActorNumber() const { return actor_; }
   const CurrentRoom* room() const { return InRoom() ? &room_ : nullptr; }
   NetPlayer LocalPlayer() const;
+  // The lobby's rooms: the whole list on joining the lobby, kept up to date by the changes after it.
   const std::vector<RoomInfo>& RoomList() const { return roomList_; }
-  int CountOfRooms() const { return static_cast<int>(roomList_.size()); }
+  // Counts the server sends to lobby members (the room list's size until the first count arrives).
+  int CountOfRooms() const { return countOfRooms_ >= 0 ? countOfRooms_ : static_cast<int>(roomList_.size()); }
+  int CountOfPlayers() const { return countOfPlayers_; }
+  int CountOfPlayersInRooms() const { return countOfPlayersInRooms_; }
+  int CountOfPlayersOnMaster() const { return countOfPlayers_ - countOfPlayersInRooms_; }
 
   bool JoinLobby();
   bool LeaveLobby();
   bool CreateRoom(const std::string& name, const RoomOptions& options = {});
-  bool JoinRoom(const std::string& name);
+  // A room with a password admits only the right one (RoomError::WrongPassword otherwise).
+  bool JoinRoom(const std::string& name, const std::string& password = "");
   bool JoinRandomRoom();
   bool LeaveRoom();
   bool SetRoomProperties(const NetProperties& changes);
@@ -155,6 +161,8 @@ class NetworkClient {
   Event<DisconnectCause> onDisconnected;
   Event<> onJoinedLobby;
   Event<> onLeftLobby;
+  // The rooms in the server's message: all of them after joining the lobby, later the changed ones
+  // (a removed room has maxPlayers 0).
   Event<const std::vector<RoomInfo>&> onRoomListUpdate;
   Event<> onCreatedRoom;
   Event<RoomError, const std::string&> onCreateRoomFailed;
@@ -213,6 +221,7 @@ class NetworkClient {
   int actor_ = 0;
   CurrentRoom room_;
   std::vector<RoomInfo> roomList_;
+  int countOfRooms_ = -1, countOfPlayers_ = 0, countOfPlayersInRooms_ = 0;
   int maxViewsPerRoom_ = 1000;
 
   std::map<int, Ref<NetworkView>> views_;

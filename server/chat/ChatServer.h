@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/net/NetCodec.h"
+#include "engine/net/Transport.h"
+#include "server/chat/WordFilter.h"
+
+namespace server {
+
+struct ChatServerSettings {
+  std::string applicationId;  // empty: any application may connect
+  int maxConnections = 256;
+  int maxHistory = 100;       // messages a channel keeps for late subscribers
+  int maxSubscriptions = 32;  // channels one connection may hold
+  size_t maxMessageLength = 500;
+  int messagesPerSecond = 20;  // publishes and private messages per connection
+  WordFilter words;
+};
+
+// The chat service: channels with history and subscriber limits, publishing, private messages.
+// The sender of every message is the user id its connection signed in with. Single-threaded: call
+// Service from one thread.
+class ChatServer {
+ public:
+  explicit ChatServer(std::unique_ptr<engine::Transport> transport, ChatServerSettings settings = {});
+  ~ChatServer();
+
+  bool Start(const std::string& address, uint16_t port);
+  void Stop();
+  uint16_t port() const { return transport_ ? transport_->localPort() : 0; }
+  void Service(int timeoutMs = 0);
+
+  ChatServerSettings& settings() { return settings_; }
+  size_t connectionCount() const { return clients_.size(); }
+  size_t channelCount() const { return channels_.size(); }
+  uint64_t droppedMessages() const { return dropped_; }
+  // Seconds; a test may drive the rate limit with its own clock.
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+ private:
+  struct Client {
+    engine::PeerId peer = engine::kNoPeer;
+    bool signedIn = false;
+    std::string userId, appVersion, region;
+    std::set<std::string> channels;
+    double windowStart = 0;
+    int windowCount = 0;
+  };
+  struct Message {
+    std::string sender, text;
+  };
+  struct Channel {
+    std::string name;
+    int maxSubscribers = 0;
+    bool publishSubscribers = false;
+    std::vector<engine::PeerId> subscribers;  // in order of subscription
+    std::vector<Message> history;
+  };
+
+  void OnConnected(engine::PeerId peer);
+  void OnDisconnected(engine::PeerId peer);
+  void OnReceived(engine::PeerId peer, const std::vector<uint8_t>& data);
+  void HandleHello(Client& c, engine::NetReader& r);
+  void HandleSubscribe(Client& c, engine::NetReader& r);
+  void HandleUnsubscribe(Client& c, engine::NetReader& r);
+  void HandlePublish(Client& c, engine::NetReader& r);
+  void HandlePrivate(Client& c, engine::NetReader& r);
+  bool Unsubscribe(Client& c, const std::string& channel);
+  bool WithinRate(Client& c);
+  void Fail(Client& c, uint8_t op, const std::string& message);
+  void Send(engine::PeerId peer, const std::vector<uint8_t>& bytes);
+  double Now() const;
+
+  std::unique_ptr<engine::Transport> transport_;
+  ChatServerSettings settings_;
+  std::unordered_map<engine::PeerId, Client> clients_;
+  std::map<std::string, Channel> channels_;
+  std::function<double()> clock_;
+  uint64_t dropped_ = 0;
+  bool running_ = false;
+};
+
+}  // namespace server

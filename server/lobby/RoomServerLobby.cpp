@@ -1,0 +1,101 @@
+// The lobby side of the room server: room list, counts and the room properties members may set.
+#include "engine/core/Log.h"
+#include "engine/net/lobby/LevelSync.h"
+#include "server/RoomServer.h"
+
+namespace server {
+
+using engine::NetWriter;
+using engine::proto::Op;
+
+std::vector<LobbyEntry> RoomServer::LobbyEntries() const {
+  std::vector<LobbyEntry> out;
+  out.reserve(rooms_.size());
+  for (const auto& [name, room] : rooms_) {
+    if (!room.isVisible) continue;
+    LobbyEntry e;
+    e.name = name;
+    e.playerCount = static_cast<int>(room.members.size());
+    e.maxPlayers = room.maxPlayers;
+    e.isOpen = room.isOpen;
+    for (const auto& key : room.lobbyKeys)
+      if (auto p = room.properties.find(key); p != room.properties.end()) e.listed[key] = p->second;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+LobbyCounts RoomServer::Counts() const {
+  LobbyCounts c;
+  for (const auto& [id, p] : peers_) {
+    if (!p.greeted) continue;
+    ++c.playersOnline;
+    if (!p.room.empty()) ++c.playersInRooms;
+  }
+  c.rooms = static_cast<int>(rooms_.size());
+  return c;
+}
+
+void RoomServer::EnterLobby(Peer& peer) { SendLobbyUpdate(lobby_.Join(peer.id, LobbyEntries(), Counts(), Now())); }
+
+void RoomServer::TickLobby(double now) {
+  lobby_.SetInterval(options_.lobbyInterval);
+  if (roomListDirty_) {
+    roomListDirty_ = false;
+    lobby_.MarkChanged();
+  }
+  if (lobby_.memberCount() == 0) return;
+  for (const auto& u : lobby_.Tick(
+           now, [this] { return LobbyEntries(); }, [this] { return Counts(); }))
+    SendLobbyUpdate(u);
+}
+
+void RoomServer::SendLobbyUpdate(const LobbyUpdate& update) {
+  auto it = peers_.find(update.peer);
+  if (it == peers_.end()) return;
+  if (update.full || !update.rooms.empty()) {
+    NetWriter w = Begin(Op::RoomList, 0);
+    w.U32(static_cast<uint32_t>(update.rooms.size()));
+    for (const auto& e : update.rooms) {
+      w.Str(e.name);
+      w.U8(static_cast<uint8_t>(e.playerCount));
+      w.U8(static_cast<uint8_t>(e.maxPlayers));
+      w.Bool(e.isOpen);
+      engine::WriteProperties(w, e.listed);
+    }
+    SendTo(it->second, w.bytes());
+  }
+  if (update.countsChanged) {
+    NetWriter w = Begin(Op::LobbyStats, 0);
+    w.U32(static_cast<uint32_t>(update.counts.playersOnline));
+    w.U32(static_cast<uint32_t>(update.counts.playersInRooms));
+    w.U32(static_cast<uint32_t>(update.counts.rooms));
+    SendTo(it->second, w.bytes());
+  }
+}
+
+void RoomServer::FilterRoomProperties(const Peer& peer, const Room& room, engine::NetProperties& props) {
+  // The password flag follows the password the server keeps; nobody sets it by hand.
+  if (props.erase(kPasswordProperty)) Refuse(peer, "the password flag is not a settable property");
+  if (room.master != peer.actor && props.erase(engine::kLevelProperty))
+    Refuse(peer, "the room's level is the master's to set");
+}
+
+}  // namespace server
+
+namespace server {
+
+size_t RoomServer::ApproxMemoryBytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = peers_.size() * (sizeof(Peer) + 64);
+  for (const auto& [name, room] : rooms_) {
+    bytes += sizeof(Room) + name.size() + room.members.capacity() * sizeof(RoomMember);
+    bytes += room.cache.capacity() * sizeof(CacheEntry);
+    for (const auto& e : room.cache) bytes += e.message.capacity() + e.viewIds.capacity() * sizeof(int);
+    for (const auto& [id, o] : room.objects) bytes += 48 + o.viewIds.capacity() * sizeof(int);
+    bytes += (room.viewRoot.size() + room.owners.size()) * 48 + room.destroyedSceneViews.size() * 40;
+  }
+  return bytes;
+}
+
+}  // namespace server

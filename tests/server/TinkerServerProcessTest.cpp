@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/net/NetworkClient.h"
+#include "engine/net/chat/ChatClient.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path ServerBinary() {
+  // The test binary is <build>/tests/net_tests; the server is <build>/apps/tinker-server.
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "apps" / "tinker-server";
+}
+
+// A running tinker-server with its stdout on a pipe.
+struct ServerProcess {
+  pid_t pid = -1;
+  FILE* out = nullptr;
+  ~ServerProcess() {
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+    if (out) fclose(out);
+  }
+  bool Start(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      close(fds[0]);
+      close(fds[1]);
+      std::vector<char*> argv;
+      std::string bin = ServerBinary().string();
+      argv.push_back(bin.data());
+      std::vector<std::string> copy = args;
+      for (auto& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(bin.c_str(), argv.data());
+      _exit(127);
+    }
+    close(fds[1]);
+    out = fdopen(fds[0], "r");
+    return pid > 0 && out;
+  }
+  // Exit status after SIGTERM, or -1 when it did not end within the time.
+  int Terminate(double seconds = 10.0) {
+    kill(pid, SIGTERM);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+};
+
+bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double seconds = 10.0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    step();
+    if (done()) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start(
+      {"--bind", "127.0.0.1", "--port", "0", "--chat-port", "0", "--lobby-interval", "0.5", "--max-rooms", "4"}));
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+  unsigned port = 0, chatPort = 0;
+  char bind[64] = {};
+  ASSERT_EQ(std::sscanf(line, "tinker-server listening on %63s port %u chat-port %u", bind, &port, &chatPort), 3)
+      << line;
+  EXPECT_STREQ(bind, "127.0.0.1");
+
+  NetworkClient a, b;
+  a.SetNickName("Anna");
+  b.SetNickName("Boris");
+  ASSERT_TRUE(a.Connect("127.0.0.1", static_cast<uint16_t>(port)));
+  ASSERT_TRUE(b.Connect("127.0.0.1", static_cast<uint16_t>(port)));
+  ChatClientListener quiet;
+  ChatClient chat(&quiet);
+  chat.SetServer("127.0.0.1", static_cast<uint16_t>(chatPort));
+  chat.Connect("tinker", "1.0", "Anna");
+  auto step = [&] {
+    a.Service();
+    b.Service();
+    chat.Service();
+  };
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.IsConnected() && b.IsConnected() && chat.CanChat(); }));
+  RoomOptions options;
+  options.maxPlayers = 4;
+  ASSERT_TRUE(a.CreateRoom("Shared", options));
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.InRoom(); }));
+  ASSERT_TRUE(b.JoinRoom("Shared"));
+  ASSERT_TRUE(PumpUntil(step, [&] { return b.InRoom() && a.room()->playerCount() == 2; }));
+
+  EXPECT_EQ(proc.Terminate(), 0);
+  ASSERT_TRUE(PumpUntil(step, [&] { return !a.IsConnected() && !b.IsConnected(); }));
+  EXPECT_EQ(a.disconnectCause(), DisconnectCause::DisconnectByServerLogic);
+}
+
+TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port", "70000"},
+      {"--port"},
+      {"--lobby-interval", "soon"},
+      {"--frobnicate", "1"},
+      {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
+  for (const auto& args : bad) {
+    ServerProcess proc;
+    ASSERT_TRUE(proc.Start(args));
+    int status = 0;
+    ASSERT_EQ(waitpid(proc.pid, &status, 0), proc.pid);
+    proc.pid = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0) << args[0];
+  }
+}
+
+TEST(TinkerServer, BotsModePlaysOnItsOwnServerOverLoopbackAndReports) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start({"--port", "0", "--chat-port", "0", "--bots", "3", "--bot-seconds", "1"}));
+  std::string out;
+  char line[1024];
+  while (fgets(line, sizeof line, proc.out)) out += line;
+  int status = 0;
+  ASSERT_EQ(waitpid(proc.pid, &status, 0), proc.pid);
+  proc.pid = -1;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("bots: passed"), std::string::npos) << out;
+}
