@@ -28,6 +28,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
 #include "game/content/GameContent.h"
+#include "server/host/EmbeddedServer.h"
 
 namespace {
 
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
     }
   }
   engine.NotifyQuit();
+  // A room server started in-process for online play ends with the game.
+  server::EmbeddedServer::Stop();
   engine::Renderer::Instance().SetBackend(nullptr);
   window.reset();
   return rc;
