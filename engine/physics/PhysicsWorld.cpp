@@ -97,6 +97,9 @@ PhysicsWorld::PhysicsWorld() {
   world_->setForceUpdateAllAabbs(false);
   world_->setInternalTickCallback(&PhysicsWorld::TickCallback, this, true);
   world_->getSolverInfo().m_numIterations = 20;
+  // Push out of penetration without adding speed, so a landing box does not hop.
+  world_->getSolverInfo().m_splitImpulse = 1;
+  world_->getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
   gContactAddedCallback = &CombineMaterials;
 }
 
@@ -556,6 +559,8 @@ void PhysicsWorld::FixedStep(float dt) {
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     if (!rt.body) continue;
+    rt.stepStartVelocity = FromBt(rt.body->getLinearVelocity());
+    rt.stepStartAngular = FromBt(rt.body->getAngularVelocity());
     if (rt.hasMoveTarget && b->isKinematic()) {
       // Moved over the step so contacts see its speed.
       const btTransform from = rt.body->getWorldTransform();
@@ -671,7 +676,8 @@ void PhysicsWorld::CheckJointBreaks() {
 }
 
 void PhysicsWorld::DispatchContacts() {
-  const float kTouch = 0.005f;
+  // Bullet keeps manifold points up to its breaking threshold: a point still there still touches.
+  const float kTouch = 0.02f;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -693,10 +699,13 @@ void PhysicsWorld::DispatchContacts() {
         st.b = const_cast<Collider*>(key.second);
         st.trigger = c0->isTrigger() || c1->isTrigger();
         st.contacts.clear();
+        // Velocities from before the step, so an impact reports its closing speed.
         auto pointVelocity = [](const btCollisionObject* o, const btVector3& at) {
-          if (o->getInternalType() != btCollisionObject::CO_RIGID_BODY) return btVector3(0, 0, 0);
+          if (o->getUserIndex() != static_cast<int>(BodyKind::Body)) return btVector3(0, 0, 0);
+          auto* b = static_cast<Rigidbody*>(o->getUserPointer());
           auto* rb = static_cast<const btRigidBody*>(o);
-          return rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition());
+          const btVector3 r = at - rb->getCenterOfMassPosition();
+          return ToBt(b->rt_->stepStartVelocity) + ToBt(b->rt_->stepStartAngular).cross(r);
         };
         const btVector3 v0 = pointVelocity(o0, pt.getPositionWorldOnA());
         const btVector3 v1 = pointVelocity(o1, pt.getPositionWorldOnB());

@@ -61,7 +61,8 @@ struct RigidbodyRuntime {
   bool hasMoveTarget = false;
   Vector3 movePosition;
   Quaternion moveRotation;
-  Vector3 pendingForce = Vector3::zero;  // accelerations are turned into forces at the step
+  Vector3 stepStartVelocity = Vector3::zero;
+  Vector3 stepStartAngular = Vector3::zero;
   std::vector<ConfigurableJoint*> joints;  // joints that use this body on either side
 };
 
