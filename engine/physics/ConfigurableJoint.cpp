@@ -52,7 +52,10 @@ ConfigurableJoint::~ConfigurableJoint() {
   if (rt_ && rt_->world) rt_->world->RemoveJoint(this);
 }
 
-void ConfigurableJoint::OnEnable() { PhysicsWorld::Current().AddJoint(this); }
+void ConfigurableJoint::OnEnable() {
+  PhysicsWorld::Current().AddJoint(this);
+  if (!rt_->hasRest) CaptureRest();
+}
 void ConfigurableJoint::OnDisable() {
   if (rt_ && rt_->world) rt_->world->RemoveJoint(this);
 }
@@ -62,12 +65,24 @@ Rigidbody* ConfigurableJoint::connectedBody() const { return connectedBody_.get(
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
   connectedBody_ = body;
-  if (rt_) rt_->hasRest = false;
+  if (gameObject()) CaptureRest();
   Rebuild();
+}
+
+void ConfigurableJoint::CaptureRest() {
+  auto& rt = rt_.Ensure();
+  const Transform* ot = transform();
+  Rigidbody* other = connectedBody_.get();
+  const Quaternion jointWorldRot = ot->rotation() * JointBasis(axis_, secondaryAxis_);
+  const Vector3 anchorWorld = ot->TransformPoint(anchor_);
+  rt.restRelative = other ? Quaternion::Inverse(other->transform()->rotation()) * jointWorldRot : jointWorldRot;
+  if (autoConfigure_) connectedAnchor_ = other ? other->transform()->InverseTransformPoint(anchorWorld) : anchorWorld;
+  rt.hasRest = true;
 }
 
 void ConfigurableJoint::SetAnchor(const Vector3& a) {
   anchor_ = a;
+  if (autoConfigure_ && gameObject()) CaptureRest();
   Rebuild();
 }
 void ConfigurableJoint::SetConnectedAnchor(const Vector3& a) {
@@ -81,12 +96,12 @@ void ConfigurableJoint::SetAutoConfigureConnectedAnchor(bool on) {
 }
 void ConfigurableJoint::SetAxis(const Vector3& a) {
   axis_ = a;
-  if (rt_) rt_->hasRest = false;
+  if (gameObject()) CaptureRest();
   Rebuild();
 }
 void ConfigurableJoint::SetSecondaryAxis(const Vector3& a) {
   secondaryAxis_ = a;
-  if (rt_) rt_->hasRest = false;
+  if (gameObject()) CaptureRest();
   Rebuild();
 }
 void ConfigurableJoint::SetMotion(int index, ConfigurableJointMotion m) {
@@ -196,11 +211,7 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint* j) {
   Transform* ot = own->transform();
   const Quaternion jointWorldRot = ot->rotation() * JointBasis(j->axis_, j->secondaryAxis_);
   const Vector3 anchorWorld = ot->TransformPoint(j->anchor_);
-  if (!rt.hasRest) {
-    rt.restRelative = other ? Quaternion::Inverse(other->transform()->rotation()) * jointWorldRot : jointWorldRot;
-    if (j->autoConfigure_) j->connectedAnchor_ = other ? other->transform()->InverseTransformPoint(anchorWorld) : anchorWorld;
-    rt.hasRest = true;
-  }
+  if (!rt.hasRest) j->CaptureRest();
   btRigidBody& ownBt = *own->rt_->body;
   const btTransform frameB = ownBt.getWorldTransform().inverse() * ToBt(anchorWorld, jointWorldRot);
   const Vector3 connPos = other ? other->transform()->TransformPoint(j->connectedAnchor_) : j->connectedAnchor_;
@@ -277,7 +288,8 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
       c->enableSpring(k, false);
       c->enableMotor(k, true);
       c->setServo(k, false);
-      c->setTargetVelocity(k, angular ? j->targetAngularVelocity_[i] : j->targetVelocity_[i]);
+      // Spring2 counts the motor the other way round from our "own body relative to connected".
+      c->setTargetVelocity(k, angular ? -j->targetAngularVelocity_[i] : j->targetVelocity_[i]);
       c->setMaxMotorForce(k, 0.0f);  // set each sub-step from the velocity error
     } else {
       c->enableSpring(k, false);

@@ -135,6 +135,8 @@ class ConfigurableJoint : public Behaviour {
  private:
   friend class PhysicsWorld;
   void SetDrive(int index, const JointDrive& d);
+  // Records the present pose as the rest pose (and the connected anchor when automatic).
+  void CaptureRest();
   // Per sub-step: damper-only drives get their force limit from the velocity error.
   static void PreTick(ConfigurableJoint* j, float subDt);
 
