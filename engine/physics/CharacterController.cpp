@@ -258,7 +258,9 @@ int CharacterController::Move(const Vector3& motion) {
   rt->object->setWorldTransform(ToBt(t->TransformPoint(center_), Quaternion::identity));
   w.bt().updateSingleAabb(rt->object.get());
   rt->poseVersion = t->poseVersion();
-  const float dt = Time::deltaTime();
+  // Moves made outside a frame (set-up code, tests) count as one fixed step.
+  float dt = Time::deltaTime();
+  if (dt <= 0) dt = Time::fixedDeltaTime();
   velocity_ = dt > 0 ? (t->position() - startFeet) / dt : Vector3::zero;
   flags_ = a.flags;
   Ref<CharacterController> self(this);
