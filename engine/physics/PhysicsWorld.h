@@ -122,6 +122,7 @@ class PhysicsWorld : public EngineSystem {
   static bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers);
   static bool QueryHitsTriggers(QueryTriggerInteraction q);
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
 
  private:
   void Reattach(Collider* c);

@@ -103,19 +103,22 @@ void WheelCollider::PhysicsTick(float dt) {
   }
   grounded_ = true;
   const float dist = ray.m_closestHitFraction * rayLen;
-  const float prev = compression_;
   compression_ = std::clamp(travel - (dist - radius_), 0.0f, travel);
-  const float speed = (compression_ - prev) / dt;
-  const float restCompression = suspensionSpring_.targetPosition * travel;
-  float force = suspensionSpring_.spring * (compression_ - restCompression) + suspensionSpring_.damper * speed;
-  // Bottoming out: the travel is used up, so the ground takes what the spring cannot.
-  if (dist < radius_) force += (radius_ - dist) * suspensionSpring_.spring * 10.0f;
-  force = std::max(force, 0.0f);
-
   const btVector3 point = ray.m_hitPointWorld;
   btVector3 n = ray.m_hitNormalWorld.normalized();
   const btVector3 rel = point - body->getCenterOfMassPosition();
-  body->applyImpulse(ToBt(up) * force * dt, rel);
+  const btVector3 upBt = ToBt(up);
+  const float speed = -body->getVelocityInLocalPoint(rel).dot(upBt);  // compressing when positive
+  const float restCompression = suspensionSpring_.targetPosition * travel;
+  const float k = suspensionSpring_.spring, c = suspensionSpring_.damper;
+  // Backward Euler on the point's effective mass keeps stiff springs and strong dampers stable.
+  const float invMass = body->computeImpulseDenominator(point, upBt);
+  float force = (k * (compression_ - restCompression) + c * speed) / (1.0f + (c * dt + k * dt * dt) * invMass);
+  // Bottoming out: the travel is used up, so the ground takes what the spring cannot.
+  if (dist < radius_ && invMass > 0) force += (radius_ - dist) / (dt * dt * invMass) * 0.2f;
+  force = std::max(force, 0.0f);
+  // Along the ground normal: on level ground the suspension alone never pushes the car sideways.
+  body->applyImpulse(n * force * dt, rel);
 
   const Vector3 steerFwd = rot * (Quaternion::AngleAxis(steerAngle_, Vector3::up) * Vector3::forward);
   btVector3 fwd = ToBt(steerFwd);
@@ -127,25 +130,34 @@ void WheelCollider::PhysicsTick(float dt) {
   const float vf = vp.dot(fwd);
   const float vs = vp.dot(side);
 
+  // Wheels of one body are solved one after another; each takes its share of the correction so
+  // the first one does not steer the body.
+  int share = 0;
+  for (WheelCollider* w : rt->world->wheels())
+    if (w->runtime() && w->runtime()->body == owner) ++share;
+  const float part = 1.0f / static_cast<float>(std::max(share, 1));
+
   // Forward: motor push and brake, both within the tyre's grip.
   const float gripF = Grip(forwardFriction_) * force * dt;
   float jf = motorTorque_ / radius_ * dt;
   const float denomF = body->computeImpulseDenominator(point, fwd);
-  if (brakeTorque_ > 0 && denomF > 0) {
-    const float stop = -vf / denomF;
-    const float maxBrake = brakeTorque_ / radius_ * dt;
+  // A free wheel still loses a little to its bearing (the damping rate), so a parked car stays put.
+  const float resist = brakeTorque_ > 0 ? brakeTorque_ : (motorTorque_ == 0 ? wheelDampingRate_ * 10.0f : 0.0f);
+  if (resist > 0 && denomF > 0) {
+    const float stop = -vf / denomF * part;
+    const float maxBrake = resist / radius_ * dt;
     jf += std::clamp(stop, -maxBrake, maxBrake);
   }
   jf = std::clamp(jf, -gripF, gripF);
   // Sideways: cancel the slide, within grip.
   const float denomS = body->computeImpulseDenominator(point, side);
-  float js = denomS > 0 ? -vs / denomS : 0.0f;
+  float js = denomS > 0 ? -vs / denomS * part : 0.0f;
   const float gripS = Grip(sidewaysFriction_) * force * dt;
   js = std::clamp(js, -gripS, gripS);
   body->applyImpulse(fwd * jf + side * js, rel);
 
   omega = vf / radius_;
-  if (brakeTorque_ > 0 && std::fabs(vf) < 0.05f) omega = 0.0f;
+  if (brakeTorque_ > 0 && std::fabs(vf) < 0.1f) omega = 0.0f;
   rpm_ = omega * 60.0f / (2.0f * Mathf::PI);
   spinAngle_ = Mathf::Repeat(spinAngle_ + omega * Mathf::Rad2Deg * dt, 360.0f);
   sprungMass_ = force / 9.81f;
