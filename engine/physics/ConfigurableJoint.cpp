@@ -200,6 +200,11 @@ void PhysicsWorld::BuildJoint(ConfigurableJoint* j) {
   rt.rebuild = false;
   if (!rt.registered || rt.broken) return;
   Rigidbody* own = j->GetComponent<Rigidbody>();
+  if (j->connectedBody_.handle() && !j->connectedBody_.get()) {
+    // The connected body is gone: hold on to the world where the joint is now.
+    j->connectedBody_.Reset();
+    j->CaptureRest();
+  }
   Rigidbody* other = j->connectedBody();
   rt.own = own;
   rt.other = other;

@@ -396,6 +396,7 @@ btVector3 ShapeUnitInertia(btCollisionShape* s) {
 void PhysicsWorld::RebuildCompound(Rigidbody* b) {
   auto& rt = *b->rt_;
   rt.compoundDirty = false;
+  ++compoundRebuilds_;
   Transform* bt = b->transform();
   if (!rt.compound) {
     rt.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rt.colliders.size()));

@@ -123,6 +123,8 @@ class PhysicsWorld : public EngineSystem {
   static bool QueryHitsTriggers(QueryTriggerInteraction q);
   const std::vector<Rigidbody*>& bodies() const { return bodies_; }
   const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+  // How many times a body's compound has been rebuilt (for tests and benchmarks).
+  int64_t compoundRebuilds() const { return compoundRebuilds_; }
 
  private:
   void Reattach(Collider* c);
@@ -168,6 +170,7 @@ class PhysicsWorld : public EngineSystem {
   };
   std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
   int64_t stepIndex_ = 0;
+  int64_t compoundRebuilds_ = 0;
 };
 
 }  // namespace engine
