@@ -294,7 +294,7 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
       c->enableMotor(k, true);
       c->setServo(k, false);
       // Spring2 counts the motor the other way round from our "own body relative to connected".
-      c->setTargetVelocity(k, angular ? -j->targetAngularVelocity_[i] : j->targetVelocity_[i]);
+      c->setTargetVelocity(k, angular ? -j->targetAngularVelocity_[i] : -j->targetVelocity_[i]);
       c->setMaxMotorForce(k, 0.0f);  // set each sub-step from the velocity error
     } else {
       c->enableSpring(k, false);

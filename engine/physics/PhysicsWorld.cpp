@@ -69,6 +69,20 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return false;
 }
 
+// Bullet clamps fast convex bodies only; ours are compounds, so the clamp is done here.
+struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
+  const btCollisionObject* self;
+  const PhysicsWorld* world;
+  int layer;
+  CcdSweep(const btVector3& from, const btVector3& to, const btCollisionObject* s, const PhysicsWorld* w, int l)
+      : ClosestConvexResultCallback(from, to), self(s), world(w), layer(l) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == self || o->getUserIndex() == 0 || !o->hasContactResponse()) return false;
+    return !world->IgnoresLayers(layer, LayerOf(o));
+  }
+};
+
 void SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn) {
   auto visit = [&](GameObject* g) {
     if (!g) return;
@@ -623,6 +637,27 @@ void PhysicsWorld::PreTick(float subDt) {
     if (b->force_ != Vector3::zero || b->torque_ != Vector3::zero) {
       body->applyCentralForce(ToBt(b->force_));
       body->applyTorque(ToBt(b->torque_));
+    }
+    if (b->collisionDetectionMode() != CollisionDetectionMode::Discrete && body->isActive()) {
+      const btVector3 v = body->getLinearVelocity();
+      const btVector3 motion = v * subDt;
+      if (motion.length2() > body->getCcdSquareMotionThreshold() && body->getCcdSweptSphereRadius() > 0) {
+        const btVector3 from = body->getCenterOfMassPosition();
+        CcdSweep cb(from, from + motion, body, this, b->gameObject()->layer());
+        btSphereShape probe(body->getCcdSweptSphereRadius());
+        world_->convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), from + motion), cb, 0.0f);
+        if (cb.hasHit() && cb.m_closestHitFraction < 1.0f) {
+          // Stop at the surface and drop the speed into it, as an inelastic hit would.
+          btTransform t = body->getWorldTransform();
+          t.setOrigin(from + motion * cb.m_closestHitFraction);
+          body->setWorldTransform(t);
+          body->setInterpolationWorldTransform(t);
+          const btVector3 n = cb.m_hitNormalWorld.normalized();
+          const float into = v.dot(n);
+          if (into < 0) body->setLinearVelocity(v - n * into);
+        }
+      }
     }
     const btVector3 w = body->getAngularVelocity();
     const float maxW = b->maxAngularVelocity();

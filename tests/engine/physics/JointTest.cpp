@@ -175,3 +175,50 @@ TEST_F(PhysicsTest, HingeMotorAndFixedJoint) {
   EXPECT_NEAR(Body(wheel)->angularVelocity().y, Mathf::PI, 0.05f);
   EXPECT_LT(Vector3::Distance(stuck->transform()->position(), {3, 5, 0}), 0.01f);
 }
+
+TEST_F(PhysicsTest, LinearMotorAndLimitsAlongJointAxes) {
+  auto* slider = Box({0, 5, 0}, Vector3::one, 1.0f);
+  Body(slider)->SetUseGravity(false);
+  auto* j = slider->AddComponent<ConfigurableJoint>();
+  for (int i = 0; i < 6; ++i) j->SetMotion(i, Motion::Locked);
+  j->SetZMotion(Motion::Limited);
+  j->SetLinearLimit({1.0f, 0, 0});
+  j->SetZDrive({0, 1000, 1000});
+  j->SetTargetVelocity({0, 0, 2});
+  StepSeconds(0.3);
+  EXPECT_NEAR(Body(slider)->velocity().z, 2.0f, 0.1f);
+  StepSeconds(1.0);
+  EXPECT_NEAR(slider->transform()->position().z, 1.0f, 0.02f);  // held at the limit
+  EXPECT_NEAR(slider->transform()->position().x, 0.0f, 0.005f);
+  // A spring drive moves it to the target position along the same axis.
+  j->SetZDrive({500, 50, Mathf::Infinity});
+  j->SetTargetPosition({0, 0, -0.5f});
+  StepSeconds(2.0);
+  EXPECT_NEAR(slider->transform()->position().z, -0.5f, 0.02f);
+}
+
+TEST_F(PhysicsTest, BreakTorqueAndCollisionBetweenJoinedBodies) {
+  auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+  auto* listener = go->AddComponent<BreakListener>();
+  auto* j = go->AddComponent<ConfigurableJoint>();
+  for (int i = 0; i < 6; ++i) j->SetMotion(i, Motion::Locked);
+  j->SetBreakTorque(5.0f);
+  Step(2);
+  EXPECT_EQ(listener->count, 0);
+  Body(go)->AddTorque({0, 0, 500}, ForceMode::Force);
+  Step(2);
+  EXPECT_EQ(listener->count, 1);
+
+  // Overlapping bodies joined with collision enabled push apart; with it disabled they stay.
+  auto* a = Box({10, 5, 0}, Vector3::one, 1.0f, "a");
+  Body(a)->SetIsKinematic(true);
+  auto* b = Box({10.5f, 5, 0}, Vector3::one, 1.0f, "b");
+  Body(b)->SetUseGravity(false);
+  auto* free = b->AddComponent<ConfigurableJoint>();
+  free->SetConnectedBody(Body(a));
+  StepSeconds(0.5);
+  EXPECT_NEAR(b->transform()->position().x, 10.5f, 0.01f);
+  free->SetEnableCollision(true);
+  StepSeconds(0.5);
+  EXPECT_GT(b->transform()->position().x, 10.9f);
+}

@@ -155,3 +155,19 @@ TEST_F(PhysicsTest, MovingTransformTeleportsBodyAndStaticColliderFollows) {
   EXPECT_NEAR(go->transform()->position().x, 3.0f, 1e-4f);
   EXPECT_NEAR(Body(go)->position().x, 3.0f, 1e-4f);
 }
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsFastSmallBody) {
+  Box({0, 0, 5}, {10, 10, 0.1f});
+  auto shoot = [&](CollisionDetectionMode mode) {
+    auto* go = GameObject::Create("bullet");
+    go->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCollisionDetectionMode(mode);
+    rb->SetVelocity({0, 0, 200});
+    return go;
+  };
+  auto* fast = shoot(CollisionDetectionMode::ContinuousDynamic);
+  StepSeconds(0.2);
+  EXPECT_LT(fast->transform()->position().z, 5.0f);
+}
