@@ -47,7 +47,8 @@ void BM_MachineOf1000Blocks(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     auto* part = engine::GameObject::Create("block");
     part->transform()->SetParent(root->transform());
-    part->transform()->SetLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)});
+    part->transform()->SetLocalPosition(
+        {static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)});
     part->AddComponent<engine::BoxCollider>();
   }
   world.Frame(0.02);
@@ -85,7 +86,8 @@ void BM_1000FreeBoxesRawBullet(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &shape, inertia);
     info.m_startWorldTransform.setIdentity();
-    info.m_startWorldTransform.setOrigin(btVector3(static_cast<float>(i % 10) * 1.5f, 1.0f + static_cast<float>(i / 100) * 1.5f,
+    info.m_startWorldTransform.setOrigin(btVector3(static_cast<float>(i % 10) * 1.5f,
+                                                   1.0f + static_cast<float>(i / 100) * 1.5f,
                                                    static_cast<float>((i / 10) % 10) * 1.5f));
     bodies.push_back(std::make_unique<btRigidBody>(info));
     bodies.back()->setLinearVelocity(btVector3(0.1f * static_cast<float>(i % 3), 0, 0));
@@ -94,7 +96,8 @@ void BM_1000FreeBoxesRawBullet(benchmark::State& state) {
   const int sub = engine::PhysicsWorld().subSteps();
   for (auto _ : state) {
     for (auto& b : bodies) b->activate(true);
-    for (int i = 0; i < sub; ++i) world.stepSimulation(0.02f / static_cast<float>(sub), 0, 0.02f / static_cast<float>(sub));
+    for (int i = 0; i < sub; ++i)
+      world.stepSimulation(0.02f / static_cast<float>(sub), 0, 0.02f / static_cast<float>(sub));
   }
   for (auto& b : bodies) world.removeRigidBody(b.get());
 }
@@ -123,7 +126,8 @@ void BM_OurStepOverRawBullet(benchmark::State& state) {
       const int sub = pw.subSteps();
       const auto t0 = Clock::now();
       for (int i = 0; i < 20; ++i)
-        for (int k = 0; k < sub; ++k) pw.bt().stepSimulation(0.02f / static_cast<float>(sub), 0, 0.02f / static_cast<float>(sub));
+        for (int k = 0; k < sub; ++k)
+          pw.bt().stepSimulation(0.02f / static_cast<float>(sub), 0, 0.02f / static_cast<float>(sub));
       raw += std::chrono::duration<double>(Clock::now() - t0).count();
     }
     state.ResumeTiming();

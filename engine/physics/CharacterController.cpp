@@ -38,7 +38,8 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir) > 0.0f) return 1.0f;  // surfaces we move away from do not block
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
     index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -56,8 +57,8 @@ struct PenetrationResult : btCollisionWorld::ContactResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     const float d = cp.getDistance();
     if (d >= 0.0f) return 0;
     const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;

@@ -112,7 +112,9 @@ void CapsuleCollider::SetDirection(int d) {
 namespace {
 void CapsuleDims(const Vector3& scale, int dir, float radius, float height, float& r, float& cyl) {
   const float along = dir == 0 ? scale.x : dir == 1 ? scale.y : scale.z;
-  const float across = dir == 0 ? std::max(scale.y, scale.z) : dir == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
+  const float across = dir == 0   ? std::max(scale.y, scale.z)
+                       : dir == 1 ? std::max(scale.x, scale.z)
+                                  : std::max(scale.x, scale.y);
   r = std::max(radius * across, 1e-4f);
   cyl = std::max(height * along - 2.0f * r, 0.0f);
 }

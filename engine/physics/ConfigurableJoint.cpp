@@ -24,12 +24,24 @@ RotateOrder ChooseOrder(int freeMask) {
 btVector3 EulerFor(RotateOrder order, const btMatrix3x3& m) {
   btVector3 e(0, 0, 0);
   switch (order) {
-    case RO_XYZ: btGeneric6DofSpring2Constraint::matrixToEulerXYZ(m, e); break;
-    case RO_XZY: btGeneric6DofSpring2Constraint::matrixToEulerXZY(m, e); break;
-    case RO_YXZ: btGeneric6DofSpring2Constraint::matrixToEulerYXZ(m, e); break;
-    case RO_YZX: btGeneric6DofSpring2Constraint::matrixToEulerYZX(m, e); break;
-    case RO_ZXY: btGeneric6DofSpring2Constraint::matrixToEulerZXY(m, e); break;
-    case RO_ZYX: btGeneric6DofSpring2Constraint::matrixToEulerZYX(m, e); break;
+    case RO_XYZ:
+      btGeneric6DofSpring2Constraint::matrixToEulerXYZ(m, e);
+      break;
+    case RO_XZY:
+      btGeneric6DofSpring2Constraint::matrixToEulerXZY(m, e);
+      break;
+    case RO_YXZ:
+      btGeneric6DofSpring2Constraint::matrixToEulerYXZ(m, e);
+      break;
+    case RO_YZX:
+      btGeneric6DofSpring2Constraint::matrixToEulerYZX(m, e);
+      break;
+    case RO_ZXY:
+      btGeneric6DofSpring2Constraint::matrixToEulerZXY(m, e);
+      break;
+    case RO_ZYX:
+      btGeneric6DofSpring2Constraint::matrixToEulerZYX(m, e);
+      break;
   }
   return e;
 }
@@ -251,9 +263,15 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
   const float L = std::max(j->linearLimit_.limit, 0.0f);
   for (int i = 0; i < 3; ++i) {
     switch (j->motion_[i]) {
-      case Motion::Locked: c->setLimit(i, 0, 0); break;
-      case Motion::Limited: c->setLimit(i, -L, L); break;
-      case Motion::Free: c->setLimit(i, 1, -1); break;
+      case Motion::Locked:
+        c->setLimit(i, 0, 0);
+        break;
+      case Motion::Limited:
+        c->setLimit(i, -L, L);
+        break;
+      case Motion::Free:
+        c->setLimit(i, 1, -1);
+        break;
     }
     c->setBounce(i, j->linearLimit_.bounciness);
   }
@@ -268,9 +286,15 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
       hi = std::fabs(l);
     }
     switch (j->motion_[3 + i]) {
-      case Motion::Locked: c->setLimit(3 + i, 0, 0); break;
-      case Motion::Limited: c->setLimit(3 + i, std::min(lo, hi), std::max(lo, hi)); break;
-      case Motion::Free: c->setLimit(3 + i, 1, -1); break;
+      case Motion::Locked:
+        c->setLimit(3 + i, 0, 0);
+        break;
+      case Motion::Limited:
+        c->setLimit(3 + i, std::min(lo, hi), std::max(lo, hi));
+        break;
+      case Motion::Free:
+        c->setLimit(3 + i, 1, -1);
+        break;
     }
     c->setBounce(3 + i, i == 0 ? j->lowAngularXLimit_.bounciness
                                : (i == 1 ? j->angularYLimit_.bounciness : j->angularZLimit_.bounciness));
@@ -279,9 +303,9 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
   for (int k = 0; k < 6; ++k) {
     const bool angular = k >= 3;
     const int i = k % 3;
-    const JointDrive& d = !angular ? j->drives_[i]
-                                   : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5]
-                                                                                         : j->drives_[i == 0 ? 3 : 4]);
+    const JointDrive& d =
+        !angular ? j->drives_[i]
+                 : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5] : j->drives_[i == 0 ? 3 : 4]);
     const bool movable = j->motion_[k] != Motion::Locked;
     if (movable && d.positionSpring > 0) {
       c->enableMotor(k, false);
@@ -319,11 +343,12 @@ void ConfigurableJoint::PreTick(ConfigurableJoint* j, float /*subDt*/) {
   for (int k = 0; k < 6; ++k) {
     const bool angular = k >= 3;
     const int i = k % 3;
-    const bool on = angular ? c->getRotationalLimitMotor(i)->m_enableMotor : c->getTranslationalLimitMotor()->m_enableMotor[i];
+    const bool on =
+        angular ? c->getRotationalLimitMotor(i)->m_enableMotor : c->getTranslationalLimitMotor()->m_enableMotor[i];
     if (!on) continue;
-    const JointDrive& d = !angular ? j->drives_[i]
-                                   : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5]
-                                                                                         : j->drives_[i == 0 ? 3 : 4]);
+    const JointDrive& d =
+        !angular ? j->drives_[i]
+                 : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5] : j->drives_[i == 0 ? 3 : 4]);
     float rel, target;
     if (angular) {
       const btVector3 ax = c->getAxis(i);
@@ -336,8 +361,10 @@ void ConfigurableJoint::PreTick(ConfigurableJoint* j, float /*subDt*/) {
     }
     // A damper: force grows with the velocity error, up to the drive's maximum.
     const float f = std::min(d.maximumForce, d.positionDamper * std::fabs(target - rel));
-    if (angular) c->getRotationalLimitMotor(i)->m_maxMotorForce = f;
-    else c->getTranslationalLimitMotor()->m_maxMotorForce[i] = f;
+    if (angular)
+      c->getRotationalLimitMotor(i)->m_maxMotorForce = f;
+    else
+      c->getTranslationalLimitMotor()->m_maxMotorForce[i] = f;
   }
 }
 

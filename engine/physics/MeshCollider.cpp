@@ -28,7 +28,8 @@ MeshStorage BuildStorage(const CollisionMesh& mesh) {
     std::vector<int> valid;
     const int n = static_cast<int>(mesh.vertices.size());
     for (size_t i = 0; i + 2 < sub.size(); i += 3) {
-      const bool ok = sub[i] >= 0 && sub[i] < n && sub[i + 1] >= 0 && sub[i + 1] < n && sub[i + 2] >= 0 && sub[i + 2] < n;
+      const bool ok =
+          sub[i] >= 0 && sub[i] < n && sub[i + 1] >= 0 && sub[i + 1] < n && sub[i + 2] >= 0 && sub[i + 2] < n;
       // A bad index would read outside the vertex array: such a triangle collapses onto vertex 0 instead.
       valid.push_back(ok ? sub[i] : 0);
       valid.push_back(ok ? sub[i + 1] : 0);

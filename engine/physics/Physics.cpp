@@ -77,8 +77,10 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                            const btCollisionObjectWrapper* w1, int, int index1) override {
     if (cp.getDistance() > 1e-4f) return 0;
-    if (w0->getCollisionObject() == self) found.emplace_back(w1->getCollisionObject(), index1);
-    else found.emplace_back(w0->getCollisionObject(), index0);
+    if (w0->getCollisionObject() == self)
+      found.emplace_back(w1->getCollisionObject(), index1);
+    else
+      found.emplace_back(w0->getCollisionObject(), index0);
     return 0;
   }
 };
@@ -121,8 +123,8 @@ std::vector<RaycastHit> Resolve(PhysicsWorld& w, std::vector<RawHit>& raw, const
 
 float Clamp(float d) { return std::min(std::max(d, 0.0f), kFar); }
 
-std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, btConvexShape& shape, const btTransform& at,
-                                                               bool hitTriggers) {
+std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, btConvexShape& shape,
+                                                               const btTransform& at, bool hitTriggers) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(at);
@@ -133,7 +135,8 @@ std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, 
   return cb.found;
 }
 
-std::vector<Collider*> OverlapColliders(btConvexShape& shape, const btTransform& at, int mask, QueryTriggerInteraction q) {
+std::vector<Collider*> OverlapColliders(btConvexShape& shape, const btTransform& at, int mask,
+                                        QueryTriggerInteraction q) {
   PhysicsWorld& w = PhysicsWorld::Current();
   w.Sync();
   const bool triggers = PhysicsWorld::QueryHitsTriggers(q);
@@ -147,8 +150,8 @@ std::vector<Collider*> OverlapColliders(btConvexShape& shape, const btTransform&
   return out;
 }
 
-std::vector<RaycastHit> Sweep(btConvexShape& shape, const Vector3& origin, const Quaternion& rot, const Vector3& direction,
-                              float maxDistance, int mask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Sweep(btConvexShape& shape, const Vector3& origin, const Quaternion& rot,
+                              const Vector3& direction, float maxDistance, int mask, QueryTriggerInteraction q) {
   PhysicsWorld& w = PhysicsWorld::Current();
   w.Sync();
   const float len = Clamp(maxDistance);
@@ -192,8 +195,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   return Resolve(w, cb.hits, from, to, len, layerMask, cb.hitTriggers, {});
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
-                      QueryTriggerInteraction q) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggerInteraction q) {
   auto all = RaycastAll(origin, direction, maxDistance, layerMask, q);
   if (all.empty()) return false;
   hit = all.front();
@@ -206,7 +209,8 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
   return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
-bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Linecast(const Vector3& start, const Vector3& end, RaycastHit& hit, int layerMask,
+                       QueryTriggerInteraction q) {
   const Vector3 d = end - start;
   return Raycast(start, d, hit, d.magnitude(), layerMask, q);
 }

@@ -19,7 +19,12 @@ enum class QueryTriggerInteraction : int { UseGlobal = 0, Ignore = 1, Collide = 
 
 enum class RigidbodyInterpolation : int { None = 0, Interpolate = 1, Extrapolate = 2 };
 
-enum class CollisionDetectionMode : int { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode : int {
+  Discrete = 0,
+  Continuous = 1,
+  ContinuousDynamic = 2,
+  ContinuousSpeculative = 3
+};
 
 // Bit flags returned by CharacterController::Move.
 enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbove = 2, CollisionBelow = 4 };

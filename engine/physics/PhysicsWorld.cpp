@@ -36,7 +36,8 @@ struct LayerFilter : btOverlapFilterCallback {
   PhysicsWorld* world;
   explicit LayerFilter(PhysicsWorld* w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
       return false;
     auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
@@ -104,7 +105,8 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   filter_ = std::make_unique<LayerFilter>(this);
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(ToBt(gravity_));
@@ -400,7 +402,8 @@ btVector3 ShapeUnitInertia(btCollisionShape* s) {
     btVector3 mn, mx;
     s->getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 e = mx - mn;
-    inertia = btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) / 12.0f;
+    inertia =
+        btVector3(e.y() * e.y() + e.z() * e.z(), e.x() * e.x() + e.z() * e.z(), e.x() * e.x() + e.y() * e.y()) / 12.0f;
   }
   return inertia;
 }
@@ -416,7 +419,8 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     rt.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rt.colliders.size()));
     rt.empty = std::make_unique<btEmptyShape>();
   }
-  while (rt.compound->getNumChildShapes() > 0) rt.compound->removeChildShapeByIndex(rt.compound->getNumChildShapes() - 1);
+  while (rt.compound->getNumChildShapes() > 0)
+    rt.compound->removeChildShapeByIndex(rt.compound->getNumChildShapes() - 1);
 
   // Mass split by volume; centre and tensor from the parallel-axis theorem.
   float totalVolume = 0.0f;
@@ -726,8 +730,9 @@ void PhysicsWorld::DispatchContacts() {
       Collider* c1 = ResolveCollider(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool swap = c1 < c0;
-      const std::pair<const Collider*, const Collider*> key = swap ? std::pair<const Collider*, const Collider*>(c1, c0)
-                                                                   : std::pair<const Collider*, const Collider*>(c0, c1);
+      const std::pair<const Collider*, const Collider*> key = swap
+                                                                  ? std::pair<const Collider*, const Collider*>(c1, c0)
+                                                                  : std::pair<const Collider*, const Collider*>(c0, c1);
       auto& st = pairs_[key];
       if (st.lastSeen != stepIndex_) {
         st.lastSeen = stepIndex_;
@@ -786,7 +791,8 @@ void PhysicsWorld::DispatchContacts() {
     // Two static colliders never report; triggers need a body or a controller on one side.
     const bool aMoves = a && (a->attachedRigidbody() || a->StandsAlone());
     const bool bMoves = b && (b->attachedRigidbody() || b->StandsAlone());
-    if (a && b && (aMoves || bMoves)) events.push_back({kind, st.trigger, st.a, st.b, st.contacts, st.relativeVelocity});
+    if (a && b && (aMoves || bMoves))
+      events.push_back({kind, st.trigger, st.a, st.b, st.contacts, st.relativeVelocity});
     ++it;
   }
 
@@ -804,9 +810,12 @@ void PhysicsWorld::DispatchContacts() {
         SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
           Collider* o = otherRef.get();
           if (!o) return;
-          if (e.kind == Kind::Enter) beh->OnTriggerEnter(*o);
-          else if (e.kind == Kind::Stay) beh->OnTriggerStay(*o);
-          else beh->OnTriggerExit(*o);
+          if (e.kind == Kind::Enter)
+            beh->OnTriggerEnter(*o);
+          else if (e.kind == Kind::Stay)
+            beh->OnTriggerStay(*o);
+          else
+            beh->OnTriggerExit(*o);
         });
       };
       call(a, b);
@@ -831,9 +840,12 @@ void PhysicsWorld::DispatchContacts() {
     };
     auto call = [&](Collider* self, const Collision& c) {
       SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
-        if (e.kind == Kind::Enter) beh->OnCollisionEnter(c);
-        else if (e.kind == Kind::Stay) beh->OnCollisionStay(c);
-        else beh->OnCollisionExit(c);
+        if (e.kind == Kind::Enter)
+          beh->OnCollisionEnter(c);
+        else if (e.kind == Kind::Stay)
+          beh->OnCollisionStay(c);
+        else
+          beh->OnCollisionExit(c);
       });
     };
     // a is told about b: relative velocity of b seen from a, normals from b towards a.

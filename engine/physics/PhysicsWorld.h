@@ -34,7 +34,7 @@ inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransf
 struct ColliderRuntime {
   PhysicsWorld* world = nullptr;
   bool registered = false;  // enabled and active
-  bool dirty = false;        // owner must be found again
+  bool dirty = false;       // owner must be found again
   bool shapeDirty = true;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // static colliders, triggers and stand-alone ones
@@ -54,7 +54,7 @@ struct RigidbodyRuntime {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
-  std::vector<Collider*> colliders;  // compound children, in child order
+  std::vector<Collider*> colliders;              // compound children, in child order
   btTransform com = btTransform::getIdentity();  // centre of mass frame in the body's local space
   Vector3 principal = Vector3::one;              // inertia per unit of the body's mass
   uint64_t poseVersion = UINT64_MAX;

@@ -183,8 +183,10 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
     case ForceMode::Impulse:
     case ForceMode::VelocityChange: {
       const btVector3 j = ToBt(mode == ForceMode::VelocityChange ? force * mass_ : force);
-      if (worldPoint) body->applyImpulse(j, rel);
-      else body->applyCentralImpulse(j);
+      if (worldPoint)
+        body->applyImpulse(j, rel);
+      else
+        body->applyCentralImpulse(j);
       break;
     }
   }
@@ -204,10 +206,18 @@ void Rigidbody::ApplyTorque(const Vector3& torque, ForceMode mode) {
     return FromBt(R * local);
   };
   switch (mode) {
-    case ForceMode::Force: torque_ = torque_ + torque; break;
-    case ForceMode::Acceleration: torque_ = torque_ + throughInertia(torque); break;
-    case ForceMode::Impulse: body->applyTorqueImpulse(ToBt(torque)); break;
-    case ForceMode::VelocityChange: body->applyTorqueImpulse(ToBt(throughInertia(torque))); break;
+    case ForceMode::Force:
+      torque_ = torque_ + torque;
+      break;
+    case ForceMode::Acceleration:
+      torque_ = torque_ + throughInertia(torque);
+      break;
+    case ForceMode::Impulse:
+      body->applyTorqueImpulse(ToBt(torque));
+      break;
+    case ForceMode::VelocityChange:
+      body->applyTorqueImpulse(ToBt(throughInertia(torque)));
+      break;
   }
 }
 
@@ -270,9 +280,7 @@ void Rigidbody::ResetInertiaTensor() {
   if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 
-bool Rigidbody::IsSleeping() const {
-  return rt_ && rt_->body && rt_->body->getActivationState() == ISLAND_SLEEPING;
-}
+bool Rigidbody::IsSleeping() const { return rt_ && rt_->body && rt_->body->getActivationState() == ISLAND_SLEEPING; }
 void Rigidbody::Sleep() {
   if (rt_ && rt_->body && !isKinematic_) {
     rt_->body->setLinearVelocity(btVector3(0, 0, 0));

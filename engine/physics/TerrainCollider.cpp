@@ -18,7 +18,8 @@ struct HeightStorage {
 // Bullet reads the samples while the shape lives: keep them in it.
 struct OwnedHeightfield : HeightStorage, btHeightfieldTerrainShape {
   OwnedHeightfield(HeightStorage&& s, int res, float minH, float maxH)
-      : HeightStorage(std::move(s)), btHeightfieldTerrainShape(res, res, samples.data(), 1.0f, minH, maxH, 1, PHY_FLOAT, false) {}
+      : HeightStorage(std::move(s)),
+        btHeightfieldTerrainShape(res, res, samples.data(), 1.0f, minH, maxH, 1, PHY_FLOAT, false) {}
 };
 
 void HeightRange(const TerrainData& d, float& mn, float& mx) {
@@ -49,7 +50,8 @@ float TerrainData::GetHeight(int x, int z) const {
 
 void TerrainData::SetHeight(int x, int z, float normalized) {
   if (x < 0 || z < 0 || x >= heightmapResolution || z >= heightmapResolution) return;
-  if (heights.size() != static_cast<size_t>(heightmapResolution * heightmapResolution)) SetResolution(heightmapResolution);
+  if (heights.size() != static_cast<size_t>(heightmapResolution * heightmapResolution))
+    SetResolution(heightmapResolution);
   heights[static_cast<size_t>(z * heightmapResolution + x)] = normalized;
 }
 
@@ -69,7 +71,8 @@ void TerrainData::SetAlphamap(int x, int z, const std::vector<float>& weights) {
 std::vector<float> TerrainData::GetAlphamap(int x, int z) const {
   if (x < 0 || z < 0 || x >= alphamapWidth || z >= alphamapHeight) return {};
   const size_t at = static_cast<size_t>((z * alphamapWidth + x) * alphamapLayers);
-  return std::vector<float>(alphamaps.begin() + static_cast<long>(at), alphamaps.begin() + static_cast<long>(at + static_cast<size_t>(alphamapLayers)));
+  return std::vector<float>(alphamaps.begin() + static_cast<long>(at),
+                            alphamaps.begin() + static_cast<long>(at + static_cast<size_t>(alphamapLayers)));
 }
 
 void TerrainCollider::SetTerrainData(std::shared_ptr<TerrainData> data) {
@@ -81,7 +84,8 @@ std::vector<float> TerrainCollider::LayerWeightsAt(const Vector3& worldPoint) co
   if (!data_ || data_->size.x <= 0 || data_->size.z <= 0) return {};
   const Vector3 origin = transform()->position();
   const int x = Mathf::RoundToInt((worldPoint.x - origin.x) / data_->size.x * static_cast<float>(data_->alphamapWidth));
-  const int z = Mathf::RoundToInt((worldPoint.z - origin.z) / data_->size.z * static_cast<float>(data_->alphamapHeight));
+  const int z =
+      Mathf::RoundToInt((worldPoint.z - origin.z) / data_->size.z * static_cast<float>(data_->alphamapHeight));
   return data_->GetAlphamap(x, z);
 }
 

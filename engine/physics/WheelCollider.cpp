@@ -178,7 +178,8 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
   const Vector3 up = t->up();
   const float extension = grounded_ ? suspensionDistance_ - compression_ : suspensionDistance_;
   position = t->TransformPoint(center_) - up * extension;
-  rotation = t->rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up) * Quaternion::AngleAxis(spinAngle_, Vector3::right);
+  rotation = t->rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up) *
+             Quaternion::AngleAxis(spinAngle_, Vector3::right);
 }
 
 bool WheelCollider::GetGroundHit(WheelHit& hit) const {

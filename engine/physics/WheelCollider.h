@@ -91,7 +91,7 @@ class WheelCollider : public Collider {
   float rpm_ = 0.0f;
   bool grounded_ = false;
   float compression_ = 0.0f;  // metres of travel used
-  float spinAngle_ = 0.0f;     // degrees
+  float spinAngle_ = 0.0f;    // degrees
   float sprungMass_ = 0.0f;
   WheelHit hit_;
 };

@@ -59,7 +59,7 @@ TEST_F(ControllerTest, StopsAtWallWithSideFlag) {
 
 TEST_F(ControllerTest, ClimbsStepBelowOffsetButNotAboveIt) {
   Ground();
-  Box({0, 0.1f, 3}, {10, 0.2f, 2});   // 0.2 m step
+  Box({0, 0.1f, 3}, {10, 0.2f, 2});    // 0.2 m step
   Box({0, 0.25f, -3}, {10, 0.5f, 2});  // 0.5 m ledge
   auto* cc = Player({0, 0, 0});
   cc->SetStepOffset(0.3f);

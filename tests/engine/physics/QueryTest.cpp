@@ -43,7 +43,8 @@ TEST_F(PhysicsTest, RaycastFindsNearestNonTriggerWithMasks) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit, 100, Physics::DefaultRaycastLayers,
                                QueryTriggerInteraction::Collide));
   EXPECT_EQ(hit.collider->gameObject(), trigger);
-  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
+  ASSERT_TRUE(
+      Physics::Raycast({0, 0, 0}, Vector3::forward, hit, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore));
   EXPECT_EQ(hit.collider->gameObject(), ignored);
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit, 100, ~(1 << 8) & Physics::DefaultRaycastLayers,
                                QueryTriggerInteraction::Ignore));
@@ -51,11 +52,13 @@ TEST_F(PhysicsTest, RaycastFindsNearestNonTriggerWithMasks) {
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward, 4.0f, Physics::DefaultRaycastLayers,
                                 QueryTriggerInteraction::Ignore));
 
-  auto all = Physics::RaycastAll({0, 0, 0}, Vector3::forward, 100, Physics::AllLayers, QueryTriggerInteraction::Collide);
+  auto all =
+      Physics::RaycastAll({0, 0, 0}, Vector3::forward, 100, Physics::AllLayers, QueryTriggerInteraction::Collide);
   ASSERT_EQ(all.size(), 4u);
   for (size_t i = 1; i < all.size(); ++i) EXPECT_LT(all[i - 1].distance, all[i].distance);
 
-  EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 6}, hit, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+  EXPECT_TRUE(
+      Physics::Linecast({0, 0, 0}, {0, 0, 6}, hit, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
   EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 4}, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
 }
 

@@ -47,10 +47,14 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByMass) {
     float expected;  // dv for a push of 10 during one step
   };
   const Case cases[] = {
-      {ForceMode::Force, 1, 10 * 0.02f},        {ForceMode::Force, 10, 1 * 0.02f},
-      {ForceMode::Acceleration, 1, 10 * 0.02f}, {ForceMode::Acceleration, 10, 10 * 0.02f},
-      {ForceMode::Impulse, 1, 10},              {ForceMode::Impulse, 10, 1},
-      {ForceMode::VelocityChange, 1, 10},       {ForceMode::VelocityChange, 10, 10},
+      {ForceMode::Force, 1, 10 * 0.02f},
+      {ForceMode::Force, 10, 1 * 0.02f},
+      {ForceMode::Acceleration, 1, 10 * 0.02f},
+      {ForceMode::Acceleration, 10, 10 * 0.02f},
+      {ForceMode::Impulse, 1, 10},
+      {ForceMode::Impulse, 10, 1},
+      {ForceMode::VelocityChange, 1, 10},
+      {ForceMode::VelocityChange, 10, 10},
   };
   for (const Case& c : cases) {
     auto* go = Box({0, 0, 0}, Vector3::one, c.mass);
