@@ -219,7 +219,7 @@ class HingeJoint : public ConfigurableJoint {
   JointLimits limits_;
 };
 
-// Pulls the anchors together with a spring when they are further apart than maxDistance.
+// A spring (with damper) on all three linear axes, pulling the body back to its rest offset.
 class SpringJoint : public ConfigurableJoint {
   TINKER_COMPONENT(SpringJoint)
  public:

@@ -57,11 +57,12 @@ struct Physics {
                                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
   // Colliders touching or inside the shape, each once.
-  static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask = AllLayers,
+  static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
+                                              int layerMask = DefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation = Quaternion::identity,
-                                           int layerMask = AllLayers,
+                                           int layerMask = DefaultRaycastLayers,
                                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -21,6 +22,8 @@ class Rigidbody;
 class ConfigurableJoint;
 class WheelCollider;
 class PhysicsWorld;
+class GameObject;
+class Behaviour;
 
 // What a Bullet collision object stands for; kept in its user index.
 enum class BodyKind : int { None = 0, Collider = 1, Body = 2 };
@@ -117,7 +120,7 @@ class PhysicsWorld : public EngineSystem {
   void RemoveWheel(WheelCollider* w);
 
   // The collider a Bullet hit names: child index for compounds.
-  Collider* ResolveCollider(const btCollisionObject* obj, int childIndex) const;
+  static Collider* ResolveCollider(const btCollisionObject* obj, int childIndex);
   // Whether a query with this mask and trigger choice may report the collider.
   static bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers);
   static bool QueryHitsTriggers(QueryTriggerInteraction q);
@@ -142,6 +145,8 @@ class PhysicsWorld : public EngineSystem {
   void DispatchContacts();
   Rigidbody* FindBody(const Collider* c) const;
   static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
+  // Calls fn on the enabled behaviours of go and of also (when it is another object).
+  static void SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -167,6 +172,7 @@ class PhysicsWorld : public EngineSystem {
     int64_t lastSeen = -1;
     std::vector<ContactPoint> contacts;
     Vector3 relativeVelocity;
+    Vector3 impulse;
   };
   std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
   int64_t stepIndex_ = 0;

@@ -222,3 +222,13 @@ TEST_F(PhysicsTest, BreakTorqueAndCollisionBetweenJoinedBodies) {
   StepSeconds(0.5);
   EXPECT_GT(b->transform()->position().x, 10.9f);
 }
+
+TEST_F(PhysicsTest, SpringJointHangsByWeightOverStiffness) {
+  auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+  auto* s = go->AddComponent<SpringJoint>();
+  s->SetSpring(200.0f);
+  s->SetDamper(10.0f);
+  StepSeconds(3.0);
+  EXPECT_NEAR(5.0f - go->transform()->position().y, 9.81f / 200.0f, 0.005f);
+  EXPECT_NEAR(go->transform()->position().x, 0.0f, 1e-3f);
+}

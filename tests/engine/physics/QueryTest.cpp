@@ -172,3 +172,39 @@ TEST_F(PhysicsTest, LayerMatrixKeepsLayersApart) {
   StepSeconds(1.0);
   EXPECT_LT(box->transform()->position().y, -1.0f);
 }
+
+TEST_F(PhysicsTest, MaterialsAverageBouncinessAndFriction) {
+  auto* ground = Ground();
+  ground->GetComponent<Collider>()->SetMaterial({0.0f, 0.0f, 0.0f});
+  auto drop = [&](float x, float bounciness) {
+    auto* ball = GameObject::Create("ball");
+    ball->transform()->SetPosition({x, 2.5f, 0});
+    auto* c = ball->AddComponent<SphereCollider>();
+    c->SetMaterial({0.6f, 0.6f, bounciness});
+    ball->AddComponent<Rigidbody>();
+    return ball;
+  };
+  auto* dead = drop(0, 0.0f);
+  auto* lively = drop(5, 1.0f);  // averages to 0.5 against the ground
+  float peakDead = 0, peakLively = 0;
+  bool bounced = false;
+  for (int i = 0; i < 60; ++i) {
+    Step(1);
+    const float vy = Body(lively)->velocity().y;
+    if (vy > 0.1f) bounced = true;
+    if (bounced) peakLively = std::max(peakLively, lively->transform()->position().y);
+    if (i > 40) peakDead = std::max(peakDead, dead->transform()->position().y);
+  }
+  EXPECT_LT(peakDead, 0.52f);
+  // Half the impact speed comes back: a quarter of the 2 m fall.
+  EXPECT_NEAR(peakLively - 0.5f, 0.5f, 0.12f);
+
+  // A box on frictionless ground keeps sliding; friction averages (0 + 0.6) / 2 = 0.3.
+  auto* slider = Box({10, 0.5f, 0}, Vector3::one, 1.0f);
+  slider->GetComponent<Collider>()->SetMaterial({0.6f, 0.6f, 0.0f});
+  StepSeconds(0.5);
+  Body(slider)->SetVelocity({3, 0, 0});
+  Step(10);
+  const float expected = 3.0f - 0.3f * 9.81f * 0.2f;
+  EXPECT_NEAR(Body(slider)->velocity().x, expected, 0.1f);
+}
