@@ -244,6 +244,13 @@ void PhysicsWorld::ReaddBody(Rigidbody* b) {
   AddBodyToWorld(b);
 }
 
+void PhysicsWorld::RebuildJointsOf(Rigidbody* b) {
+  for (ConfigurableJoint* j : joints_)
+    if (j->gameObject() == b->gameObject() || j->connectedBody() == b ||
+        (j->rt_ && (j->rt_->own == b || j->rt_->other == b)))
+      j->Rebuild();
+}
+
 void PhysicsWorld::AddJoint(ConfigurableJoint* j) {
   auto& rt = j->rt_.Ensure();
   rt.world = this;

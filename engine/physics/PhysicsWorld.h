@@ -114,6 +114,8 @@ class PhysicsWorld : public EngineSystem {
   void RemoveBody(Rigidbody* b);
   void MarkBodyDirty(Rigidbody* b);
   void ReaddBody(Rigidbody* b);
+  // Joints on either side of the body are made again before the next step.
+  void RebuildJointsOf(Rigidbody* b);
   void AddJoint(ConfigurableJoint* j);
   void RemoveJoint(ConfigurableJoint* j);
   void AddWheel(WheelCollider* w);

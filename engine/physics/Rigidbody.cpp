@@ -76,7 +76,11 @@ void Rigidbody::ApplySettings(Rigidbody* b) {
   } else {
     body->setCcdMotionThreshold(0.0f);
   }
-  if (wasKinematic != b->isKinematic_ && rt.inWorld) rt.world->ReaddBody(b);
+  if (wasKinematic != b->isKinematic_ && rt.inWorld) {
+    rt.world->ReaddBody(b);
+    // A joint between two bodies that do not move is left out, so it comes and goes with this.
+    rt.world->RebuildJointsOf(b);
+  }
   body->activate(true);
 }
 

@@ -232,3 +232,16 @@ TEST_F(PhysicsTest, SpringJointHangsByWeightOverStiffness) {
   EXPECT_NEAR(5.0f - go->transform()->position().y, 9.81f / 200.0f, 0.005f);
   EXPECT_NEAR(go->transform()->position().x, 0.0f, 1e-3f);
 }
+
+TEST_F(PhysicsTest, JointSurvivesItsBodyTurningKinematicAndBack) {
+  auto* go = Box({0, 5, 0}, Vector3::one, 2.0f);
+  auto* j = go->AddComponent<ConfigurableJoint>();
+  for (int i = 0; i < 6; ++i) j->SetMotion(i, Motion::Locked);
+  Step(5);
+  Body(go)->SetIsKinematic(true);
+  go->transform()->SetPosition({0, 5.0f, 0});
+  Step(5);
+  Body(go)->SetIsKinematic(false);
+  StepSeconds(1.0);
+  EXPECT_LT(Vector3::Distance(go->transform()->position(), {0, 5, 0}), 0.01f);
+}
