@@ -1,0 +1,281 @@
+#include "engine/physics/CharacterController.h"
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kGap = 0.005f;  // clearance kept from surfaces so the next sweep does not start inside them
+
+int LayerOfObject(const btCollisionObject* o) {
+  if (o->getUserIndex() == static_cast<int>(BodyKind::Collider))
+    return static_cast<Collider*>(o->getUserPointer())->gameObject()->layer();
+  return static_cast<Rigidbody*>(o->getUserPointer())->gameObject()->layer();
+}
+
+bool Solid(const btCollisionObject* o, const btCollisionObject* self, const PhysicsWorld& w, int layer) {
+  if (o == self || o->getUserIndex() == 0) return false;
+  if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+  return !w.IgnoresLayers(layer, LayerOfObject(o));
+}
+
+struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
+  const btCollisionObject* self;
+  const PhysicsWorld* world;
+  int layer;
+  btVector3 dir;
+  int part = -1, index = -1;
+  SweepResult(const btVector3& from, const btVector3& to, const btCollisionObject* s, const PhysicsWorld* w, int l)
+      : ClosestConvexResultCallback(from, to), self(s), world(w), layer(l), dir((to - from).normalized()) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(dir) > 0.0f) return 1.0f;  // surfaces we move away from do not block
+    part = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : -1;
+    index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+};
+
+struct PenetrationResult : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self;
+  const PhysicsWorld* world;
+  int layer;
+  btVector3 push{0, 0, 0};
+  float deepest = 0.0f;
+  PenetrationResult(const btCollisionObject* s, const PhysicsWorld* w, int l) : self(s), world(w), layer(l) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    const float d = cp.getDistance();
+    if (d >= 0.0f) return 0;
+    const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    if (-d > deepest) {
+      deepest = -d;
+      push = n * (-d);
+    }
+    return 0;
+  }
+};
+
+}  // namespace
+
+struct CharacterController::Attempt {
+  Vector3 position;
+  int flags = CollisionNone;
+  bool landedSteep = false;
+  std::vector<ControllerColliderHit> hits;
+};
+
+void CharacterController::SetHeight(float h) {
+  height_ = std::max(h, 0.0f);
+  ShapeChanged();
+}
+void CharacterController::SetRadius(float r) {
+  radius_ = std::max(r, 0.001f);
+  ShapeChanged();
+}
+void CharacterController::SetCenter(const Vector3& c) {
+  center_ = c;
+  ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CharacterController::CreateShape(const Vector3&) const {
+  const float r = radius_;
+  return std::make_unique<btCapsuleShape>(r, std::max(height_ - 2.0f * r, 0.0f));
+}
+
+float CharacterController::ShapeVolume(const Vector3&) const {
+  const float cyl = std::max(height_ - 2.0f * radius_, 0.0f);
+  return Mathf::PI * radius_ * radius_ * cyl + 4.0f / 3.0f * Mathf::PI * radius_ * radius_ * radius_;
+}
+
+CharacterController::Attempt CharacterController::Run(const Vector3& start, const Vector3& motion, float stepUp,
+                                                      bool wasGrounded) {
+  PhysicsWorld& w = *runtime()->world;
+  ColliderRuntime* rt = runtime();
+  auto* shape = static_cast<btConvexShape*>(rt->shape.get());
+  const btCollisionObject* self = rt->object.get();
+  const int layer = gameObject()->layer();
+  const float walkable = std::cos(slopeLimit_ * Mathf::Deg2Rad);
+  Attempt out;
+  Vector3 pos = start;
+
+  // Sweeps the capsule; returns the distance it may travel and fills the surface it met.
+  auto sweep = [&](const Vector3& delta, Vector3& normal, Vector3& point, Collider*& hitCollider) -> float {
+    const float len = delta.magnitude();
+    if (len < 1e-6f) return 0.0f;
+    const btTransform from = ToBt(pos, Quaternion::identity), to = ToBt(pos + delta, Quaternion::identity);
+    SweepResult cb(from.getOrigin(), to.getOrigin(), self, &w, layer);
+    w.bt().convexSweepTest(shape, from, to, cb, 0.0f);
+    if (!cb.hasHit()) return -1.0f;
+    normal = FromBt(cb.m_hitNormalWorld.normalized());
+    point = FromBt(cb.m_hitPointWorld);
+    const bool body = cb.m_hitCollisionObject->getUserIndex() == static_cast<int>(BodyKind::Body);
+    hitCollider = w.ResolveCollider(cb.m_hitCollisionObject, body && cb.part < 0 ? cb.index : -1);
+    return std::max(cb.m_closestHitFraction * len - kGap, 0.0f);
+  };
+  auto record = [&](Collider* c, const Vector3& point, const Vector3& normal, const Vector3& dir, float len) {
+    ControllerColliderHit h;
+    h.controller = this;
+    h.collider = c;
+    h.rigidbody = c ? c->attachedRigidbody() : nullptr;
+    h.point = point;
+    h.normal = normal;
+    h.moveDirection = dir;
+    h.moveLength = len;
+    out.hits.push_back(h);
+  };
+
+  const Vector3 horizontal(motion.x, 0.0f, motion.z);
+  const float upMove = stepUp + std::max(motion.y, 0.0f);
+  float raised = 0.0f;
+  if (upMove > 0.0f) {
+    Vector3 n, p;
+    Collider* c = nullptr;
+    const float allowed = sweep(Vector3::up * upMove, n, p, c);
+    raised = allowed < 0 ? upMove : std::min(allowed, upMove);
+    pos = pos + Vector3::up * raised;
+    if (allowed >= 0) {
+      if (motion.y > 0.0f && allowed < upMove) out.flags |= CollisionAbove;
+      record(c, p, n, Vector3::up, upMove);
+    }
+  }
+  raised = std::max(raised - std::max(motion.y, 0.0f), 0.0f);  // the part that the step down takes back
+
+  Vector3 remaining = horizontal;
+  for (int i = 0; i < 4 && remaining.sqrMagnitude() > 1e-10f; ++i) {
+    Vector3 n, p;
+    Collider* c = nullptr;
+    const float len = remaining.magnitude();
+    const Vector3 dir = remaining / len;
+    const float allowed = sweep(remaining, n, p, c);
+    if (allowed < 0) {
+      pos = pos + remaining;
+      break;
+    }
+    const float moved = std::min(allowed, len);
+    pos = pos + dir * moved;
+    record(c, p, n, dir, len);
+    Vector3 rest = dir * (len - moved);
+    if (n.y >= walkable) {
+      out.flags |= CollisionBelow;
+      rest = Vector3::ProjectOnPlane(rest, n);
+    } else if (n.y < -0.3f) {
+      out.flags |= CollisionAbove;
+      rest = Vector3::ProjectOnPlane(rest, n);
+      rest.y = std::min(rest.y, 0.0f);
+    } else {
+      // A wall or a slope too steep to walk: slide along it without climbing.
+      out.flags |= CollisionSides;
+      Vector3 nh(n.x, 0.0f, n.z);
+      if (nh.sqrMagnitude() > 1e-8f) {
+        nh = nh.normalized();
+        rest = rest - nh * Vector3::Dot(rest, nh);
+      }
+      rest.y = 0.0f;
+    }
+    remaining = rest;
+  }
+
+  float downMove = raised + std::max(-motion.y, 0.0f);
+  const bool snap = wasGrounded && motion.y <= 0.0f && stepOffset_ > 0.0f;
+  if (snap) downMove += stepOffset_;
+  if (downMove > 0.0f) {
+    Vector3 n, p;
+    Collider* c = nullptr;
+    const float allowed = sweep(Vector3::down * downMove, n, p, c);
+    const float required = downMove - (snap ? stepOffset_ : 0.0f);
+    if (allowed < 0) {
+      pos = pos + Vector3::down * required;
+    } else if (n.y >= walkable) {
+      pos = pos + Vector3::down * std::min(allowed, downMove);
+      out.flags |= CollisionBelow;
+      record(c, p, n, Vector3::down, downMove);
+    } else if (allowed >= required) {
+      pos = pos + Vector3::down * required;  // steep ground only within the snap: stay in the air
+    } else {
+      pos = pos + Vector3::down * allowed;
+      out.flags |= CollisionSides;
+      out.landedSteep = raised > 0.0f;
+      record(c, p, n, Vector3::down, downMove);
+      // Slide down the steep face with what is left of the fall.
+      Vector3 slide = Vector3::ProjectOnPlane(Vector3::down * (required - allowed), n);
+      if (slide.sqrMagnitude() > 1e-10f) {
+        Vector3 n2, p2;
+        Collider* c2 = nullptr;
+        const float a2 = sweep(slide, n2, p2, c2);
+        const float l2 = slide.magnitude();
+        pos = pos + slide.normalized() * (a2 < 0 ? l2 : std::min(a2, l2));
+      }
+    }
+  }
+  out.position = pos;
+  return out;
+}
+
+int CharacterController::Move(const Vector3& motion) {
+  ColliderRuntime* rt = runtime();
+  if (!rt || !rt->world || !isActiveAndEnabled()) return CollisionNone;
+  PhysicsWorld& w = *rt->world;
+  w.Sync();
+  if (!rt->object || !rt->shape) return CollisionNone;
+  Transform* t = transform();
+  const Vector3 startFeet = t->position();
+  const Vector3 center0 = t->TransformPoint(center_);
+  Vector3 pos = center0;
+
+  // Out of anything we were placed into first.
+  for (int i = 0; i < 4; ++i) {
+    rt->object->setWorldTransform(ToBt(pos, Quaternion::identity));
+    PenetrationResult pen(rt->object.get(), &w, gameObject()->layer());
+    w.bt().contactTest(rt->object.get(), pen);
+    if (pen.deepest <= 1e-4f) break;
+    pos = pos + FromBt(pen.push) * 1.01f;
+  }
+
+  if (motion.sqrMagnitude() < minMoveDistance_ * minMoveDistance_ && motion.y >= 0.0f) {
+    velocity_ = Vector3::zero;
+    return flags_;
+  }
+  const bool wasGrounded = isGrounded();
+  const bool walking = Vector3(motion.x, 0, motion.z).sqrMagnitude() > 1e-12f;
+  Attempt a = Run(pos, motion, walking ? stepOffset_ : 0.0f, wasGrounded);
+  if (a.landedSteep) a = Run(pos, motion, 0.0f, wasGrounded);
+
+  t->SetPosition(startFeet + (a.position - center0));
+  rt->object->setWorldTransform(ToBt(t->TransformPoint(center_), Quaternion::identity));
+  w.bt().updateSingleAabb(rt->object.get());
+  rt->poseVersion = t->poseVersion();
+  // Moves made outside a frame (set-up code, tests) count as one fixed step.
+  float dt = Time::deltaTime();
+  if (dt <= 0) dt = Time::fixedDeltaTime();
+  velocity_ = dt > 0 ? (t->position() - startFeet) / dt : Vector3::zero;
+  flags_ = a.flags;
+  Ref<CharacterController> self(this);
+  for (auto& h : a.hits) {
+    if (!self) break;
+    onHit_.Invoke(h);
+  }
+  return flags_;
+}
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+  const float dt = Time::deltaTime();
+  Move(Vector3(speed.x, 0.0f, speed.z) * dt + PhysicsWorld::Current().gravity() * dt * dt);
+  return isGrounded();
+}
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+// The callbacks after a step: broken joints, then trigger and collision enter, stay and exit.
+
+namespace engine {
+
+void PhysicsWorld::SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn) {
+  auto visit = [&](GameObject* g) {
+    if (!g) return;
+    const auto& list = g->components();
+    std::vector<Ref<Behaviour>> targets;
+    for (const auto& c : list)
+      if (c->IsBehaviour()) targets.emplace_back(static_cast<Behaviour*>(c.get()));
+    for (auto& t : targets)
+      if (Behaviour* b = t.get(); b && b->isActiveAndEnabled()) fn(b);
+  };
+  visit(go);
+  if (also && also != go) visit(also);
+}
+
+void PhysicsWorld::CheckJointBreaks() {
+  std::vector<std::pair<Ref<ConfigurableJoint>, float>> broken;
+  for (ConfigurableJoint* j : joints_) {
+    auto& rt = *j->rt_;
+    if (!rt.constraint || rt.broken) continue;
+    const float force = rt.feedback.m_appliedForceBodyB.length();
+    const float torque = rt.feedback.m_appliedTorqueBodyB.length();
+    if (force > j->breakForce() || torque > j->breakTorque()) {
+      rt.broken = true;
+      broken.emplace_back(j, force);
+    }
+  }
+  for (auto& [ref, force] : broken) {
+    ConfigurableJoint* j = ref.get();
+    if (!j) continue;
+    DestroyConstraint(j);
+    GameObject* go = j->gameObject();
+    SendToBehaviours(go, nullptr, [f = force](Behaviour* b) { b->OnJointBreak(f); });
+    if ((j = ref.get())) Object::Destroy(j);
+  }
+}
+
+void PhysicsWorld::DispatchContacts() {
+  // Bullet keeps manifold points up to its breaking threshold: a point still there still touches.
+  const float kTouch = 0.02f;
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    for (int p = 0; p < m->getNumContacts(); ++p) {
+      const btManifoldPoint& pt = m->getContactPoint(p);
+      if (pt.getDistance() > kTouch) continue;
+      Collider* c0 = ResolveCollider(o0, pt.m_index0);
+      Collider* c1 = ResolveCollider(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool swap = c1 < c0;
+      const std::pair<const Collider*, const Collider*> key = swap
+                                                                  ? std::pair<const Collider*, const Collider*>(c1, c0)
+                                                                  : std::pair<const Collider*, const Collider*>(c0, c1);
+      auto& st = pairs_[key];
+      if (st.lastSeen != stepIndex_) {
+        st.lastSeen = stepIndex_;
+        st.a = const_cast<Collider*>(key.first);
+        st.b = const_cast<Collider*>(key.second);
+        st.trigger = c0->isTrigger() || c1->isTrigger();
+        st.contacts.clear();
+        st.impulse = Vector3::zero;
+        // Velocities from before the step, so an impact reports its closing speed.
+        auto pointVelocity = [](const btCollisionObject* o, const btVector3& at) {
+          if (o->getUserIndex() != static_cast<int>(BodyKind::Body)) return btVector3(0, 0, 0);
+          auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+          auto* rb = static_cast<const btRigidBody*>(o);
+          const btVector3 r = at - rb->getCenterOfMassPosition();
+          return ToBt(b->rt_->stepStartVelocity) + ToBt(b->rt_->stepStartAngular).cross(r);
+        };
+        const btVector3 v0 = pointVelocity(o0, pt.getPositionWorldOnA());
+        const btVector3 v1 = pointVelocity(o1, pt.getPositionWorldOnB());
+        // Velocity of the second collider of the key relative to the first.
+        st.relativeVelocity = swap ? FromBt(v0 - v1) : FromBt(v1 - v0);
+      }
+      if (!st.trigger) {
+        // Impulse on the first collider of the key, summed over the step's last sub-step.
+        const Vector3 j = FromBt(pt.m_normalWorldOnB) * (pt.getAppliedImpulse() * (swap ? -1.0f : 1.0f));
+        st.impulse = st.impulse + j;
+        ContactPoint cp;
+        // Bullet's normal points from b to a (on B towards A).
+        const Vector3 nB = FromBt(pt.m_normalWorldOnB);
+        cp.point = FromBt(pt.getPositionWorldOnB());
+        cp.separation = pt.getDistance();
+        cp.normal = swap ? -nB : nB;  // from key.second towards key.first
+        cp.thisCollider = const_cast<Collider*>(key.first);
+        cp.otherCollider = const_cast<Collider*>(key.second);
+        st.contacts.push_back(cp);
+      }
+    }
+  }
+
+  enum class Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;
+    Vector3 relativeVelocity;
+    Vector3 impulse;
+  };
+  std::vector<Event> events;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    auto& st = it->second;
+    Kind kind;
+    if (st.lastSeen != stepIndex_) {
+      events.push_back({Kind::Exit, st.trigger, st.a, st.b, {}, st.relativeVelocity, Vector3::zero});
+      it = pairs_.erase(it);
+      continue;
+    }
+    kind = st.entered ? Kind::Stay : Kind::Enter;
+    st.entered = true;
+    Collider* a = st.a.get();
+    Collider* b = st.b.get();
+    // Two static colliders never report; triggers need a body or a controller on one side.
+    const bool aMoves = a && (a->attachedRigidbody() || a->StandsAlone());
+    const bool bMoves = b && (b->attachedRigidbody() || b->StandsAlone());
+    if (a && b && (aMoves || bMoves))
+      events.push_back({kind, st.trigger, st.a, st.b, st.contacts, st.relativeVelocity, st.impulse});
+    ++it;
+  }
+
+  for (auto& e : events) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) continue;
+    auto bodyObject = [](Collider* c) -> GameObject* {
+      Rigidbody* r = c->attachedRigidbody();
+      return r ? r->gameObject() : nullptr;
+    };
+    if (e.trigger) {
+      auto call = [&](Collider* self, Collider* other) {
+        Ref<Collider> otherRef(other);
+        SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
+          Collider* o = otherRef.get();
+          if (!o) return;
+          if (e.kind == Kind::Enter)
+            beh->OnTriggerEnter(*o);
+          else if (e.kind == Kind::Stay)
+            beh->OnTriggerStay(*o);
+          else
+            beh->OnTriggerExit(*o);
+        });
+      };
+      call(a, b);
+      if ((a = e.a.get()) && (b = e.b.get())) call(b, a);
+      continue;
+    }
+    auto make = [&](Collider* self, Collider* other, bool flip) {
+      Collision c;
+      c.collider = other;
+      c.rigidbody = other->attachedRigidbody();
+      c.gameObject = other->gameObject();
+      c.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
+      c.impulse = flip ? -e.impulse : e.impulse;
+      for (auto cp : e.contacts) {
+        if (flip) {
+          cp.normal = -cp.normal;
+          std::swap(cp.thisCollider, cp.otherCollider);
+        }
+        c.contacts.push_back(cp);
+      }
+      (void)self;
+      return c;
+    };
+    auto call = [&](Collider* self, const Collision& c) {
+      SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
+        if (e.kind == Kind::Enter)
+          beh->OnCollisionEnter(c);
+        else if (e.kind == Kind::Stay)
+          beh->OnCollisionStay(c);
+        else
+          beh->OnCollisionExit(c);
+      });
+    };
+    // a is told about b: relative velocity of b seen from a, normals from b towards a.
+    const Collision forA = make(a, b, false);
+    const Collision forB = make(b, a, true);
+    call(a, forA);
+    if ((b = e.b.get())) call(b, forB);
+  }
+}
+
+}  // namespace engine

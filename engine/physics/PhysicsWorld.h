@@ -1,0 +1,184 @@
+#pragma once
+
+// The physics system behind the public components; only physics sources include this (it pulls in Bullet).
+
+#include <btBulletDynamicsCommon.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/physics/PhysicsTypes.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class ConfigurableJoint;
+class WheelCollider;
+class PhysicsWorld;
+class GameObject;
+class Behaviour;
+
+// What a Bullet collision object stands for; kept in its user index.
+enum class BodyKind : int { None = 0, Collider = 1, Body = 2 };
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion::FromXYZW(q.x(), q.y(), q.z(), q.w()); }
+inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+struct ColliderRuntime {
+  PhysicsWorld* world = nullptr;
+  bool registered = false;  // enabled and active
+  bool dirty = false;       // owner must be found again
+  bool shapeDirty = true;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // static colliders, triggers and stand-alone ones
+  Rigidbody* body = nullptr;                  // attached body (compound member or follower)
+  bool inCompound = false;
+  int childIndex = -1;
+  Vector3 shapeScale = Vector3::one;
+  uint64_t poseVersion = UINT64_MAX;
+  btTransform localInBody = btTransform::getIdentity();
+};
+
+struct RigidbodyRuntime {
+  PhysicsWorld* world = nullptr;
+  bool registered = false;
+  bool compoundDirty = true;
+  bool inWorld = false;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<Collider*> colliders;              // compound children, in child order
+  btTransform com = btTransform::getIdentity();  // centre of mass frame in the body's local space
+  Vector3 principal = Vector3::one;              // inertia per unit of the body's mass
+  uint64_t poseVersion = UINT64_MAX;
+  bool hasMoveTarget = false;
+  Vector3 movePosition;
+  Quaternion moveRotation;
+  Vector3 stepStartVelocity = Vector3::zero;
+  Vector3 stepStartAngular = Vector3::zero;
+  std::vector<ConfigurableJoint*> joints;  // joints that use this body on either side
+};
+
+struct JointRuntime {
+  PhysicsWorld* world = nullptr;
+  bool registered = false;
+  bool rebuild = true;
+  bool settingsDirty = true;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  btJointFeedback feedback;
+  Rigidbody* own = nullptr;
+  Rigidbody* other = nullptr;
+  bool broken = false;
+  // Rest rotation of this body's joint frame in the connected frame (world when none).
+  bool hasRest = false;
+  Quaternion restRelative = Quaternion::identity;
+  int freeMask = 0;
+};
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world of the current engine, made on first use.
+  static PhysicsWorld& Current();
+  // Null when the current engine has no world yet (nothing to undo).
+  static PhysicsWorld* CurrentIfAny();
+
+  void FixedStep(float dt) override;
+  // Brings Bullet up to date with the components: owners, compounds, moved statics, joints.
+  void Sync();
+
+  btDiscreteDynamicsWorld& bt() { return *world_; }
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(const Vector3& g);
+  bool IgnoresLayers(int a, int b) const { return (ignoreLayers_[a & 31] >> (b & 31)) & 1u; }
+  void SetIgnoreLayers(int a, int b, bool ignore);
+  int subSteps() const { return subSteps_; }
+  bool queriesHitTriggers = true;
+
+  void AddCollider(Collider* c);
+  void RemoveCollider(Collider* c);
+  void MarkColliderDirty(Collider* c);
+  void AddBody(Rigidbody* b);
+  void RemoveBody(Rigidbody* b);
+  void MarkBodyDirty(Rigidbody* b);
+  void ReaddBody(Rigidbody* b);
+  // Joints on either side of the body are made again before the next step.
+  void RebuildJointsOf(Rigidbody* b);
+  void AddJoint(ConfigurableJoint* j);
+  void RemoveJoint(ConfigurableJoint* j);
+  void AddWheel(WheelCollider* w);
+  void RemoveWheel(WheelCollider* w);
+
+  // The collider a Bullet hit names: child index for compounds.
+  static Collider* ResolveCollider(const btCollisionObject* obj, int childIndex);
+  // Whether a query with this mask and trigger choice may report the collider.
+  static bool QueryAccepts(const Collider* c, int layerMask, bool hitTriggers);
+  static bool QueryHitsTriggers(QueryTriggerInteraction q);
+  const std::vector<Rigidbody*>& bodies() const { return bodies_; }
+  const std::vector<WheelCollider*>& wheels() const { return wheels_; }
+  // How many times a body's compound has been rebuilt (for tests and benchmarks).
+  int64_t compoundRebuilds() const { return compoundRebuilds_; }
+
+ private:
+  void Reattach(Collider* c);
+  void DetachFromOwner(Collider* c);
+  void BuildShape(Collider* c);
+  void RebuildCompound(Rigidbody* b);
+  void AddBodyToWorld(Rigidbody* b);
+  void RemoveBodyFromWorld(Rigidbody* b);
+  void BuildJoint(ConfigurableJoint* j);
+  void DestroyConstraint(ConfigurableJoint* j);
+  void ApplyJointSettings(ConfigurableJoint* j);
+  void PreTick(float subDt);
+  void WriteBack();
+  void CheckJointBreaks();
+  void DispatchContacts();
+  Rigidbody* FindBody(const Collider* c) const;
+  static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
+  // Calls fn on the enabled behaviours of go and of also (when it is another object).
+  static void SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+  Vector3 gravity_{0.0f, -9.81f, 0.0f};
+  uint32_t ignoreLayers_[32] = {};
+  int subSteps_ = 4;
+
+  std::vector<Collider*> colliders_;
+  std::vector<Collider*> dirtyColliders_;
+  std::vector<Collider*> standalone_;  // colliders with an object of their own
+  std::vector<Rigidbody*> bodies_;
+  std::vector<ConfigurableJoint*> joints_;
+  std::vector<WheelCollider*> wheels_;
+
+  struct PairState {
+    Ref<Collider> a, b;
+    bool trigger = false;
+    bool entered = false;
+    int64_t lastSeen = -1;
+    std::vector<ContactPoint> contacts;
+    Vector3 relativeVelocity;
+    Vector3 impulse;
+  };
+  std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
+  int64_t stepIndex_ = 0;
+  int64_t compoundRebuilds_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/physics/CharacterController.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class ControllerTest : public PhysicsTest {
+ protected:
+  CharacterController* Player(const Vector3& feet) {
+    auto* go = GameObject::Create("player");
+    go->transform()->SetPosition(feet);
+    auto* cc = go->AddComponent<CharacterController>();
+    cc->SetHeight(2.0f);
+    cc->SetRadius(0.5f);
+    cc->SetCenter({0, 1, 0});
+    return cc;
+  }
+  // Walks with gravity for a number of fixed steps; returns the flags of the last move.
+  int Walk(CharacterController* cc, const Vector3& perStep, int steps) {
+    int flags = 0;
+    for (int i = 0; i < steps; ++i) flags = cc->Move(perStep + Vector3(0, -0.05f, 0));
+    return flags;
+  }
+};
+
+}  // namespace
+
+TEST_F(ControllerTest, LandsOnFloorAndIsGrounded) {
+  Ground();
+  auto* cc = Player({0, 1, 0});
+  int flags = Walk(cc, Vector3::zero, 40);
+  EXPECT_TRUE(flags & CollisionBelow);
+  EXPECT_TRUE(cc->isGrounded());
+  EXPECT_NEAR(cc->transform()->position().y, 0.0f, 0.02f);
+  flags = Walk(cc, {0.05f, 0, 0}, 20);
+  EXPECT_EQ(flags, CollisionBelow);
+  EXPECT_NEAR(cc->transform()->position().x, 1.0f, 0.01f);
+}
+
+TEST_F(ControllerTest, StopsAtWallWithSideFlag) {
+  Ground();
+  Box({0, 2, 3}, {10, 4, 1});
+  auto* cc = Player({0, 0, 0});
+  int hits = 0;
+  cc->onControllerColliderHit().Subscribe([&](const ControllerColliderHit& h) {
+    if (std::fabs(h.normal.z) > 0.9f) ++hits;
+  });
+  const int flags = Walk(cc, {0, 0, 0.1f}, 60);
+  EXPECT_TRUE(flags & CollisionSides);
+  EXPECT_TRUE(flags & CollisionBelow);
+  EXPECT_NEAR(cc->transform()->position().z, 2.0f, 0.03f);
+  EXPECT_GT(hits, 0);
+  // Sliding along the wall keeps the sideways part of the move.
+  Walk(cc, {0.1f, 0, 0.1f}, 10);
+  EXPECT_NEAR(cc->transform()->position().x, 1.0f, 0.03f);
+}
+
+TEST_F(ControllerTest, ClimbsStepBelowOffsetButNotAboveIt) {
+  Ground();
+  Box({0, 0.1f, 3}, {10, 0.2f, 2});    // 0.2 m step
+  Box({0, 0.25f, -3}, {10, 0.5f, 2});  // 0.5 m ledge
+  auto* cc = Player({0, 0, 0});
+  cc->SetStepOffset(0.3f);
+  Walk(cc, {0, 0, 0.05f}, 60);
+  EXPECT_NEAR(cc->transform()->position().y, 0.2f, 0.03f);
+  EXPECT_GT(cc->transform()->position().z, 2.5f);
+  EXPECT_TRUE(cc->isGrounded());
+
+  auto* other = Player({3, 0, 0});
+  other->gameObject()->SetLayer(3);
+  const int flags = Walk(other, {0, 0, -0.05f}, 60);
+  EXPECT_TRUE(flags & CollisionSides);
+  EXPECT_NEAR(other->transform()->position().y, 0.0f, 0.03f);
+  EXPECT_NEAR(other->transform()->position().z, -1.5f, 0.03f);
+}
+
+TEST_F(ControllerTest, SlopeAboveLimitBlocksAndGentleSlopeIsWalked) {
+  Ground();
+  auto* steep = Box({0, 0, 4}, {4, 0.2f, 8});
+  steep->transform()->SetRotation(Quaternion::AngleAxis(-60, Vector3::right));  // rises towards +Z
+  auto* gentle = Box({10, 0, 4}, {4, 0.2f, 8});
+  gentle->transform()->SetRotation(Quaternion::AngleAxis(-20, Vector3::right));
+  auto* a = Player({0, 0, 1});
+  auto* b = Player({10, 0, 1});
+  a->SetSlopeLimit(45);
+  b->SetSlopeLimit(45);
+  int flags = Walk(a, {0, 0, 0.05f}, 100);
+  EXPECT_TRUE(flags & CollisionSides);
+  EXPECT_LT(a->transform()->position().y, 0.5f);
+  Walk(b, {0, 0, 0.05f}, 120);
+  EXPECT_GT(b->transform()->position().y, 0.8f);
+  EXPECT_TRUE(b->isGrounded());
+}
+
+TEST_F(ControllerTest, CeilingSetsAboveFlag) {
+  Ground();
+  Box({0, 2.5f, 0}, {10, 0.2f, 10});
+  auto* cc = Player({0, 0, 0});
+  Walk(cc, Vector3::zero, 5);
+  const int flags = cc->Move({0, 0.5f, 0});
+  EXPECT_TRUE(flags & CollisionAbove);
+  EXPECT_NEAR(cc->transform()->position().y, 0.4f, 0.03f);
+}
+
+TEST_F(ControllerTest, ReadsBackCapsuleAndVelocity) {
+  Ground();
+  auto* cc = Player({0, 0, 0});
+  Walk(cc, Vector3::zero, 3);
+  cc->SetHeight(1.0f);
+  cc->SetCenter({0, 0.5f, 0});
+  EXPECT_FLOAT_EQ(cc->height(), 1.0f);
+  Box({0, 1.8f, 2}, {4, 1, 1});  // a beam the short capsule passes under
+  Walk(cc, {0, 0, 0.05f}, 60);
+  EXPECT_GT(cc->transform()->position().z, 2.5f);
+  EXPECT_NEAR(cc->velocity().z, 0.05f / 0.02f, 0.3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(cc->transform()->position() + Vector3(0, 0.5f, -3), Vector3::forward, hit));
+  EXPECT_EQ(hit.collider.get(), cc);
+}

@@ -1,0 +1,115 @@
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class Hits : public Behaviour {
+ public:
+  void OnCollisionEnter(const Collision&) override { ++enter; }
+  void OnTriggerEnter(Collider&) override { ++trigger; }
+  int enter = 0, trigger = 0;
+};
+
+}  // namespace
+
+TEST_F(PhysicsTest, ManyChangesInOneFrameRebuildTheCompoundOnce) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  Step(1);
+  const auto before = PhysicsWorld::Current().compoundRebuilds();
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 50; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+    parts.push_back(part);
+  }
+  parts[3]->transform()->SetLocalPosition({3, 1, 0});
+  parts[4]->SetActive(false);
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 1);
+  Step(3);  // nothing changed inside the body while it drifts
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 1);
+  rb->SetVelocity({1, 0, 0});
+  Step(3);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 1);
+  parts[5]->transform()->SetLocalPosition({5, 2, 0});
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 2);
+}
+
+TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {
+  auto* wall = Box({0, 0, 5}, {4, 4, 1});
+  auto* col = wall->GetComponent<BoxCollider>();
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  col->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  col->SetEnabled(true);
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  wall->SetActive(false);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  wall->SetActive(true);
+  Object::DestroyImmediate(col);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+}
+
+TEST_F(PhysicsTest, RemovingTheBodyLeavesStaticColliders) {
+  auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+  Step(5);
+  const float y = go->transform()->position().y;
+  EXPECT_LT(y, 5.0f);
+  auto* col = go->GetComponent<Collider>();
+  EXPECT_EQ(col->attachedRigidbody(), Body(go));
+  Object::DestroyImmediate(Body(go));
+  Step(5);
+  EXPECT_FLOAT_EQ(go->transform()->position().y, y);
+  EXPECT_EQ(col->attachedRigidbody(), nullptr);
+  EXPECT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down));
+}
+
+TEST_F(PhysicsTest, CallbacksReachTheBodyObjectFromChildColliders) {
+  Ground();
+  auto* car = GameObject::Create("car");
+  car->transform()->SetPosition({0, 2, 0});
+  car->AddComponent<Rigidbody>();
+  auto* hits = car->AddComponent<Hits>();
+  auto* block = GameObject::Create("block");
+  block->transform()->SetParent(car->transform());
+  block->transform()->SetLocalPosition(Vector3::zero);
+  block->AddComponent<BoxCollider>();
+  auto* zone = Box({0, 0.5f, 0}, {4, 1, 4}, 0, "zone");
+  zone->GetComponent<Collider>()->SetIsTrigger(true);
+  StepSeconds(1.5);
+  EXPECT_EQ(hits->enter, 1);
+  EXPECT_EQ(hits->trigger, 1);
+}
+
+TEST_F(PhysicsTest, JointWhoseConnectedBodyDiesHoldsToTheWorld) {
+  auto* base = Box({0, 5, 0}, Vector3::one, 1.0f, "base");
+  Body(base)->SetIsKinematic(true);
+  auto* arm = Box({2, 5, 0}, Vector3::one, 1.0f, "arm");
+  auto* j = arm->AddComponent<ConfigurableJoint>();
+  for (int i = 0; i < 6; ++i) j->SetMotion(i, ConfigurableJointMotion::Locked);
+  j->SetConnectedBody(Body(base));
+  Step(5);
+  Object::DestroyImmediate(base);
+  StepSeconds(1.0);
+  EXPECT_LT(Vector3::Distance(arm->transform()->position(), {2, 5, 0}), 0.01f);
+  EXPECT_EQ(j->connectedBody(), nullptr);
+}
+
+TEST_F(PhysicsTest, EachEngineGetsItsOwnWorld) {
+  Box({0, 0, 5}, {4, 4, 1});
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  {
+    Engine other;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+  }
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
+}

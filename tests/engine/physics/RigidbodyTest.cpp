@@ -1,0 +1,177 @@
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+TEST_F(PhysicsTest, FreeFallOfOneSecond) {
+  auto* go = Box({0, 10, 0}, Vector3::one, 1.0f);
+  StepSeconds(1.0);
+  EXPECT_NEAR(go->transform()->position().y - 10.0f, -4.905f, 0.05f);
+  EXPECT_NEAR(Body(go)->velocity().y, -9.81f, 0.05f);
+}
+
+TEST_F(PhysicsTest, BoxLandsOnGroundAtHalfHeight) {
+  Ground();
+  auto* go = Box({0, 3, 0}, {1, 2, 1}, 2.0f);
+  StepSeconds(3.0);
+  EXPECT_NEAR(go->transform()->position().y, 1.0f, 0.02f);
+  EXPECT_NEAR(go->transform()->position().x, 0.0f, 0.01f);
+}
+
+TEST_F(PhysicsTest, DragAndAngularDragDecayPerStep) {
+  struct Case {
+    float drag, angularDrag;
+  };
+  for (Case c : {Case{0.5f, 0.5f}, Case{2.0f, 5.0f}, Case{0.0f, 0.0f}}) {
+    auto* go = Box({0, 0, 0}, Vector3::one, 1.0f);
+    auto* rb = Body(go);
+    rb->SetUseGravity(false);
+    rb->SetDrag(c.drag);
+    rb->SetAngularDrag(c.angularDrag);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetAngularVelocity({0, 2, 0});
+    Step(10);
+    const float n = 10.0f;
+    EXPECT_NEAR(rb->velocity().x, 10.0f * std::pow(1.0f - c.drag * 0.02f, n), 0.02f) << c.drag;
+    EXPECT_NEAR(rb->angularVelocity().y, 2.0f * std::pow(1.0f - c.angularDrag * 0.02f, n), 0.01f) << c.angularDrag;
+    Object::DestroyImmediate(go);
+  }
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByMass) {
+  struct Case {
+    ForceMode mode;
+    float mass;
+    float expected;  // dv for a push of 10 during one step
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 1, 10 * 0.02f},
+      {ForceMode::Force, 10, 1 * 0.02f},
+      {ForceMode::Acceleration, 1, 10 * 0.02f},
+      {ForceMode::Acceleration, 10, 10 * 0.02f},
+      {ForceMode::Impulse, 1, 10},
+      {ForceMode::Impulse, 10, 1},
+      {ForceMode::VelocityChange, 1, 10},
+      {ForceMode::VelocityChange, 10, 10},
+  };
+  for (const Case& c : cases) {
+    auto* go = Box({0, 0, 0}, Vector3::one, c.mass);
+    auto* rb = Body(go);
+    rb->SetUseGravity(false);
+    Step(1);
+    rb->AddForce({10, 0, 0}, c.mode);
+    Step(1);
+    EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f) << static_cast<int>(c.mode) << " mass " << c.mass;
+    Step(1);  // a continuous force lasts one step only
+    EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f);
+    Object::DestroyImmediate(go);
+  }
+}
+
+TEST_F(PhysicsTest, TorqueTurnsPositiveYFromZTowardX) {
+  auto* go = Box({0, 0, 0}, Vector3::one, 1.0f);
+  auto* rb = Body(go);
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  Step(1);
+  rb->AddTorque({0, 1, 0}, ForceMode::VelocityChange);
+  Step(10);
+  EXPECT_NEAR(rb->angularVelocity().y, 1.0f, 1e-3f);
+  EXPECT_GT((go->transform()->rotation() * Vector3::forward).x, 0.1f);
+}
+
+TEST_F(PhysicsTest, SleepingBodyWakesOnSmallForce) {
+  Ground();
+  auto* go = Box({0, 0.5f, 0}, Vector3::one, 1.0f);
+  auto* rb = Body(go);
+  StepSeconds(4.0);
+  ASSERT_TRUE(rb->IsSleeping());
+  const float x0 = go->transform()->position().x;
+  rb->AddForce({0, 30, 0}, ForceMode::Force);
+  Step(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  EXPECT_GT(go->transform()->position().y, 0.5f);
+  EXPECT_NEAR(go->transform()->position().x, x0, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundCentreOfMassOfThreeBoxes) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  const Vector3 at[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  const Vector3 size[] = {{1, 1, 1}, {1, 1, 1}, {1, 2, 1}};  // the last one has twice the volume
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("part");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition(at[i]);
+    part->AddComponent<BoxCollider>()->SetSize(size[i]);
+  }
+  EXPECT_NEAR(rb->centerOfMass().x, (0 + 1 + 2 * 2) / 4.0f, 1e-4f);
+  EXPECT_NEAR(rb->centerOfMass().y, 0.0f, 1e-4f);
+  rb->SetCenterOfMass({0, 0, 0});
+  EXPECT_EQ(rb->centerOfMass(), Vector3::zero);
+  rb->ResetCenterOfMass();
+  EXPECT_NEAR(rb->centerOfMass().x, 1.25f, 1e-4f);
+  // A push through the centre of mass does not turn the machine.
+  Step(1);
+  rb->AddForceAtPosition({0, 0, 5}, root->transform()->TransformPoint(rb->centerOfMass()), ForceMode::Impulse);
+  Step(5);
+  EXPECT_NEAR(rb->angularVelocity().magnitude(), 0.0f, 1e-4f);
+  // Removing a part moves the centre of mass at the next step.
+  Object::DestroyImmediate(root->transform()->GetChild(2)->gameObject());
+  Step(1);
+  EXPECT_NEAR(rb->centerOfMass().x, 0.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyKeepsMassAndFollowsMovePosition) {
+  auto* go = Box({0, 0, 0}, Vector3::one, 5.0f);
+  auto* rb = Body(go);
+  rb->SetIsKinematic(true);
+  Step(5);
+  EXPECT_NEAR(go->transform()->position().y, 0.0f, 1e-5f);
+  rb->MovePosition({1, 0, 0});
+  Step(1);
+  EXPECT_NEAR(go->transform()->position().x, 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(rb->mass(), 5.0f);
+  rb->SetIsKinematic(false);
+  Step(1);
+  rb->AddForce({0, 0, 10}, ForceMode::Impulse);
+  Step(1);
+  EXPECT_NEAR(rb->velocity().z, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, MovingTransformTeleportsBodyAndStaticColliderFollows) {
+  auto* wall = Box({0, 0, 5}, {10, 10, 1});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  wall->transform()->SetPosition({0, 0, 8});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward, hit));
+  EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+
+  auto* go = Box({0, 0, 0}, Vector3::one, 1.0f);
+  Body(go)->SetUseGravity(false);
+  Step(1);
+  go->transform()->SetPosition({3, 0, 0});
+  Step(1);
+  EXPECT_NEAR(go->transform()->position().x, 3.0f, 1e-4f);
+  EXPECT_NEAR(Body(go)->position().x, 3.0f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsFastSmallBody) {
+  Box({0, 0, 5}, {10, 10, 0.1f});
+  auto shoot = [&](CollisionDetectionMode mode) {
+    auto* go = GameObject::Create("bullet");
+    go->AddComponent<SphereCollider>()->SetRadius(0.05f);
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCollisionDetectionMode(mode);
+    rb->SetVelocity({0, 0, 200});
+    return go;
+  };
+  auto* fast = shoot(CollisionDetectionMode::ContinuousDynamic);
+  StepSeconds(0.2);
+  EXPECT_LT(fast->transform()->position().z, 5.0f);
+}
