@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config make
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev nlohmann-json3-dev libglm-dev
-  libsdl2-dev libegl-dev libgl-dev libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  libsdl2-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
   libopenal-dev libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   libzip-dev libsqlite3-dev libssl-dev
 )
