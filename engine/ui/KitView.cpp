@@ -18,7 +18,7 @@ namespace {
 
 const Color kIdle(0.1f, 0.12f, 0.16f, 0.45f);
 const Color kPressed(0.25f, 0.5f, 0.95f, 0.7f);
-const Color kPadIdle(0.1f, 0.12f, 0.16f, 0.2f);
+const Color kPadIdle(0.1f, 0.12f, 0.16f, 0.12f);
 const Color kPadPressed(0.25f, 0.5f, 0.95f, 0.3f);
 const Color kKnob(0.95f, 0.96f, 1.f, 0.85f);
 // The knob's size and how far its centre may travel, as parts of the stick's smaller side.
@@ -44,6 +44,10 @@ std::shared_ptr<Sprite> Pad() {
 }
 
 }  // namespace
+
+Image* KitControlView::background() const { return background_.get(); }
+Image* KitControlView::knob() const { return knob_.get(); }
+Text* KitControlView::label() const { return label_.get(); }
 
 void KitControlView::Build(const KitControl& control) {
   controlName_ = control.name;

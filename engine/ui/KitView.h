@@ -11,7 +11,7 @@
 
 namespace engine {
 
-class Canvas;
+// Not included: the UI text header clashes with the 3D label's in files that use both.
 class Image;
 class Text;
 
@@ -33,10 +33,10 @@ class KitControlView final : public Behaviour,
   bool pressed() const { return pointer_ != kNoPointer; }
   // The axes last reported to the kit.
   Vector2 reportedAxes() const { return reported_; }
-  Image* background() const { return background_.get(); }
+  Image* background() const;
   // The joystick's movable knob; null for other controls.
-  Image* knob() const { return knob_.get(); }
-  Text* label() const { return label_.get(); }
+  Image* knob() const;
+  Text* label() const;
 
   // Lets go of the owning pointer as if it had lifted (the control was hidden).
   void Cancel();
