@@ -22,11 +22,13 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
+#include "engine/ui/KitView.h"
 #include "game/content/GameContent.h"
 #include "server/host/EmbeddedServer.h"
 
@@ -151,6 +153,29 @@ void BuildTestScene() {
   label->transform()->SetPosition({0, 3.2f, 1.5f});
 }
 
+// The phone layout's on-screen controls over the scene; a stand-in layout while no scene gives one.
+void ShowControlsKit() {
+  using namespace engine;
+  ControlsKit& kit = ControlsKit::Current();
+  if (kit.controls().empty()) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float side = h * 0.3f, button = h * 0.15f, margin = h * 0.06f;
+    auto place = [](KitControl& c, float x, float y, float cw, float ch) {
+      c.areaX = x, c.areaY = y, c.areaWidth = cw, c.areaHeight = ch;
+    };
+    KitControl& stick = kit.Add("Move Joystick", KitControlType::Joystick);
+    stick.horizontalAxisName = "Horizontal";
+    stick.verticalAxisName = "Vertical";
+    place(stick, margin, margin, side, side);
+    place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, h * 0.35f, w * 0.45f - margin, h * 0.55f);
+    place(kit.Add("Jump", KitControlType::Button), w - margin - button, margin, button, button);
+    place(kit.Add("Action", KitControlType::Button), w - 2.f * (margin + button), margin, button, button);
+    place(kit.Add("Pause", KitControlType::Button), w - margin - button * 0.6f, h - margin - button * 0.6f, button * 0.6f,
+          button * 0.6f);
+  }
+  KitView::Create();
+}
+
 bool WriteScreenshot(const std::string& path) {
   auto& r = engine::Renderer::Instance();
   engine::Texture2D shot(r.screenWidth(), r.screenHeight());
@@ -213,6 +238,7 @@ int main(int argc, char** argv) {
   if (!engine::SceneRegistry::Find(0)) engine::SceneRegistry::Register("Menu", 0, [] {});
   engine::SceneManager::LoadScene(0);
   if (!engine::Camera::main()) BuildTestScene();
+  if (options.mobile) ShowControlsKit();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

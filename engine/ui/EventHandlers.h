@@ -30,6 +30,8 @@ struct PointerEventData {
   int clickCount = 0;
   double clickTime = 0.0;
   bool used = false;
+  // A handler may clear this when the press starts, so the drag begins with the first move.
+  bool useDragThreshold = true;
   void Use() { used = true; }
 };
 

@@ -96,6 +96,7 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position, PointerBut
   e.pressed = true;
   e.eligibleForClick = true;
   e.dragging = false;
+  e.useDragThreshold = true;
   e.rawPointerPress = hit;
 
   GameObject* selectable = FindHandler<ISelectHandler>(hit);
@@ -119,7 +120,8 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position, PointerBut
 void EventSystem::ProcessDrag(PointerEventData& e) {
   GameObject* drag = e.pointerDrag.get();
   if (!drag) return;
-  if (!e.dragging && (e.position - e.pressPosition).sqrMagnitude() >= pixelDragThreshold * pixelDragThreshold) {
+  const float threshold = e.useDragThreshold ? pixelDragThreshold : 0.f;
+  if (!e.dragging && (e.position - e.pressPosition).sqrMagnitude() >= threshold * threshold) {
     e.dragging = true;
     ExecuteOn<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
     // A press that turned into a drag is no click on a different element.
