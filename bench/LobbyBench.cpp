@@ -38,12 +38,39 @@ void BM_LobbyChangeRound(benchmark::State& state) {
     now += 5.0;
     auto updates = lobby.Tick(
         now, [&] { return rooms; }, [&] { return counts; });
-    sent += updates.size();
+    for (const auto& u : updates) sent += u.peers.size();
     benchmark::DoNotOptimize(updates);
   }
   state.counters["members_per_s"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LobbyChangeRound)->Args({100, 100})->Args({1000, 100})->Args({1000, 1000});
+
+// Members who joined at different moments come due at different ticks, so they share no update:
+// one interval of 50 ticks, a room changing on each.
+void BM_LobbyStaggeredInterval(benchmark::State& state) {
+  const int roomCount = static_cast<int>(state.range(0)), members = static_cast<int>(state.range(1));
+  constexpr int kTicks = 50;
+  auto rooms = Rooms(roomCount);
+  server::LobbyList lobby(5.0);
+  const server::LobbyCounts counts{members, members, roomCount};
+  for (int m = 1; m <= members; ++m)
+    lobby.Join(static_cast<engine::PeerId>(m), rooms, counts, 5.0 * (m % kTicks) / kTicks);
+  double now = 5.0;
+  size_t sent = 0, changes = 0;
+  for (auto _ : state) {
+    for (int t = 0; t < kTicks; ++t) {
+      rooms[changes++ % rooms.size()].playerCount ^= 1;
+      lobby.MarkChanged();
+      now += 5.0 / kTicks;
+      auto updates = lobby.Tick(
+          now, [&] { return rooms; }, [&] { return counts; });
+      for (const auto& u : updates) sent += u.peers.size();
+      benchmark::DoNotOptimize(updates);
+    }
+  }
+  state.counters["members_per_s"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LobbyStaggeredInterval)->Args({1000, 1000});
 
 void BM_WordFilterMask(benchmark::State& state) {
   server::WordFilter filter;

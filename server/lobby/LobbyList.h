@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/net/NetValue.h"
@@ -27,9 +30,10 @@ struct LobbyCounts {
   bool operator==(const LobbyCounts&) const = default;
 };
 
-// What one lobby member is sent: room changes (or the whole list on joining) and the counts.
+// What a group of lobby members is sent: room changes (or the whole list on joining) and the counts.
+// Members that were last told the same thing get one update, so it is encoded once.
 struct LobbyUpdate {
-  engine::PeerId peer = engine::kNoPeer;
+  std::vector<engine::PeerId> peers;  // in id order
   std::vector<LobbyEntry> rooms;
   bool full = false;
   bool countsChanged = false;
@@ -38,6 +42,8 @@ struct LobbyUpdate {
 
 // Keeps what each lobby member was last told, so that after the full list on joining it only gets
 // what changed, and that at most once per interval (a client may reconnect on every change).
+// The list is kept once as numbered snapshots with each room's recent history; a member only
+// remembers which snapshot it last saw, so a round costs the changed rooms, not rooms x members.
 class LobbyList {
  public:
   explicit LobbyList(double interval = 5.0) : interval_(interval) {}
@@ -50,33 +56,51 @@ class LobbyList {
   bool InLobby(engine::PeerId peer) const { return members_.count(peer) != 0; }
   size_t memberCount() const { return members_.size(); }
   // Something listed or counted may have changed.
-  void MarkChanged() { ++version_; }
+  void MarkChanged() { ++mark_; }
+  // Rooms with history kept (listed now, or recently gone); to watch memory stay flat.
+  size_t trackedRooms() const { return rooms_.size(); }
 
-  // Peers that are due (their interval passed) and have something new. `rooms` is called at most
-  // once, only when some peer is due.
+  // Updates for the peers that are due (their interval passed) and have something new. `rooms` is
+  // called at most once, only when some peer is due.
   template <class RoomsFn, class CountsFn>
   std::vector<LobbyUpdate> Tick(double now, RoomsFn&& rooms, CountsFn&& counts) {
     std::vector<LobbyUpdate> out;
     if (!AnyDue(now)) return out;
-    const std::vector<LobbyEntry> current = rooms();
-    const LobbyCounts c = counts();
-    Diff(now, current, c, out);
+    Publish(rooms());
+    Round(now, counts(), out);
     return out;
   }
 
  private:
   struct Member {
-    std::map<std::string, LobbyEntry> sent;
+    uint64_t snapshot = 0;  // the list this member holds
     LobbyCounts counts;
     double sentAt = -1e18;
-    uint64_t version = 0;
+    uint64_t mark = 0;
   };
+  // A room's states from the snapshot that made each one current; nullopt: not listed.
+  struct Tracked {
+    std::vector<std::pair<uint64_t, std::optional<LobbyEntry>>> history;
+    size_t order = 0;  // place in the latest list, so changes go out in list order
+    uint64_t stamp = 0;
+  };
+  static const LobbyEntry* At(const Tracked& room, uint64_t snapshot);
+  static const LobbyEntry* Current(const Tracked& room);
   bool AnyDue(double now) const;
-  void Diff(double now, const std::vector<LobbyEntry>& current, const LobbyCounts& counts,
-            std::vector<LobbyUpdate>& out);
+  // Folds the current list in as a new snapshot when anything differs from the last one.
+  void Publish(const std::vector<LobbyEntry>& rooms);
+  void Round(double now, const LobbyCounts& counts, std::vector<LobbyUpdate>& out);
+  // What a member holding `snapshot` must be sent to hold the latest one.
+  std::vector<LobbyEntry> ChangesSince(uint64_t snapshot) const;
+  // Drops history no member can still need.
+  void Prune();
 
   double interval_;
-  uint64_t version_ = 1;
+  uint64_t mark_ = 1;
+  uint64_t snapshot_ = 0;
+  uint64_t stamp_ = 0;
+  std::unordered_map<std::string, Tracked> rooms_;
+  std::vector<std::pair<uint64_t, std::string>> changes_;  // (snapshot, room), in snapshot order
   std::unordered_map<engine::PeerId, Member> members_;
 };
 

@@ -51,8 +51,8 @@ void RoomServer::TickLobby(double now) {
 }
 
 void RoomServer::SendLobbyUpdate(const LobbyUpdate& update) {
-  auto it = peers_.find(update.peer);
-  if (it == peers_.end()) return;
+  // Encoded once for the whole group: every peer in it holds the same list.
+  std::vector<uint8_t> list, stats;
   if (update.full || !update.rooms.empty()) {
     NetWriter w = Begin(Op::RoomList, 0);
     w.U32(static_cast<uint32_t>(update.rooms.size()));
@@ -63,14 +63,20 @@ void RoomServer::SendLobbyUpdate(const LobbyUpdate& update) {
       w.Bool(e.isOpen);
       engine::WriteProperties(w, e.listed);
     }
-    SendTo(it->second, w.bytes());
+    list = w.bytes();
   }
   if (update.countsChanged) {
     NetWriter w = Begin(Op::LobbyStats, 0);
     w.U32(static_cast<uint32_t>(update.counts.playersOnline));
     w.U32(static_cast<uint32_t>(update.counts.playersInRooms));
     w.U32(static_cast<uint32_t>(update.counts.rooms));
-    SendTo(it->second, w.bytes());
+    stats = w.bytes();
+  }
+  for (const auto id : update.peers) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) continue;
+    if (!list.empty()) SendTo(it->second, list);
+    if (!stats.empty()) SendTo(it->second, stats);
   }
 }
 
