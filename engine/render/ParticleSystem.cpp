@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/GameObject.h"
@@ -90,7 +91,7 @@ void ParticleSystem::Simulate(float dt) {
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;
-  const float before = time_;
+  float from = time_;
   time_ += dt;
   if (emission.enabled) {
     emitAccumulator_ += emission.rateOverTime * dt;
@@ -98,20 +99,34 @@ void ParticleSystem::Simulate(float dt) {
       emitAccumulator_ -= 1.f;
       Spawn();
     }
-    burstDone_.resize(emission.bursts.size(), false);
-    for (size_t i = 0; i < emission.bursts.size(); ++i)
-      if (!burstDone_[i] && emission.bursts[i].time >= before && emission.bursts[i].time <= time_) {
-        burstDone_[i] = true;
-        for (int k = 0; k < emission.bursts[i].count; ++k) Spawn();
-      }
   }
-  if (time_ >= main.duration) {
-    if (main.loop) {
-      time_ -= main.duration;
-      burstDone_.assign(emission.bursts.size(), false);
-    } else {
+  FireBursts(from, std::min(time_, main.duration));
+  // A looping system starts its next cycle inside this step: bursts at the start of the cycle
+  // (time 0 included) fire now rather than being skipped by the wrapped clock.
+  while (time_ >= main.duration) {
+    if (!main.loop) {
       playing_ = false;
+      return;
     }
+    if (main.duration <= 0.f) {
+      time_ = 0.f;
+      return;
+    }
+    time_ -= main.duration;
+    burstDone_.assign(emission.bursts.size(), false);
+    from = 0.f;
+    FireBursts(from, std::min(time_, main.duration));
+  }
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+  if (!emission.enabled) return;
+  burstDone_.resize(emission.bursts.size(), false);
+  for (size_t i = 0; i < emission.bursts.size(); ++i) {
+    const ParticleBurst& b = emission.bursts[i];
+    if (burstDone_[i] || b.time < from || b.time > to) continue;
+    burstDone_[i] = true;
+    for (int k = 0; k < b.count; ++k) Spawn();
   }
 }
 
