@@ -147,6 +147,30 @@ TEST_F(RenderTest, ParticlesWithOneSeedRepeat) {
   EXPECT_NE(run(7), run(8));
 }
 
+TEST_F(RenderTest, LoopingBurstsFireOncePerCycleIncludingTimeZero) {
+  // One-second cycles; steps that rarely land on a cycle's start, and one step spanning cycles.
+  struct Case {
+    float burstTime, step;
+    int steps, expected;
+  };
+  const Case cases[] = {{0.f, 0.3f, 13, 4},   // bursts at 0, 1, 2, 3 within 3.9 s
+                        {0.5f, 0.3f, 13, 4},  // 0.5 .. 3.5
+                        {1.f, 0.3f, 13, 3},   // at each cycle's end: 1, 2, 3
+                        {0.f, 0.25f, 15, 4},  // the clock lands exactly on the wrap
+                        {0.f, 2.6f, 1, 3}};   // one long step: 0, 1, 2
+  for (const Case& c : cases) {
+    auto* ps = GameObject::Create("burst")->AddComponent<ParticleSystem>();
+    ps->main.duration = 1.f;
+    ps->main.startLifetime = 100.f;
+    ps->emission.rateOverTime = 0.f;
+    ps->emission.bursts = {{c.burstTime, 1}};
+    ps->Stop(true);
+    ps->Play();
+    for (int i = 0; i < c.steps; ++i) ps->Simulate(c.step);
+    EXPECT_EQ(ps->particleCount(), c.expected) << "burst at " << c.burstTime << ", step " << c.step;
+  }
+}
+
 TEST_F(RenderTest, StackedOverlayAndRenderTextureTargets) {
   auto* base = MakeCamera();
   base->clearFlags = CameraClearFlags::SolidColor;
