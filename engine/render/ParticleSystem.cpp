@@ -18,7 +18,9 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
-  if (!seeded_) {
+  // A start from stopped takes the seed as it is now, so a seed set before Play (a replicated
+  // effect) gives the same particles here as on the sender.
+  if (!seeded_ || !playing_) {
     uint32_t seed = randomSeed;
     if (useAutoRandomSeed)
       seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint32_t(GetInstanceID() * 2654435761u);

@@ -147,6 +147,39 @@ TEST_F(RenderTest, ParticlesWithOneSeedRepeat) {
   EXPECT_NE(run(7), run(8));
 }
 
+TEST_F(RenderTest, SeedSetAfterAPlayThatEndedAppliesToTheNextPlay) {
+  auto sample = [](ParticleSystem* ps) {
+    ps->Emit(3);
+    std::vector<float> zs;
+    for (auto& p : ps->particles()) zs.push_back(p.velocity.z);
+    return zs;
+  };
+  auto setUp = [](ParticleSystem* ps) {
+    ps->main.startSpeed = MinMax(1.f, 5.f);
+    ps->main.loop = false;
+    ps->main.duration = 0.5f;
+    ps->emission.rateOverTime = 0.f;
+  };
+  auto* fresh = GameObject::Create("fresh")->AddComponent<ParticleSystem>();
+  setUp(fresh);
+  fresh->Stop(true);
+  fresh->useAutoRandomSeed = false;
+  fresh->randomSeed = 7;
+  fresh->Play();
+  const auto expected = sample(fresh);
+
+  // Auto-seeded, played to its end, then given the sender's seed, as a replicated effect is.
+  auto* ps = GameObject::Create("synced")->AddComponent<ParticleSystem>();
+  setUp(ps);
+  ps->Simulate(1.f);
+  ASSERT_FALSE(ps->isPlaying());
+  ps->Clear();
+  ps->useAutoRandomSeed = false;
+  ps->randomSeed = 7;
+  ps->Play();
+  EXPECT_EQ(sample(ps), expected);
+}
+
 TEST_F(RenderTest, LoopingBurstsFireOncePerCycleIncludingTimeZero) {
   // One-second cycles; steps that rarely land on a cycle's start, and one step spanning cycles.
   struct Case {
