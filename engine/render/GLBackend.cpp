@@ -494,6 +494,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     GLuint vao = b.mesh->GLVertexArray();
     if (!vao || b.models.empty()) return;
     setMaterial(b.material);
+    glUniform1i(I.U("uShadows"), shadows && b.receiveShadows);
     glBindVertexArray(vao);
     const bool instanced = d.instancing && b.material->enableInstancing && b.models.size() > 1;
     calls += DrawGeometry(b, instanced, I.instanceVbo, I.U("uInstanced"), I.U("uModel"));
@@ -507,6 +508,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   for (auto& b : d.transparent) drawBatch(b);
 
   glUniform1i(I.U("uInstanced"), 0);
+  glUniform1i(I.U("uShadows"), 0);
   glUniformMatrix4fv(I.U("uModel"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
   glBindVertexArray(I.immVao);
   glBindBuffer(GL_ARRAY_BUFFER, I.immVbo);

@@ -19,6 +19,7 @@ struct DrawBatch {
   Mesh* mesh = nullptr;
   Material* material = nullptr;
   std::vector<Matrix4x4> models;
+  bool receiveShadows = true;
 };
 
 // Vertices built on the CPU each frame (lines, particles, labels), in world space.

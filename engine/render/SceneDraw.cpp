@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -218,7 +219,7 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   d.bloom = QualitySettings::bloom && cam->renderPostProcessing;
 
   const Vector3 camRight = cam->transform()->right(), camUp = cam->transform()->up();
-  std::map<std::pair<Mesh*, Material*>, size_t> batchIndex;
+  std::map<std::tuple<Mesh*, Material*, bool>, size_t> batchIndex;
   std::map<Mesh*, size_t> casterIndex;
   struct Sorted {
     float dist;
@@ -273,11 +274,12 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       d.shadowCasters[ci->second].models.push_back(model);
     }
     if (mat->shader() == ShaderKind::Transparent) {
-      transparent.push_back({Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}}});
+      transparent.push_back(
+          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, r->receiveShadows}});
       continue;
     }
-    auto [it, fresh] = batchIndex.try_emplace({mesh, mat}, d.opaque.size());
-    if (fresh) d.opaque.push_back({mesh, mat, {}});
+    auto [it, fresh] = batchIndex.try_emplace({mesh, mat, r->receiveShadows}, d.opaque.size());
+    if (fresh) d.opaque.push_back({mesh, mat, {}, r->receiveShadows});
     d.opaque[it->second].models.push_back(model);
   }
   std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });

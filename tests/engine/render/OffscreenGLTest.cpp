@@ -104,14 +104,23 @@ TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
   sun->shadows = LightShadows::Soft;
   auto ground = std::make_shared<Material>();
   ground->SetColor(Color(0.8f, 0.8f, 0.8f, 1.f));
-  CreatePrimitive("Plane", ground)->transform()->SetLocalScale({3, 1, 3});
+  auto* groundObject = CreatePrimitive("Plane", ground);
+  groundObject->transform()->SetLocalScale({3, 1, 3});
   CreatePrimitive("Cube", std::make_shared<Material>())->transform()->SetPosition({0, 1.5f, 0});
   Step();
   auto px = Renderer::Instance().ReadScreenPixels();
+  ASSERT_EQ(px.size(), size_t(160 * 120));
   const Vector3 shaded = cam->WorldToScreenPoint({1.5f, 0, 0}), lit = cam->WorldToScreenPoint({-2.5f, 0, 0});
   const Color32 inShadow = PixelAt(px, shaded), inSun = PixelAt(px, lit);
   EXPECT_EQ(Renderer::Instance().lastFrame().shadowMaps, 1);
   EXPECT_LT(int(inShadow.r) + 60, int(inSun.r)) << "shadow " << int(inShadow.r) << " sun " << int(inSun.r);
+
+  // A ground that does not receive shadows stays lit under the cube.
+  groundObject->GetComponent<MeshRenderer>()->receiveShadows = false;
+  Step();
+  px = Renderer::Instance().ReadScreenPixels();
+  EXPECT_NEAR(int(PixelAt(px, shaded).r), int(inSun.r), 3);
+  groundObject->GetComponent<MeshRenderer>()->receiveShadows = true;
 
   // The graphics switch turns it off: the same spot is lit.
   QualitySettings::shadows = false;
