@@ -125,6 +125,7 @@ void BuildTestScene() {
   auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
   sun->transform()->SetEulerAngles({50, -30, 0});
   sun->intensity = 1.1f;
+  sun->shadows = LightShadows::Soft;
   auto ground = std::make_shared<Material>();
   ground->SetColor(Color(0.45f, 0.6f, 0.4f, 1.f));
   CreatePrimitive("Plane", ground)->transform()->SetLocalScale({4, 1, 4});

@@ -98,6 +98,7 @@ void Animator::BuildHumanoidRig() {
     bones_[size_t(b.bone)] = go->transform();
   }
   restLocal_.assign(bones_.size(), Quaternion::identity);
+  restHips_ = bones_[size_t(H::Hips)]->localPosition();
   bodyPosition_ = bones_[size_t(H::Hips)]->position();
 }
 
@@ -125,7 +126,10 @@ void Animator::LateUpdate() {
     // Reset the limbs to the rest pose, so the IK pass starts from the animated pose each frame.
     for (size_t i = 0; i < bones_.size(); ++i)
       if (bones_[i]) bones_[i]->SetLocalRotation(restLocal_[i]);
-    if (!bodyMoved_) bodyPosition_ = bones_[size_t(HumanBodyBones::Hips)]->position();
+    // The body position read in the IK pass is this frame's pose, not last frame's IK result, so a
+    // callback that offsets it each frame does not drift.
+    if (auto& hips = bones_[size_t(HumanBodyBones::Hips)]) hips->SetLocalPosition(restHips_);
+    bodyPosition_ = bones_[size_t(HumanBodyBones::Hips)]->position();
   }
   RunIK();
 }

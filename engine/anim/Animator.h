@@ -102,6 +102,7 @@ class Animator : public Behaviour {
   std::map<int, Param> params_;
   std::vector<Ref<Transform>> bones_;
   std::vector<Quaternion> restLocal_;
+  Vector3 restHips_;
   Goal goals_[4];
   Vector3 lookAt_;
   float lookWeight_ = 0.f, lookBody_ = 0.f, lookHead_ = 1.f, lookEyes_ = 0.f, lookClamp_ = 0.5f;

@@ -1,7 +1,9 @@
 #include "engine/render/GLBackend.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -67,6 +69,25 @@ uniform float uFogDensity;
 uniform vec3 uCamPos;
 uniform bool uColorCorrection;
 uniform bool uBloom;
+uniform bool uShadows;
+uniform bool uSoftShadows;
+uniform float uShadowStrength;
+uniform float uShadowNormalOffset;
+uniform mat4 uLightViewProj;
+uniform sampler2DShadow uShadowMap;
+// 1 in full sun, 0 in full shadow.
+float SunVisibility(vec3 n) {
+  vec4 p = uLightViewProj * vec4(vWorld + n * uShadowNormalOffset, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  float ref = c.z - 0.0008;
+  if (!uSoftShadows) return texture(uShadowMap, vec3(c.xy, ref));
+  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+  float sum = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * texel, ref));
+  return sum / 9.0;
+}
 void main() {
   vec4 tex = texture(uTex, vUV * uST.xy + uST.zw);
   vec4 base = uColor * tex * vColor;
@@ -75,7 +96,12 @@ void main() {
   if (uKind == 0 || uKind == 2) {
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient;
-    if (uHasSun) light += uSunColor * max(dot(n, -uSunDir), 0.0);
+    if (uHasSun) {
+      float lambert = max(dot(n, -uSunDir), 0.0);
+      float vis = 1.0;
+      if (uShadows && lambert > 0.0) vis = mix(1.0, SunVisibility(n), uShadowStrength);
+      light += uSunColor * lambert * vis;
+    }
     for (int i = 0; i < uLampCount; ++i) {
       vec3 d = uLampPos[i] - vWorld;
       float dist = length(d);
@@ -100,6 +126,35 @@ void main() {
   }
   float alpha = base.a * (uKind == 2 ? uAlpha : 1.0);
   fragColor = vec4(rgb, alpha);
+}
+)";
+
+const char* kDepthFS = R"(#version 330 core
+void main() {}
+)";
+
+// A full-screen triangle whose pixels find their view ray and shade it from horizon to zenith.
+const char* kSkyVS = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFS = R"(#version 330 core
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
+  fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
 )";
 
@@ -161,10 +216,67 @@ GLuint Link(const char* vs, const char* fs) {
 
 int KindOf(ShaderKind k) { return int(k); }
 
+// Draws a batch's copies with the current program: one instanced call, or one call per copy.
+int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint instancedLoc, GLint modelLoc) {
+  const GLsizei indices = GLsizei(b.mesh->indexCount());
+  if (instanced) {
+    glUniform1i(instancedLoc, 1);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.models.size() * sizeof(Matrix4x4)), b.models.data(), GL_STREAM_DRAW);
+    for (int c = 0; c < 4; ++c) {
+      glEnableVertexAttribArray(GLuint(4 + c));
+      glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                            reinterpret_cast<void*>(sizeof(float) * 4 * size_t(c)));
+      glVertexAttribDivisor(GLuint(4 + c), 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, GLsizei(b.models.size()));
+    for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
+    return 1;
+  }
+  glUniform1i(instancedLoc, 0);
+  for (auto& m : b.models) {
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(glm::mat4(m)));
+    glDrawElements(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr);
+  }
+  return int(b.models.size());
+}
+
+// The sun's view of a sphere around `center`: an orthographic box just holding it.
+Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius) {
+  const glm::vec3 dir = glm::normalize(glm::vec3(sunDir.x, sunDir.y, sunDir.z));
+  const glm::vec3 c(center.x, center.y, center.z);
+  const glm::vec3 up = std::fabs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::mat4 view = glm::lookAtLH(c - dir * radius * 2.f, c, up);
+  return glm::orthoLH_NO(-radius, radius, -radius, radius, radius, radius * 3.f) * view;
+}
+
 }  // namespace
 
 struct GLBackend::Impl {
-  GLuint mesh = 0, ui = 0;
+  GLuint mesh = 0, ui = 0, depth = 0, sky = 0;
+  GLuint skyVao = 0;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  // The depth texture is (re)made at the asked size; a 1-texel one stays bound when shadows are off.
+  void EnsureShadowMap(int size) {
+    if (shadowTex && shadowSize == size) return;
+    if (!shadowTex) glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowSize = size;
+  }
   GLuint instanceVbo = 0;
   GLuint immVao = 0, immVbo = 0;
   GLuint uiVao = 0, uiVbo = 0;
@@ -176,7 +288,11 @@ GLBackend::GLBackend(std::function<void()> swap) : impl_(std::make_unique<Impl>(
   gl::SetContextCurrent(true);
   impl_->mesh = Link(kMeshVS, kMeshFS);
   impl_->ui = Link(kUiVS, kUiFS);
-  ok_ = impl_->mesh && impl_->ui;
+  impl_->depth = Link(kMeshVS, kDepthFS);
+  impl_->sky = Link(kSkyVS, kSkyFS);
+  ok_ = impl_->mesh && impl_->ui && impl_->depth && impl_->sky;
+  glGenVertexArrays(1, &impl_->skyVao);
+  impl_->EnsureShadowMap(1);
   glGenBuffers(1, &impl_->instanceVbo);
   // Immediate geometry: position 3, uv 2, colour 4, in the mesh layout's slots 0, 2 and 3.
   glGenVertexArrays(1, &impl_->immVao);
@@ -207,6 +323,11 @@ GLBackend::GLBackend(std::function<void()> swap) : impl_(std::make_unique<Impl>(
 GLBackend::~GLBackend() {
   glDeleteProgram(impl_->mesh);
   glDeleteProgram(impl_->ui);
+  glDeleteProgram(impl_->depth);
+  glDeleteProgram(impl_->sky);
+  glDeleteVertexArrays(1, &impl_->skyVao);
+  glDeleteFramebuffers(1, &impl_->shadowFbo);
+  glDeleteTextures(1, &impl_->shadowTex);
   glDeleteBuffers(1, &impl_->instanceVbo);
   glDeleteBuffers(1, &impl_->immVbo);
   glDeleteBuffers(1, &impl_->uiVbo);
@@ -246,6 +367,36 @@ std::vector<Color32> GLBackend::ReadPixels(int width, int height) {
 
 int GLBackend::DrawCamera(CameraDraw& d) {
   auto& I = *impl_;
+  int calls = 0;
+  Matrix4x4 lightVP;
+  const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f;
+  if (shadows) {
+    I.EnsureShadowMap(d.shadowResolution);
+    lightVP = LightViewProjection(d.sunDirection, d.shadowCenter, d.shadowRadius);
+    glBindFramebuffer(GL_FRAMEBUFFER, I.shadowFbo);
+    glViewport(0, 0, I.shadowSize, I.shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // Casters nearer the sun than the box still shadow it: their depth is clamped, not clipped.
+    glEnable(GL_DEPTH_CLAMP);
+    glUseProgram(I.depth);
+    glUniformMatrix4fv(glGetUniformLocation(I.depth, "uViewProj"), 1, GL_FALSE, glm::value_ptr(glm::mat4(lightVP)));
+    const GLint inst = glGetUniformLocation(I.depth, "uInstanced"), model = glGetUniformLocation(I.depth, "uModel");
+    for (auto& b : d.shadowCasters) {
+      const GLuint vao = b.mesh->GLVertexArray();
+      if (!vao || b.models.empty()) continue;
+      glBindVertexArray(vao);
+      calls += DrawGeometry(b, d.instancing && b.models.size() > 1, I.instanceVbo, inst, model);
+    }
+    glDisable(GL_DEPTH_CLAMP);
+    glBindVertexArray(0);
+  }
+
   GLuint fbo = 0;
   if (d.target) fbo = d.target->GLFramebuffer();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -261,12 +412,26 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   glDepthMask(GL_TRUE);
   if (clear) glClear(clear);
   glDisable(GL_SCISSOR_TEST);
+  const Matrix4x4 vp = d.projection * d.view;
+  if (d.sky) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(I.sky);
+    glUniformMatrix4fv(glGetUniformLocation(I.sky, "uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(glm::mat4(vp))));
+    glUniform3f(glGetUniformLocation(I.sky, "uTop"), d.background.r, d.background.g, d.background.b);
+    glUniform3f(glGetUniformLocation(I.sky, "uHorizon"), d.skyHorizon.r, d.skyHorizon.g, d.skyHorizon.b);
+    glBindVertexArray(I.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+    glDepthMask(GL_TRUE);
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);  // block shapes are seen from inside as well when clipping
 
   glUseProgram(I.mesh);
-  const Matrix4x4 vp = d.projection * d.view;
   glUniformMatrix4fv(I.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(glm::mat4(vp)));
   glUniform1i(I.U("uHasSun"), d.hasSun);
   glUniform3f(I.U("uSunDir"), d.sunDirection.x, d.sunDirection.y, d.sunDirection.z);
@@ -289,6 +454,15 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   glUniform3f(I.U("uCamPos"), d.cameraPosition.x, d.cameraPosition.y, d.cameraPosition.z);
   glUniform1i(I.U("uColorCorrection"), d.colorCorrection);
   glUniform1i(I.U("uBloom"), d.bloom);
+  glUniform1i(I.U("uShadows"), shadows);
+  glUniform1i(I.U("uSoftShadows"), d.softShadows);
+  glUniform1f(I.U("uShadowStrength"), d.shadowStrength);
+  // About two texels of the map, so lit faces do not shadow themselves.
+  glUniform1f(I.U("uShadowNormalOffset"), shadows ? 4.f * d.shadowRadius / float(I.shadowSize) : 0.f);
+  glUniformMatrix4fv(I.U("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(glm::mat4(lightVP)));
+  glUniform1i(I.U("uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, I.shadowTex);
   glUniform1i(I.U("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
 
@@ -316,36 +490,14 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     glUniform4f(I.U("uST"), s.x, s.y, o.x, o.y);
   };
 
-  int calls = 0;
   auto drawBatch = [&](const DrawBatch& b) {
     GLuint vao = b.mesh->GLVertexArray();
     if (!vao || b.models.empty()) return;
     setMaterial(b.material);
+    glUniform1i(I.U("uShadows"), shadows && b.receiveShadows);
     glBindVertexArray(vao);
     const bool instanced = d.instancing && b.material->enableInstancing && b.models.size() > 1;
-    if (instanced) {
-      glUniform1i(I.U("uInstanced"), 1);
-      glBindBuffer(GL_ARRAY_BUFFER, I.instanceVbo);
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.models.size() * sizeof(Matrix4x4)), b.models.data(), GL_STREAM_DRAW);
-      for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(GLuint(4 + c));
-        glVertexAttribPointer(GLuint(4 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
-                              reinterpret_cast<void*>(sizeof(float) * 4 * size_t(c)));
-        glVertexAttribDivisor(GLuint(4 + c), 1);
-      }
-      glDrawElementsInstanced(GL_TRIANGLES, GLsizei(b.mesh->indexCount()), GL_UNSIGNED_INT, nullptr,
-                              GLsizei(b.models.size()));
-      for (int c = 0; c < 4; ++c) glDisableVertexAttribArray(GLuint(4 + c));
-      ++calls;
-    } else {
-      glUniform1i(I.U("uInstanced"), 0);
-      const GLint loc = I.U("uModel");
-      for (auto& m : b.models) {
-        glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(glm::mat4(m)));
-        glDrawElements(GL_TRIANGLES, GLsizei(b.mesh->indexCount()), GL_UNSIGNED_INT, nullptr);
-        ++calls;
-      }
-    }
+    calls += DrawGeometry(b, instanced, I.instanceVbo, I.U("uInstanced"), I.U("uModel"));
   };
   glDisable(GL_BLEND);
   for (auto& b : d.opaque) drawBatch(b);
@@ -356,6 +508,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   for (auto& b : d.transparent) drawBatch(b);
 
   glUniform1i(I.U("uInstanced"), 0);
+  glUniform1i(I.U("uShadows"), 0);
   glUniformMatrix4fv(I.U("uModel"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
   glBindVertexArray(I.immVao);
   glBindBuffer(GL_ARRAY_BUFFER, I.immVbo);

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -32,9 +33,12 @@ FogMode RenderSettings::fogMode = FogMode::ExponentialSquared;
 Color RenderSettings::ambientSkyColor = Color(0.25f, 0.27f, 0.32f, 1.f);
 Color RenderSettings::skyColor = Color(0.35f, 0.55f, 0.85f, 1.f);
 Color RenderSettings::horizonColor = Color(0.75f, 0.82f, 0.9f, 1.f);
+std::shared_ptr<Material> RenderSettings::skybox;
 Light* RenderSettings::sun = nullptr;
 
 bool QualitySettings::shadows = true;
+float QualitySettings::shadowDistance = 50.f;
+int QualitySettings::mainLightShadowmapResolution = 2048;
 int QualitySettings::masterTextureLimit = 0;
 bool QualitySettings::bloom = false;
 bool QualitySettings::colorCorrection = false;

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 
 namespace engine {
+
+class Material;
 
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
@@ -36,15 +40,20 @@ struct RenderSettings {
   static Color ambientSkyColor;
   static Color ambientLight() { return ambientSkyColor; }
   static void SetAmbientLight(const Color& c) { ambientSkyColor = c; }
-  // Above the horizon, for cameras that clear to the sky.
+  // Cameras that clear to the sky draw a gradient from horizonColor up to skyColor, or, when a sky
+  // material is set, from its "_DarkColor" up to its "_Color".
   static Color skyColor;
   static Color horizonColor;
+  static std::shared_ptr<Material> skybox;
   static Light* sun;
 };
 
 // The switches the graphics settings page flips.
 struct QualitySettings {
   static bool shadows;
+  // How far ahead of the camera shadows reach (0: none) and the sun's shadow map size in texels.
+  static float shadowDistance;
+  static int mainLightShadowmapResolution;
   // 0 = full resolution textures; each step halves them.
   static int masterTextureLimit;
   static bool bloom;

@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/GameObject.h"
@@ -17,7 +18,9 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
-  if (!seeded_) {
+  // A start from stopped takes the seed as it is now, so a seed set before Play (a replicated
+  // effect) gives the same particles here as on the sender.
+  if (!seeded_ || !playing_) {
     uint32_t seed = randomSeed;
     if (useAutoRandomSeed)
       seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint32_t(GetInstanceID() * 2654435761u);
@@ -90,7 +93,7 @@ void ParticleSystem::Simulate(float dt) {
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (!playing_) return;
-  const float before = time_;
+  float from = time_;
   time_ += dt;
   if (emission.enabled) {
     emitAccumulator_ += emission.rateOverTime * dt;
@@ -98,20 +101,34 @@ void ParticleSystem::Simulate(float dt) {
       emitAccumulator_ -= 1.f;
       Spawn();
     }
-    burstDone_.resize(emission.bursts.size(), false);
-    for (size_t i = 0; i < emission.bursts.size(); ++i)
-      if (!burstDone_[i] && emission.bursts[i].time >= before && emission.bursts[i].time <= time_) {
-        burstDone_[i] = true;
-        for (int k = 0; k < emission.bursts[i].count; ++k) Spawn();
-      }
   }
-  if (time_ >= main.duration) {
-    if (main.loop) {
-      time_ -= main.duration;
-      burstDone_.assign(emission.bursts.size(), false);
-    } else {
+  FireBursts(from, std::min(time_, main.duration));
+  // A looping system starts its next cycle inside this step: bursts at the start of the cycle
+  // (time 0 included) fire now rather than being skipped by the wrapped clock.
+  while (time_ >= main.duration) {
+    if (!main.loop) {
       playing_ = false;
+      return;
     }
+    if (main.duration <= 0.f) {
+      time_ = 0.f;
+      return;
+    }
+    time_ -= main.duration;
+    burstDone_.assign(emission.bursts.size(), false);
+    from = 0.f;
+    FireBursts(from, std::min(time_, main.duration));
+  }
+}
+
+void ParticleSystem::FireBursts(float from, float to) {
+  if (!emission.enabled) return;
+  burstDone_.resize(emission.bursts.size(), false);
+  for (size_t i = 0; i < emission.bursts.size(); ++i) {
+    const ParticleBurst& b = emission.bursts[i];
+    if (burstDone_[i] || b.time < from || b.time > to) continue;
+    burstDone_[i] = true;
+    for (int k = 0; k < b.count; ++k) Spawn();
   }
 }
 

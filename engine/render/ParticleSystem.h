@@ -89,6 +89,8 @@ class ParticleSystem : public RenderComponent {
 
  private:
   void Spawn();
+  // Bursts whose time lies in [from, to] of the current cycle and have not fired in it yet.
+  void FireBursts(float from, float to);
   float Range(const MinMax& m);
   std::vector<Particle> particles_;
   bool playing_ = false;

@@ -19,6 +19,7 @@ struct DrawBatch {
   Mesh* mesh = nullptr;
   Material* material = nullptr;
   std::vector<Matrix4x4> models;
+  bool receiveShadows = true;
 };
 
 // Vertices built on the CPU each frame (lines, particles, labels), in world space.
@@ -49,7 +50,8 @@ struct CameraDraw {
   bool clearColor = true;
   bool clearDepth = true;
   bool sky = false;
-  Color background;
+  Color background;  // with `sky`: the colour overhead
+  Color skyHorizon;
   Matrix4x4 view, projection;
   Vector3 cameraPosition;
   bool hasSun = false;
@@ -60,7 +62,14 @@ struct CameraDraw {
   bool fog = false;
   Color fogColor;
   float fogDensity = 0.f;
+  // Shadows of the sun from one map covering a sphere ahead of the camera.
   bool shadows = false;
+  bool softShadows = true;
+  float shadowStrength = 1.f;
+  int shadowResolution = 2048;
+  Vector3 shadowCenter;
+  float shadowRadius = 25.f;
+  std::vector<DrawBatch> shadowCasters;  // one batch per mesh (the material does not matter)
   bool colorCorrection = false;
   bool bloom = false;
   bool instancing = true;

@@ -85,6 +85,8 @@ struct FrameRecord {
   std::vector<std::string> texts;  // TextMesh labels drawn
   int overlayPasses = 0;
   int overlayDrawCalls = 0;
+  int shadowMaps = 0;     // cameras that drew the sun's shadow map
+  int shadowCasters = 0;  // renderers drawn into it
 
   int CountDraws(const std::string& objectName) const;
 };

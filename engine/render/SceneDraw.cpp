@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -171,7 +172,12 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   d.clearColor = flags == CameraClearFlags::SolidColor || flags == CameraClearFlags::Skybox;
   d.clearDepth = flags != CameraClearFlags::Nothing;
   d.sky = flags == CameraClearFlags::Skybox;
-  d.background = flags == CameraClearFlags::Skybox ? RenderSettings::skyColor : cam->backgroundColor;
+  d.background = cam->backgroundColor;
+  if (d.sky) {
+    const auto& sky = RenderSettings::skybox;
+    d.background = sky ? sky->color() : RenderSettings::skyColor;
+    d.skyHorizon = sky ? sky->GetColor("_DarkColor") : RenderSettings::horizonColor;
+  }
   d.view = cam->worldToCameraMatrix();
   d.projection = cam->projectionMatrix();
   d.cameraPosition = cam->transform()->position();
@@ -197,7 +203,13 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     d.hasSun = true;
     d.sunDirection = sun->transform()->forward();
     d.sunColor = sun->color * sun->intensity;
-    d.shadows = QualitySettings::shadows && sun->shadows != LightShadows::None;
+    d.shadows = QualitySettings::shadows && sun->shadows != LightShadows::None && QualitySettings::shadowDistance > 0.f;
+    d.softShadows = sun->shadows == LightShadows::Soft;
+    d.shadowStrength = Mathf::Clamp01(sun->shadowStrength);
+    d.shadowResolution = std::clamp(QualitySettings::mainLightShadowmapResolution, 64, 8192);
+    const float reach = std::min(QualitySettings::shadowDistance, cam->farClipPlane);
+    d.shadowRadius = reach * 0.5f;
+    d.shadowCenter = d.cameraPosition + cam->transform()->forward() * d.shadowRadius;
   }
   d.ambient = RenderSettings::ambientSkyColor;
   d.fog = RenderSettings::fog;
@@ -207,7 +219,8 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   d.bloom = QualitySettings::bloom && cam->renderPostProcessing;
 
   const Vector3 camRight = cam->transform()->right(), camUp = cam->transform()->up();
-  std::map<std::pair<Mesh*, Material*>, size_t> batchIndex;
+  std::map<std::tuple<Mesh*, Material*, bool>, size_t> batchIndex;
+  std::map<Mesh*, size_t> casterIndex;
   struct Sorted {
     float dist;
     DrawBatch batch;
@@ -255,12 +268,18 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     dr.color = mat->color();
     rec.draws.push_back(std::move(dr));
     const Matrix4x4& model = go->transform()->localToWorldMatrix();
+    if (d.shadows && r->castShadows && mat->shader() != ShaderKind::Transparent) {
+      auto [ci, freshCaster] = casterIndex.try_emplace(mesh, d.shadowCasters.size());
+      if (freshCaster) d.shadowCasters.push_back({mesh, mat, {}});
+      d.shadowCasters[ci->second].models.push_back(model);
+    }
     if (mat->shader() == ShaderKind::Transparent) {
-      transparent.push_back({Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}}});
+      transparent.push_back(
+          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, r->receiveShadows}});
       continue;
     }
-    auto [it, fresh] = batchIndex.try_emplace({mesh, mat}, d.opaque.size());
-    if (fresh) d.opaque.push_back({mesh, mat, {}});
+    auto [it, fresh] = batchIndex.try_emplace({mesh, mat, r->receiveShadows}, d.opaque.size());
+    if (fresh) d.opaque.push_back({mesh, mat, {}, r->receiveShadows});
     d.opaque[it->second].models.push_back(model);
   }
   std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
@@ -270,6 +289,10 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     d.debugLines.push_back({l.b, {}, l.color});
   }
   rec.debugLines = int(debugLines_.size());
+  if (d.shadows) {
+    ++rec.shadowMaps;
+    for (auto& b : d.shadowCasters) rec.shadowCasters += int(b.models.size());
+  }
 
   int calls = 0;
   for (auto& b : d.opaque) calls += (instancing && b.material->enableInstancing) ? 1 : int(b.models.size());

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/render/GLBackend.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -45,6 +46,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* error) {
   SDL_GL_MakeCurrent(w, ctx);
   SDL_GL_SetSwapInterval(o.vsync);
   std::unique_ptr<Window> win(new Window());
+  win->offscreen_ = o.offscreen;
+  win->swapInterval_ = o.vsync;
   win->window_ = w;
   win->context_ = ctx;
   SDL_GL_GetDrawableSize(w, &win->width_, &win->height_);
@@ -62,7 +65,14 @@ Window::~Window() {
   // allocations from leak reports.
 }
 
-void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::Swap() {
+  // The graphics settings switch vertical sync while the game runs; offscreen frames never wait.
+  if (!offscreen_ && QualitySettings::vSyncCount != swapInterval_) {
+    swapInterval_ = QualitySettings::vSyncCount;
+    SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);
+  }
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 void Window::PumpEvents(std::vector<InputEvent>& out) {
   SDL_Event e;

@@ -42,6 +42,8 @@ class Window {
   void* context_ = nullptr;
   int width_ = 0, height_ = 0;
   bool cursorLocked_ = false;
+  bool offscreen_ = false;
+  int swapInterval_ = 0;
 };
 
 }  // namespace engine

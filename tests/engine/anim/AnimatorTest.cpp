@@ -81,3 +81,26 @@ TEST_F(AnimatorTest, LocomotionFiresFootsteps) {
   StepSeconds(1.0);
   EXPECT_NEAR(steps, 4, 1);
 }
+
+namespace {
+// Lifts the pelvis a little above the animated pose every frame, as a body IK would.
+class PelvisLift : public Behaviour, public AnimatorIKReceiver {
+  TINKER_COMPONENT(PelvisLift)
+ public:
+  void OnAnimatorIK(int) override {
+    auto* an = GetComponent<Animator>();
+    an->SetBodyPosition(an->bodyPosition() + Vector3(0, 0.1f, 0));
+  }
+};
+}  // namespace
+
+TEST_F(AnimatorTest, BodyPositionOffsetEachFrameDoesNotDrift) {
+  auto* go = GameObject::Create("avatar");
+  auto* an = go->AddComponent<Animator>();
+  an->BuildHumanoidRig();
+  const float restY = an->GetBoneTransform(HumanBodyBones::Hips)->position().y;
+  go->AddComponent<PelvisLift>();
+  Step(5);
+  EXPECT_NEAR(an->GetBoneTransform(HumanBodyBones::Hips)->position().y, restY + 0.1f, 1e-4f);
+  EXPECT_NEAR(an->bodyPosition().y, restY + 0.1f, 1e-4f);
+}

@@ -19,7 +19,24 @@ class OffscreenGLTest : public testing_support::TestWorld {
   void TearDown() override {
     if (auto* r = Renderer::Find()) r->SetBackend(nullptr);
     window.reset();
+    QualitySettings::shadows = true;
     TestWorld::TearDown();
+  }
+  // False (the test then skips) when this machine has no offscreen GL.
+  bool OpenWindow(std::string* error) {
+    Window::Options o;
+    o.width = 160;
+    o.height = 120;
+    o.offscreen = true;
+    o.vsync = 0;
+    window = Window::Open(o, error);
+    if (!window) return false;
+    GLBackend* gl = window->Attach();
+    gl->captureFrames = true;
+    return gl->ok();
+  }
+  Color32 PixelAt(const std::vector<Color32>& px, const Vector3& screen) {
+    return px[size_t(int(screen.y)) * 160 + size_t(int(screen.x))];
   }
   std::unique_ptr<Window> window;
 };
@@ -69,4 +86,60 @@ TEST_F(OffscreenGLTest, LitCubeOverColouredBackground) {
   auto tv = rt->ReadPixels();
   EXPECT_GT(tv[size_t(16 * 32 + 16)].r, 200);
   EXPECT_EQ(tv[0], Color32(0, 0, 255, 255));
+}
+
+TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real GL is not run under the sanitizer";
+#endif
+  std::string error;
+  if (!OpenWindow(&error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+  // Looking straight down on a floating cube; the sun shines down and towards +X.
+  auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->transform()->SetPosition({0, 10, 0});
+  cam->transform()->SetEulerAngles({90, 0, 0});
+  auto* sun = GameObject::Create("sun")->AddComponent<Light>();
+  sun->transform()->SetForward(Vector3(1, -1, 0).normalized());
+  sun->shadows = LightShadows::Soft;
+  auto ground = std::make_shared<Material>();
+  ground->SetColor(Color(0.8f, 0.8f, 0.8f, 1.f));
+  auto* groundObject = CreatePrimitive("Plane", ground);
+  groundObject->transform()->SetLocalScale({3, 1, 3});
+  CreatePrimitive("Cube", std::make_shared<Material>())->transform()->SetPosition({0, 1.5f, 0});
+  Step();
+  auto px = Renderer::Instance().ReadScreenPixels();
+  ASSERT_EQ(px.size(), size_t(160 * 120));
+  const Vector3 shaded = cam->WorldToScreenPoint({1.5f, 0, 0}), lit = cam->WorldToScreenPoint({-2.5f, 0, 0});
+  const Color32 inShadow = PixelAt(px, shaded), inSun = PixelAt(px, lit);
+  EXPECT_EQ(Renderer::Instance().lastFrame().shadowMaps, 1);
+  EXPECT_LT(int(inShadow.r) + 60, int(inSun.r)) << "shadow " << int(inShadow.r) << " sun " << int(inSun.r);
+
+  // A ground that does not receive shadows stays lit under the cube.
+  groundObject->GetComponent<MeshRenderer>()->receiveShadows = false;
+  Step();
+  px = Renderer::Instance().ReadScreenPixels();
+  EXPECT_NEAR(int(PixelAt(px, shaded).r), int(inSun.r), 3);
+  groundObject->GetComponent<MeshRenderer>()->receiveShadows = true;
+
+  // The graphics switch turns it off: the same spot is lit.
+  QualitySettings::shadows = false;
+  Step();
+  px = Renderer::Instance().ReadScreenPixels();
+  EXPECT_EQ(Renderer::Instance().lastFrame().shadowMaps, 0);
+  EXPECT_NEAR(int(PixelAt(px, shaded).r), int(inSun.r), 3);
+
+  // A sky clear fades from the horizon colour up to the sky colour.
+  cam->clearFlags = CameraClearFlags::Skybox;
+  cam->transform()->SetPosition({0, 1, -30});
+  cam->transform()->SetEulerAngles({-20, 0, 0});
+  Step();
+  px = Renderer::Instance().ReadScreenPixels();
+  auto distance = [](Color32 a, Color c) {
+    const Color32 b(c);
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  const Color32 top = px[size_t(119 * 160 + 20)], low = px[size_t(22 * 160 + 20)];
+  EXPECT_LT(distance(top, RenderSettings::skyColor), distance(low, RenderSettings::skyColor));
+  EXPECT_LT(distance(low, RenderSettings::horizonColor), distance(top, RenderSettings::horizonColor));
 }

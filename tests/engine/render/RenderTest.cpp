@@ -147,6 +147,63 @@ TEST_F(RenderTest, ParticlesWithOneSeedRepeat) {
   EXPECT_NE(run(7), run(8));
 }
 
+TEST_F(RenderTest, SeedSetAfterAPlayThatEndedAppliesToTheNextPlay) {
+  auto sample = [](ParticleSystem* ps) {
+    ps->Emit(3);
+    std::vector<float> zs;
+    for (auto& p : ps->particles()) zs.push_back(p.velocity.z);
+    return zs;
+  };
+  auto setUp = [](ParticleSystem* ps) {
+    ps->main.startSpeed = MinMax(1.f, 5.f);
+    ps->main.loop = false;
+    ps->main.duration = 0.5f;
+    ps->emission.rateOverTime = 0.f;
+  };
+  auto* fresh = GameObject::Create("fresh")->AddComponent<ParticleSystem>();
+  setUp(fresh);
+  fresh->Stop(true);
+  fresh->useAutoRandomSeed = false;
+  fresh->randomSeed = 7;
+  fresh->Play();
+  const auto expected = sample(fresh);
+
+  // Auto-seeded, played to its end, then given the sender's seed, as a replicated effect is.
+  auto* ps = GameObject::Create("synced")->AddComponent<ParticleSystem>();
+  setUp(ps);
+  ps->Simulate(1.f);
+  ASSERT_FALSE(ps->isPlaying());
+  ps->Clear();
+  ps->useAutoRandomSeed = false;
+  ps->randomSeed = 7;
+  ps->Play();
+  EXPECT_EQ(sample(ps), expected);
+}
+
+TEST_F(RenderTest, LoopingBurstsFireOncePerCycleIncludingTimeZero) {
+  // One-second cycles; steps that rarely land on a cycle's start, and one step spanning cycles.
+  struct Case {
+    float burstTime, step;
+    int steps, expected;
+  };
+  const Case cases[] = {{0.f, 0.3f, 13, 4},   // bursts at 0, 1, 2, 3 within 3.9 s
+                        {0.5f, 0.3f, 13, 4},  // 0.5 .. 3.5
+                        {1.f, 0.3f, 13, 3},   // at each cycle's end: 1, 2, 3
+                        {0.f, 0.25f, 15, 4},  // the clock lands exactly on the wrap
+                        {0.f, 2.6f, 1, 3}};   // one long step: 0, 1, 2
+  for (const Case& c : cases) {
+    auto* ps = GameObject::Create("burst")->AddComponent<ParticleSystem>();
+    ps->main.duration = 1.f;
+    ps->main.startLifetime = 100.f;
+    ps->emission.rateOverTime = 0.f;
+    ps->emission.bursts = {{c.burstTime, 1}};
+    ps->Stop(true);
+    ps->Play();
+    for (int i = 0; i < c.steps; ++i) ps->Simulate(c.step);
+    EXPECT_EQ(ps->particleCount(), c.expected) << "burst at " << c.burstTime << ", step " << c.step;
+  }
+}
+
 TEST_F(RenderTest, StackedOverlayAndRenderTextureTargets) {
   auto* base = MakeCamera();
   base->clearFlags = CameraClearFlags::SolidColor;
