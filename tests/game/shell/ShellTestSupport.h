@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/core/Time.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIFactory.h"
 #include "game/shell/Fade.h"
