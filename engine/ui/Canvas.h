@@ -4,13 +4,28 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Rect.h"
 
 namespace engine {
 
+class Camera;
 class RectTransform;
+class Transform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+// How a tree's world space meets the screen. Inactive for overlays, whose world x and y are
+// already screen pixels; a camera-space canvas projects through its camera.
+struct CanvasProjection {
+  bool active = false;
+  Matrix4x4 viewProjection;
+  Rect pixelRect;
+  // Screen pixels of a world point; false when it lies behind the camera.
+  bool ToScreen(const Vector3& world, Vector2& out) const;
+  // The screen rectangle that bounds four world corners (a quad's, a mask's).
+  Rect ScreenBounds(const Vector3 corners[4]) const;
+};
 
 // The root of a UI tree. A root canvas covers the screen; its scale follows the reference
 // resolution like a canvas scaler would. Nested canvases only mark a subtree.
@@ -18,7 +33,9 @@ class Canvas final : public Behaviour {
   TINKER_COMPONENT(Canvas)
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-  // Camera-space canvases lie on the screen plane like overlays; they are drawn after the cameras too.
+  // A camera-space canvas stands `planeDistance` in front of this camera, filling its view, and is
+  // drawn and hit through it; without a camera it behaves as an overlay.
+  Ref<Camera> worldCamera;
   float planeDistance = 100.f;
   int sortingOrder = 0;
 
@@ -32,6 +49,11 @@ class Canvas final : public Behaviour {
   float scaleFactor() const;
   bool isRootCanvas() const;
   Canvas* rootCanvas();
+  // The root canvas of the tree that holds `t`, or null outside any canvas.
+  static Canvas* RootOf(const Transform* t);
+  // The camera this root canvas is seen through: set only in camera space with a live camera.
+  Camera* renderCamera() const;
+  CanvasProjection projection() const;
 
   void Awake() override;
   // Puts the root canvas over the screen (size, position, scale).
@@ -39,7 +61,8 @@ class Canvas final : public Behaviour {
 
   // Lays out every canvas now (sizes, layout groups, fitters), as the frame would before drawing.
   static void ForceUpdateCanvases();
-  // Root canvases of active objects, lowest sorting order first (creation order among equals).
+  // Root canvases of active objects in drawing order: camera-space ones first, since overlays lie
+  // over every camera's picture, then lowest sorting order first (creation order among equals).
   static std::vector<Canvas*> RootCanvases();
 };
 

@@ -15,6 +15,13 @@ float UIMaterial::GetFloat(const std::string& name, float fallback) const {
   return it == floats.end() ? fallback : it->second;
 }
 
+bool UIDrawContext::QuadToScreen(const Transform* t, const Vector2 local[4], Vector2 out[4]) const {
+  const Matrix4x4& m = t->localToWorldMatrix();
+  for (int i = 0; i < 4; ++i)
+    if (!projection.ToScreen(m.MultiplyPoint3x4(Vector3(local[i].x, local[i].y, 0.f)), out[i])) return false;
+  return true;
+}
+
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Graphic::Awake() { EnsureRect(gameObject()); }
@@ -27,11 +34,9 @@ Color Graphic::FinalColor(const UIDrawContext& ctx, const Color& base) const {
 
 void Graphic::AddQuad(UIDrawContext& ctx, const Vector2 local[4], const Vector2 uv[4], const Color colors[4],
                       const std::shared_ptr<Texture>& texture, UIQuadKind kind, char32_t character) const {
-  const Matrix4x4& m = transform()->localToWorldMatrix();
   UIQuad q;
+  if (!ctx.QuadToScreen(transform(), local, q.pos)) return;
   for (int i = 0; i < 4; ++i) {
-    const Vector3 p = m.MultiplyPoint3x4(Vector3(local[i].x, local[i].y, 0.f));
-    q.pos[i] = Vector2(p.x, p.y);
     q.uv[i] = uv[i];
     q.color[i] = colors[i];
   }

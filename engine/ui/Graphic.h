@@ -6,6 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ILayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,10 @@ struct UIDrawContext {
   // Screen pixels per canvas unit, so text is baked at the size it appears.
   float pixelScale = 1.f;
   double time = 0.0;
+  // World to screen for the canvas being drawn.
+  CanvasProjection projection;
+  // Screen corners of a local quad of `t`; false when a corner lies behind the camera.
+  bool QuadToScreen(const Transform* t, const Vector2 local[4], Vector2 out[4]) const;
 };
 
 // Something drawn on a canvas: a colour, a material, whether it catches the pointer.

@@ -206,16 +206,14 @@ void InputField::OnKey(UIKey key, bool shift) {
 void InputField::PopulateCaret(UIDrawContext& ctx, float pixelScale) {
   Text* t = textComponent.get();
   if (!focused_ || !t || !t->isActiveAndEnabled()) return;
-  const Matrix4x4& m = t->transform()->localToWorldMatrix();
   const float lh = t->LineHeight(pixelScale);
   Font* f = t->font ? t->font.get() : Font::Default().get();
   const float ascent = f->Ascent(t->fontSize);
   auto quad = [&](float x0, float y0, float x1, float y1, const Color& c, UIQuadKind kind) {
     UIQuad q;
     const Vector2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (!ctx.QuadToScreen(t->transform(), p, q.pos)) return;
     for (int i = 0; i < 4; ++i) {
-      const Vector3 w = m.MultiplyPoint3x4(Vector3(p[i].x, p[i].y, 0.f));
-      q.pos[i] = Vector2(w.x, w.y);
       q.uv[i] = Vector2::zero;
       q.color[i] = Color(c.r, c.g, c.b, c.a * ctx.alpha);
     }

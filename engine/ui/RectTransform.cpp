@@ -1,8 +1,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -165,16 +168,37 @@ Rect RectTransform::WorldRect() const {
   return Rect::MinMaxRect(x0, y0, x1, y1);
 }
 
-Vector2 RectTransform::ScreenToLocal(const Vector2& point) const {
+bool RectTransform::ScreenPointToLocal(const Vector2& point, Vector2& local) const {
   Sync();
-  const Vector3 p = transform()->worldToLocalMatrix().MultiplyPoint3x4(Vector3(point.x, point.y, 0.f));
-  return {p.x, p.y};
+  const Matrix4x4 toLocal = transform()->worldToLocalMatrix();
+  const Canvas* root = Canvas::RootOf(transform());
+  const Camera* cam = root ? root->renderCamera() : nullptr;
+  if (!cam) {
+    const Vector3 p = toLocal.MultiplyPoint3x4(Vector3(point.x, point.y, 0.f));
+    local = {p.x, p.y};
+    return true;
+  }
+  // Where the camera's ray meets the element's plane (local z = 0).
+  const Ray ray = cam->ScreenPointToRay(Vector3(point.x, point.y, 0.f));
+  const Vector3 o = toLocal.MultiplyPoint3x4(ray.origin), d = toLocal.MultiplyVector(ray.direction);
+  if (std::fabs(d.z) < 1e-9f) return false;
+  const float t = -o.z / d.z;
+  if (t < 0.f) return false;
+  local = {o.x + d.x * t, o.y + d.y * t};
+  return true;
+}
+
+Vector2 RectTransform::ScreenToLocal(const Vector2& point) const {
+  Vector2 local;
+  if (!ScreenPointToLocal(point, local)) return {1e9f, 1e9f};
+  return local;
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& point) const {
   const Vector3 s = transform()->lossyScale();
   if (s.x == 0.f || s.y == 0.f) return false;
-  return rect().Contains(ScreenToLocal(point));
+  Vector2 local;
+  return ScreenPointToLocal(point, local) && rect().Contains(local);
 }
 
 }  // namespace engine

@@ -45,9 +45,13 @@ class RectTransform final : public Component {
   void GetLocalCorners(Vector3 out[4]) const;
   // A world rectangle that bounds the element (its corners' extent on the screen plane).
   Rect WorldRect() const;
-  // Whether a world-space screen point lies on the element, rotation and scale included.
+  // Whether a screen point lies on the element, rotation and scale included. On a camera-space
+  // canvas the point is cast through the canvas's camera.
   bool ContainsScreenPoint(const Vector2& point) const;
-  // The point in the element's local space (relative to its pivot).
+  // The screen point in the element's local space (relative to its pivot); false when a ray
+  // through a camera-space canvas's camera misses the element's plane.
+  bool ScreenPointToLocal(const Vector2& point, Vector2& local) const;
+  // As above; a miss reads as a point far outside the element.
   Vector2 ScreenToLocal(const Vector2& point) const;
 
   RectTransform* parentRect() const;

@@ -77,6 +77,7 @@ void UIRenderer::Collect(Canvas* canvas) {
   ctx.canvasOrder = canvas->sortingOrder;
   ctx.pixelScale = canvas->scaleFactor();
   ctx.time = Time::realtimeSinceStartup();
+  ctx.projection = canvas->projection();
   std::vector<InputField*> focused;
   WalkGraphics(canvas, [&](Graphic& g, const UINodeState& s) {
     if (!s.drawGraphic || s.alpha <= 0.f) return;

@@ -61,7 +61,8 @@ void Fade::TimerStep() {
   // Panels still fade while the game is paused.
   if (dt == 0.f) dt = Time::unscaledDeltaTime();
   elapsed += dt;
-  progress = elapsed / time;
+  // A zero-length fade called before any frame has no time yet: 0 / 0 would leave the panel NaN.
+  progress = time > 0.f ? elapsed / time : 1.f;
 }
 
 void Fade::ApplyClosedLookFrom(bool withEvents, bool fromRoutine) {

@@ -1,5 +1,8 @@
 #include "game/shell/ShellLinks.h"
 
+#include "engine/platform/Localization.h"
+#include "engine/platform/PlayerPrefs.h"
+
 namespace game {
 
 std::function<void(const std::string&)> ShellLinks::tutorialAction;
@@ -20,36 +23,30 @@ std::function<int(const std::string&, int)> ShellLinks::getInt;
 
 std::string ShellLinks::Localize(const std::string& key) {
   if (localize) return localize(key);
+  std::string text;
+  if (engine::Localization::TryGet(key, text)) return text;
   static const std::map<std::string, std::string> english = {
       {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
   auto it = english.find(key);
   return it == english.end() ? key : it->second;
 }
 
-namespace {
-std::map<std::string, int>& Fallback() {
-  static std::map<std::string, int> prefs;
-  return prefs;
-}
-}  // namespace
-
+// The main menu reads "TutorialSkip" and the loading screen "LastHint" from the same store in a
+// later run, so they go to the real preferences.
 void ShellLinks::SetInt(const std::string& key, int value) {
   if (setInt) setInt(key, value);
-  else Fallback()[key] = value;
+  else engine::PlayerPrefs::SetInt(key, value);
 }
 
 int ShellLinks::GetInt(const std::string& key, int fallback) {
   if (getInt) return getInt(key, fallback);
-  auto it = Fallback().find(key);
-  return it == Fallback().end() ? fallback : it->second;
+  return engine::PlayerPrefs::GetInt(key, fallback);
 }
 
 bool ShellLinks::HasKey(const std::string& key) {
   if (getInt) return getInt(key, -0x7fffffff) != -0x7fffffff;
-  return Fallback().count(key) > 0;
+  return engine::PlayerPrefs::HasKey(key);
 }
-
-void ShellLinks::ClearFallbackPreferences() { Fallback().clear(); }
 
 void ShellLinks::Reset() {
   tutorialAction = {};
@@ -67,7 +64,6 @@ void ShellLinks::Reset() {
   localize = {};
   setInt = {};
   getInt = {};
-  ClearFallbackPreferences();
 }
 
 }  // namespace game

@@ -38,10 +38,11 @@ struct ShellLinks {
   static std::function<void()> openMainMenu;
   // Debug lines for one frame; the engine's own when unset.
   static std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> drawLine;
-  // The language table; without one the key is shown as it stands.
+  // Replaces the language tables (tests); unset, the engine's tables answer.
   static std::function<std::string(const std::string&)> localize;
 
-  // Without a table the shell's own keys read in English and others as they stand.
+  // The text of a key in the current language; a key the tables lack reads as it stands (the
+  // shell's own keys in English).
   static std::string Localize(const std::string& key);
   static void TutorialAction(const std::string& text) {
     if (tutorialAction) tutorialAction(text);
@@ -49,13 +50,12 @@ struct ShellLinks {
   static bool HasLocalPlayer() { return localPlayerExists && localPlayerExists(); }
   static bool IsntMobile() { return isntMobile ? isntMobile() : true; }
 
-  // Player preferences; an in-memory table stands in until the store is linked.
+  // Player preferences: the engine's store, unless a test replaces it.
   static std::function<void(const std::string&, int)> setInt;
   static std::function<int(const std::string&, int)> getInt;
   static void SetInt(const std::string& key, int value);
   static int GetInt(const std::string& key, int fallback = 0);
   static bool HasKey(const std::string& key);
-  static void ClearFallbackPreferences();
 
   // Drops every link (tests).
   static void Reset();

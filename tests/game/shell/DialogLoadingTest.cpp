@@ -114,7 +114,11 @@ TEST_F(DialogTest, TutorialToggleWritesItsPreferenceOnlyUnderTheTutorialHeader) 
   dialog->toggle->SetIsOn(true);
   dialog->no->onClick.Invoke();
   EXPECT_EQ(ShellLinks::GetInt("TutorialSkip", 0), 1);
-  ShellLinks::ClearFallbackPreferences();
+  // It lands in the player's preferences, where the main menu finds it in a later run.
+  PlayerPrefs::Close();
+  PlayerPrefs::Open((prefs->dir() / "preferences.sqlite").string());
+  EXPECT_EQ(PlayerPrefs::GetInt("TutorialSkip", 0), 1);
+  PlayerPrefs::DeleteKey("TutorialSkip");
   dialog->Open("Other", "Shop", nullptr);
   StepSeconds(0.15);
   EXPECT_FALSE(dialog->toggle->gameObject()->activeSelf());

@@ -117,6 +117,18 @@ TEST_F(FadeTest, FadeTimeZeroEndsAtTheSecondStep) {
   EXPECT_EQ(events, (std::vector<std::string>{"open", "opened"}));
 }
 
+TEST_F(FadeTest, FadeTimeZeroBeforeTheFirstFrameLandsOnItsTarget) {
+  // No frame has run, so the frame time is still 0.
+  Fade* f = MakePanel("Early");
+  f->time = 0.f;
+  f->Open();
+  EXPECT_FLOAT_EQ(Alpha(f), 1.f);
+  EXPECT_EQ(f->transform()->localScale(), Vector3::one);
+  Step(2);
+  EXPECT_FLOAT_EQ(Alpha(f), 1.f);
+  EXPECT_TRUE(f->active);
+}
+
 TEST_F(FadeTest, ForceCallsApplyLooksAtOnceAndToggleFlips) {
   Fade* f = MakePanel("Force");
   Record(f);

@@ -22,6 +22,7 @@ TEST(ShellScreenshot, MenuPanelWithADialogOverItIsDrawn) {
   GTEST_SKIP() << "offscreen GL is not checked under the address sanitizer";
 #endif
   Debug::SetEchoLevel(LogType::Error);
+  shell_test::ScopedPrefs prefs;
   Engine world;
   ShellLinks::Reset();
   std::string error;
