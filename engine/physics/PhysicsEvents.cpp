@@ -146,6 +146,7 @@ void PhysicsWorld::DispatchContacts() {
     }
     if (!st.reported) {
       st.reported = true;
+      st.delivered = false;
       st.reportedTrigger = st.trigger;
       push(ContactKind::Enter, st.trigger, st);
     } else if (st.awake) {
@@ -162,6 +163,10 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
+    // A collider that an earlier callback took out of the world has had its exits already.
+    if (!leaving && (!a->inWorld() || !b->inWorld())) continue;
+    if (e.kind == Kind::Enter)
+      if (auto it = pairs_.find({a, b}); it != pairs_.end()) it->second.delivered = true;
     auto bodyOf = [&](Collider* c) -> Rigidbody* { return (c == e.a.get() ? e.aBody : e.bBody).get(); };
     auto bodyObject = [&](Collider* c) -> GameObject* {
       Rigidbody* r = bodyOf(c);

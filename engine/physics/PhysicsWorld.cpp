@@ -191,7 +191,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
       continue;
     }
     const PairState& st = it->second;
-    if (st.reported)
+    if (st.reported && st.delivered)
       exits.push_back({ContactKind::Exit,
                        st.reportedTrigger,
                        st.a,

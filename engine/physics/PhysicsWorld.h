@@ -159,7 +159,7 @@ class PhysicsWorld : public EngineSystem {
   };
   // `leaving` skips receivers on objects that are being destroyed themselves.
   static Rigidbody* BodyOf(const Collider* c);
-  static void DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving);
+  void DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving);
   Rigidbody* FindBody(const Collider* c) const;
   static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
   // Calls fn on the enabled behaviours of go and of also (when it is another object).
@@ -189,6 +189,8 @@ class PhysicsWorld : public EngineSystem {
     // Enter was sent, and as which kind: exit goes out as the same kind.
     bool reported = false;
     bool reportedTrigger = false;
+    // The enter has reached the callbacks (it waits in the step's list until then).
+    bool delivered = false;
     // Some moving side was awake this step; sleeping pairs send no stay.
     bool awake = false;
     int64_t lastSeen = -1;

@@ -155,3 +155,27 @@ TEST_F(PhysicsTest, SleepingBodyGetsNoStayEvents) {
   EXPECT_GT(count->hitStay, stays);
   EXPECT_EQ(count->hitEnter, 1);  // waking does not enter again
 }
+
+namespace {
+// Switches off another collider from inside a callback, as game code may.
+class DisableOnEnter : public Behaviour {
+ public:
+  Collider* victim = nullptr;
+  void OnTriggerEnter(Collider&) override {
+    if (victim) victim->SetEnabled(false);
+    victim = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(PhysicsTest, ColliderSwitchedOffByACallbackGetsNoLaterEventsThatStep) {
+  auto* zone = Zone({0, 0, 0});
+  auto* count = zone->AddComponent<Inside>();
+  auto* first = FloatingBall({0, 0, 0});
+  auto* second = FloatingBall({1, 0, 0});
+  first->AddComponent<DisableOnEnter>()->victim = second->GetComponent<Collider>();
+  Step(3);
+  // Whatever order the two arrive in, the count ends with the one still there.
+  EXPECT_EQ(count->triggers, 1);
+  EXPECT_EQ(count->enter - count->exit, 1);
+}
