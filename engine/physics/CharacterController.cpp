@@ -92,14 +92,24 @@ void CharacterController::SetCenter(const Vector3& c) {
   ShapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> CharacterController::CreateShape(const Vector3&) const {
-  const float r = radius_;
-  return std::make_unique<btCapsuleShape>(r, std::max(height_ - 2.0f * r, 0.0f));
+namespace {
+// The capsule stays upright: its radius grows with the wider of x and z, its height with y.
+void ScaledCapsule(const Vector3& scale, float radius, float height, float& r, float& cyl) {
+  r = std::max(radius * std::max(std::fabs(scale.x), std::fabs(scale.z)), 0.001f);
+  cyl = std::max(height * std::fabs(scale.y) - 2.0f * r, 0.0f);
+}
+}  // namespace
+
+std::unique_ptr<btCollisionShape> CharacterController::CreateShape(const Vector3& scale) const {
+  float r, cyl;
+  ScaledCapsule(scale, radius_, height_, r, cyl);
+  return std::make_unique<btCapsuleShape>(r, cyl);
 }
 
-float CharacterController::ShapeVolume(const Vector3&) const {
-  const float cyl = std::max(height_ - 2.0f * radius_, 0.0f);
-  return Mathf::PI * radius_ * radius_ * cyl + 4.0f / 3.0f * Mathf::PI * radius_ * radius_ * radius_;
+float CharacterController::ShapeVolume(const Vector3& scale) const {
+  float r, cyl;
+  ScaledCapsule(scale, radius_, height_, r, cyl);
+  return Mathf::PI * r * r * cyl + 4.0f / 3.0f * Mathf::PI * r * r * r;
 }
 
 CharacterController::Attempt CharacterController::Run(const Vector3& start, const Vector3& motion, float stepUp,

@@ -20,7 +20,8 @@ struct ControllerColliderHit {
 };
 
 // An upright capsule moved by collide-and-slide: it climbs steps up to stepOffset, walks slopes up to
-// slopeLimit, and is pushed by nothing (it pushes nothing either).
+// slopeLimit, and is pushed by nothing. It pushes nothing either: callers push loose bodies from
+// onControllerColliderHit. The capsule scales with the object (radius by x/z, height by y).
 class CharacterController : public Collider {
   TINKER_COMPONENT(CharacterController)
  public:

@@ -10,7 +10,7 @@
 namespace engine {
 
 Collider::~Collider() {
-  if (rt_ && rt_->world) rt_->world->RemoveCollider(this);
+  if (rt_ && rt_->world) rt_->world->RemoveCollider(this, false);
 }
 
 void Collider::OnEnable() { PhysicsWorld::Current().AddCollider(this); }

@@ -113,6 +113,8 @@ class ConfigurableJoint : public Behaviour {
   void SetBreakForce(float f) { breakForce_ = f; }
   float breakTorque() const { return breakTorque_; }
   void SetBreakTorque(float t) { breakTorque_ = t; }
+  // Kept for the game's own bookkeeping only: Bullet's solver has no per-joint mass scale, so both
+  // bodies meet the joint with their real masses whatever these say.
   float massScale() const { return massScale_; }
   void SetMassScale(float s) { massScale_ = s; }
   float connectedMassScale() const { return connectedMassScale_; }

@@ -10,9 +10,10 @@
 
 namespace engine {
 
-void PhysicsWorld::SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn) {
+void PhysicsWorld::SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn,
+                                    bool skipDying) {
   auto visit = [&](GameObject* g) {
-    if (!g) return;
+    if (!g || (skipDying && g->IsPendingDestroy())) return;
     const auto& list = g->components();
     std::vector<Ref<Behaviour>> targets;
     for (const auto& c : list)
@@ -46,6 +47,8 @@ void PhysicsWorld::CheckJointBreaks() {
   }
 }
 
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) { return c && c->rt_ ? c->rt_->body : nullptr; }
+
 void PhysicsWorld::DispatchContacts() {
   // Bullet keeps manifold points up to its breaking threshold: a point still there still touches.
   const float kTouch = 0.02f;
@@ -70,6 +73,7 @@ void PhysicsWorld::DispatchContacts() {
         st.a = const_cast<Collider*>(key.first);
         st.b = const_cast<Collider*>(key.second);
         st.trigger = c0->isTrigger() || c1->isTrigger();
+        st.awake = false;
         st.contacts.clear();
         st.impulse = Vector3::zero;
         // Velocities from before the step, so an impact reports its closing speed.
@@ -85,6 +89,14 @@ void PhysicsWorld::DispatchContacts() {
         // Velocity of the second collider of the key relative to the first.
         st.relativeVelocity = swap ? FromBt(v0 - v1) : FromBt(v1 - v0);
       }
+      // Static objects never sleep in Bullet's sense; only a moving side that is awake counts.
+      auto awake = [](const btCollisionObject* o) {
+        const int f = o->getCollisionFlags();
+        const bool isStatic =
+            (f & btCollisionObject::CF_STATIC_OBJECT) && !(f & btCollisionObject::CF_KINEMATIC_OBJECT);
+        return !isStatic && o->isActive();
+      };
+      st.awake = st.awake || awake(o0) || awake(o1);
       if (!st.trigger) {
         // Impulse on the first collider of the key, summed over the step's last sub-step.
         const Vector3 j = FromBt(pt.m_normalWorldOnB) * (pt.getAppliedImpulse() * (swap ? -1.0f : 1.0f));
@@ -102,57 +114,80 @@ void PhysicsWorld::DispatchContacts() {
     }
   }
 
-  enum class Kind { Enter, Stay, Exit };
-  struct Event {
-    Kind kind;
-    bool trigger;
-    Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;
-    Vector3 relativeVelocity;
-    Vector3 impulse;
+  std::vector<ContactEvent> events;
+  auto push = [&](ContactKind kind, bool trigger, const PairState& st) {
+    const bool withContacts = kind != ContactKind::Exit;
+    events.push_back({kind, trigger, st.a, st.b, withContacts ? st.contacts : std::vector<ContactPoint>{},
+                      st.relativeVelocity, withContacts ? st.impulse : Vector3::zero, BodyOf(st.a.get()),
+                      BodyOf(st.b.get())});
   };
-  std::vector<Event> events;
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     auto& st = it->second;
-    Kind kind;
     if (st.lastSeen != stepIndex_) {
-      events.push_back({Kind::Exit, st.trigger, st.a, st.b, {}, st.relativeVelocity, Vector3::zero});
+      if (st.reported) push(ContactKind::Exit, st.reportedTrigger, st);
       it = pairs_.erase(it);
       continue;
     }
-    kind = st.entered ? Kind::Stay : Kind::Enter;
-    st.entered = true;
     Collider* a = st.a.get();
     Collider* b = st.b.get();
+    // A side that turned trigger or solid ends the old kind of contact before the new one begins.
+    if (st.reported && st.reportedTrigger != st.trigger) {
+      push(ContactKind::Exit, st.reportedTrigger, st);
+      st.reported = false;
+    }
     // Two static colliders never report; triggers need a body or a controller on one side.
     const bool aMoves = a && (a->attachedRigidbody() || a->StandsAlone());
     const bool bMoves = b && (b->attachedRigidbody() || b->StandsAlone());
-    if (a && b && (aMoves || bMoves))
-      events.push_back({kind, st.trigger, st.a, st.b, st.contacts, st.relativeVelocity, st.impulse});
+    if (!a || !b || !(aMoves || bMoves)) {
+      if (st.reported) push(ContactKind::Exit, st.reportedTrigger, st);
+      st.reported = false;
+      ++it;
+      continue;
+    }
+    if (!st.reported) {
+      st.reported = true;
+      st.delivered = false;
+      st.reportedTrigger = st.trigger;
+      push(ContactKind::Enter, st.trigger, st);
+    } else if (st.awake) {
+      push(ContactKind::Stay, st.trigger, st);
+    }
     ++it;
   }
+  DeliverContactEvents(events, false);
+}
 
+void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving) {
+  using Kind = ContactKind;
   for (auto& e : events) {
     Collider* a = e.a.get();
     Collider* b = e.b.get();
     if (!a || !b) continue;
-    auto bodyObject = [](Collider* c) -> GameObject* {
-      Rigidbody* r = c->attachedRigidbody();
+    // A collider that an earlier callback took out of the world has had its exits already.
+    if (!leaving && (!a->inWorld() || !b->inWorld())) continue;
+    if (e.kind == Kind::Enter)
+      if (auto it = pairs_.find({a, b}); it != pairs_.end()) it->second.delivered = true;
+    auto bodyOf = [&](Collider* c) -> Rigidbody* { return (c == e.a.get() ? e.aBody : e.bBody).get(); };
+    auto bodyObject = [&](Collider* c) -> GameObject* {
+      Rigidbody* r = bodyOf(c);
       return r ? r->gameObject() : nullptr;
     };
     if (e.trigger) {
       auto call = [&](Collider* self, Collider* other) {
         Ref<Collider> otherRef(other);
-        SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
-          Collider* o = otherRef.get();
-          if (!o) return;
-          if (e.kind == Kind::Enter)
-            beh->OnTriggerEnter(*o);
-          else if (e.kind == Kind::Stay)
-            beh->OnTriggerStay(*o);
-          else
-            beh->OnTriggerExit(*o);
-        });
+        SendToBehaviours(
+            self->gameObject(), bodyObject(self),
+            [&](Behaviour* beh) {
+              Collider* o = otherRef.get();
+              if (!o) return;
+              if (e.kind == Kind::Enter)
+                beh->OnTriggerEnter(*o);
+              else if (e.kind == Kind::Stay)
+                beh->OnTriggerStay(*o);
+              else
+                beh->OnTriggerExit(*o);
+            },
+            leaving);
       };
       call(a, b);
       if ((a = e.a.get()) && (b = e.b.get())) call(b, a);
@@ -161,7 +196,7 @@ void PhysicsWorld::DispatchContacts() {
     auto make = [&](Collider* self, Collider* other, bool flip) {
       Collision c;
       c.collider = other;
-      c.rigidbody = other->attachedRigidbody();
+      c.rigidbody = bodyOf(other);
       c.gameObject = other->gameObject();
       c.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
       c.impulse = flip ? -e.impulse : e.impulse;
@@ -176,14 +211,17 @@ void PhysicsWorld::DispatchContacts() {
       return c;
     };
     auto call = [&](Collider* self, const Collision& c) {
-      SendToBehaviours(self->gameObject(), bodyObject(self), [&](Behaviour* beh) {
-        if (e.kind == Kind::Enter)
-          beh->OnCollisionEnter(c);
-        else if (e.kind == Kind::Stay)
-          beh->OnCollisionStay(c);
-        else
-          beh->OnCollisionExit(c);
-      });
+      SendToBehaviours(
+          self->gameObject(), bodyObject(self),
+          [&](Behaviour* beh) {
+            if (e.kind == Kind::Enter)
+              beh->OnCollisionEnter(c);
+            else if (e.kind == Kind::Stay)
+              beh->OnCollisionStay(c);
+            else
+              beh->OnCollisionExit(c);
+          },
+          leaving);
     };
     // a is told about b: relative velocity of b seen from a, normals from b towards a.
     const Collision forA = make(a, b, false);

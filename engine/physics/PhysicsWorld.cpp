@@ -173,17 +173,40 @@ void PhysicsWorld::AddCollider(Collider* c) {
   MarkColliderDirty(c);
 }
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
   if (!c->rt_) return;
   auto& rt = *c->rt_;
   if (!rt.registered) return;
   rt.registered = false;
+  Rigidbody* body = rt.body;
   DetachFromOwner(c);
   std::erase(colliders_, c);
   std::erase(dirtyColliders_, c);
   rt.dirty = false;
-  for (auto it = pairs_.begin(); it != pairs_.end();)
-    it = (it->first.first == c || it->first.second == c) ? pairs_.erase(it) : std::next(it);
+  // What was touching or inside is told now, while the leaving collider still exists.
+  std::vector<ContactEvent> exits;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    if (it->first.first != c && it->first.second != c) {
+      ++it;
+      continue;
+    }
+    const PairState& st = it->second;
+    if (st.reported && st.delivered)
+      exits.push_back({ContactKind::Exit,
+                       st.reportedTrigger,
+                       st.a,
+                       st.b,
+                       {},
+                       st.relativeVelocity,
+                       Vector3::zero,
+                       st.a.get() == c ? body : BodyOf(st.a.get()),
+                       st.b.get() == c ? body : BodyOf(st.b.get())});
+    it = pairs_.erase(it);
+  }
+  if (exits.empty() || !notify || !Engine::HasCurrent()) return;
+  const Engine& e = Engine::Current();
+  if (e.sceneUnloading || e.quitting) return;
+  DeliverContactEvents(exits, true);
 }
 
 void PhysicsWorld::MarkColliderDirty(Collider* c) {

@@ -108,7 +108,8 @@ class PhysicsWorld : public EngineSystem {
   bool queriesHitTriggers = true;
 
   void AddCollider(Collider* c);
-  void RemoveCollider(Collider* c);
+  // Pairs the collider was reported in end now; `notify` sends their exit callbacks at once.
+  void RemoveCollider(Collider* c, bool notify = true);
   void MarkColliderDirty(Collider* c);
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
@@ -145,10 +146,25 @@ class PhysicsWorld : public EngineSystem {
   void WriteBack();
   void CheckJointBreaks();
   void DispatchContacts();
+  enum class ContactKind { Enter, Stay, Exit };
+  struct ContactEvent {
+    ContactKind kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    std::vector<ContactPoint> contacts;
+    Vector3 relativeVelocity;
+    Vector3 impulse;
+    // Bodies of a and b when the event was made (a leaving collider has already lost its own).
+    Ref<Rigidbody> aBody, bBody;
+  };
+  // `leaving` skips receivers on objects that are being destroyed themselves.
+  static Rigidbody* BodyOf(const Collider* c);
+  void DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving);
   Rigidbody* FindBody(const Collider* c) const;
   static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
   // Calls fn on the enabled behaviours of go and of also (when it is another object).
-  static void SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn);
+  static void SendToBehaviours(GameObject* go, GameObject* also, const std::function<void(Behaviour*)>& fn,
+                               bool skipDying = false);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -170,7 +186,13 @@ class PhysicsWorld : public EngineSystem {
   struct PairState {
     Ref<Collider> a, b;
     bool trigger = false;
-    bool entered = false;
+    // Enter was sent, and as which kind: exit goes out as the same kind.
+    bool reported = false;
+    bool reportedTrigger = false;
+    // The enter has reached the callbacks (it waits in the step's list until then).
+    bool delivered = false;
+    // Some moving side was awake this step; sleeping pairs send no stay.
+    bool awake = false;
     int64_t lastSeen = -1;
     std::vector<ContactPoint> contacts;
     Vector3 relativeVelocity;

@@ -119,3 +119,46 @@ TEST_F(ControllerTest, ReadsBackCapsuleAndVelocity) {
   ASSERT_TRUE(Physics::Raycast(cc->transform()->position() + Vector3(0, 0.5f, -3), Vector3::forward, hit));
   EXPECT_EQ(hit.collider.get(), cc);
 }
+
+// A scaled player object scales the capsule as it scales the centre: radius by the wider of x and z,
+// height by y.
+TEST_F(ControllerTest, CapsuleFollowsTheObjectScale) {
+  Ground();
+  Box({0, 2, 4}, {10, 4, 1});
+  auto* cc = Player({0, 0.5f, 0});
+  cc->transform()->SetLocalScale({2, 2, 2});
+  Walk(cc, Vector3::zero, 40);
+  EXPECT_NEAR(cc->transform()->position().y, 0.0f, 0.02f);
+  Walk(cc, {0, 0, 0.1f}, 60);
+  EXPECT_NEAR(cc->transform()->position().z, 2.5f, 0.03f);  // wall face at 3.5, radius 1
+  // Stretched only upwards: 4 high under a ceiling at 4.3, so a jump of 0.5 stops after 0.3.
+  auto* tall = Player({-5, 0.5f, 0});
+  tall->transform()->SetLocalScale({1, 2, 1});
+  Box({-5, 4.8f, 0}, {2, 1, 2});
+  Walk(tall, Vector3::zero, 40);
+  EXPECT_NEAR(tall->transform()->position().y, 0.0f, 0.02f);
+  const int flags = tall->Move({0, 0.5f, 0});
+  EXPECT_TRUE(flags & CollisionAbove);
+  EXPECT_NEAR(tall->transform()->position().y, 0.3f, 0.02f);
+}
+
+// The walker pushes loose bodies itself from the contact callback; the hit must name the body.
+TEST_F(ControllerTest, ContactWithALooseBodyNamesItAndAPushMovesIt) {
+  Ground();
+  auto* crate = Box({0, 0.5f, 2}, Vector3::one, 2.0f, "crate");
+  auto* cc = Player({0, 0, 0});
+  Ref<Rigidbody> touched;
+  cc->onControllerColliderHit().Subscribe([&](const ControllerColliderHit& h) {
+    if (!h.rigidbody || h.rigidbody->isKinematic()) return;
+    touched = h.rigidbody;
+    h.rigidbody->AddForceAtPosition(h.moveDirection * (1.25f / h.rigidbody->mass()), h.point,
+                                    ForceMode::VelocityChange);
+  });
+  for (int i = 0; i < 30; ++i) {
+    cc->Move({0, -0.05f, 0.05f});
+    Step(1);
+  }
+  ASSERT_TRUE(touched);
+  EXPECT_EQ(touched.get(), Body(crate));
+  EXPECT_GT(crate->transform()->position().z, 2.2f);
+}
