@@ -340,8 +340,13 @@ void NetworkClient::WriteStreams() {
     auto bytes = EncodeValues(stream.values());
     if (view->synchronization == ViewSynchronization::UnreliableOnChange) {
       auto& last = lastSentStream_[view->viewID()];
-      if (last == bytes) continue;
-      last = bytes;
+      if (last.bytes == bytes) {
+        if (last.repeatsLeft <= 0) continue;
+        --last.repeatsLeft;
+      } else {
+        last.bytes = bytes;
+        last.repeatsLeft = onChangeRepeats;
+      }
     }
     entries.I32(view->viewID());
     entries.Blob(bytes);

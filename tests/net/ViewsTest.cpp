@@ -367,3 +367,43 @@ TEST_F(Views, TheServerRefusesIdsOutsideTheSendersRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Views, OnChangeStreamsRepeatTheLastStateThenFallSilentAndJoinersGetIt) {
+  auto& a = CreateRoomWith({"ann", "bob"});
+  auto& b = *clients[1];
+  GameObject* obj = a.Instantiate("blocks/object", Vector3(), Quaternion::identity);
+  auto* view = obj->GetComponent<NetworkView>();
+  ASSERT_EQ(view->synchronization, ViewSynchronization::UnreliableOnChange);
+  auto* writer = obj->GetComponent<Receiver>();
+  Pump();
+  Receiver* reader = On(b, view->viewID());
+  ASSERT_NE(reader, nullptr);
+  for (int i = 0; i < 10; ++i) Pump(1, 0.1);
+
+  // The one packet that carries the change is lost; nothing changes after it.
+  net->SetConditions({0.0, 0.0, 1.0, 0.0});
+  writer->tick = 42;
+  Pump(1, 0.1);
+  net->SetConditions({});
+  for (int i = 0; i < 10; ++i) Pump(1, 0.1);
+  ASSERT_FALSE(reader->received.empty());
+  EXPECT_EQ(reader->received.back(), 42);
+
+  // Unchanged for a while: the writer falls silent.
+  const size_t heard = reader->received.size();
+  for (int i = 0; i < 20; ++i) Pump(1, 0.1);
+  EXPECT_EQ(reader->received.size(), heard);
+
+  // A player who joins now still gets the current state.
+  AddClient("cid").JoinRoom("room");
+  Pump();
+  for (int i = 0; i < 5; ++i) Pump(1, 0.1);
+  Receiver* late = On(*clients[2], view->viewID());
+  ASSERT_NE(late, nullptr);
+  ASSERT_FALSE(late->received.empty());
+  EXPECT_EQ(late->received.back(), 42);
+}
+
+}  // namespace
