@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/net/Network.h"
+#include "engine/scene/SceneViews.h"
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
@@ -404,6 +406,45 @@ TEST_F(Views, OnChangeStreamsRepeatTheLastStateThenFallSilentAndJoinersGetIt) {
   ASSERT_NE(late, nullptr);
   ASSERT_FALSE(late->received.empty());
   EXPECT_EQ(late->received.back(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, SceneViewsTheSceneRegistersJoinTheGamesClient) {
+  auto& a = CreateRoomWith({"ann"});
+  NetworkClient& game = Network::Install(*world);
+  game.SetClock([this] { return now; });
+  game.SetNickName("game");
+  game.Connect(net->NewTransport(), "", server->port());
+  auto pump = [&] {
+    for (int i = 0; i < 6; ++i) {
+      Pump(1);
+      Step();
+    }
+  };
+  pump();
+  game.JoinRoom("room");
+  pump();
+  ASSERT_TRUE(game.InRoom());
+
+  auto* door = GameObject::Create("door");
+  auto* view = door->AddComponent<NetworkView>();
+  auto* receiver = door->AddComponent<Receiver>();
+  ASSERT_TRUE(SceneViews::Register(5, view));
+  auto* theirs = GameObject::Create("door")->AddComponent<NetworkView>();
+  ASSERT_TRUE(a.RegisterSceneView(theirs, 5));
+  Step();
+  EXPECT_EQ(game.FindView(5), view);
+  EXPECT_EQ(view->viewID(), 5);
+  EXPECT_FALSE(view->IsMine()) << "the master controls scene views";
+
+  theirs->RPC("RPCSync", RpcTarget::Others, true);
+  pump();
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"RPCSync(bool 1)"});
+  EXPECT_FALSE(Logged("unknown view"));
+  game.Disconnect();
 }
 
 }  // namespace
