@@ -448,3 +448,27 @@ TEST_F(Views, SceneViewsTheSceneRegistersJoinTheGamesClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Views, DestroyingAChildViewsObjectRemovesTheWholeObjectHereAsEverywhere) {
+  auto& a = CreateRoomWith({"ann", "bob"});
+  auto& b = *clients[1];
+  GameObject* obj = a.Instantiate("blocks/objectjoint", Vector3(), Quaternion::identity);
+  auto views = obj->GetComponentsInChildren<NetworkView>(true);
+  ASSERT_EQ(views.size(), 2u);
+  const int rootId = views[0]->viewID(), childId = views[1]->viewID();
+  Pump();
+  ASSERT_NE(b.FindView(childId), nullptr);
+
+  EXPECT_TRUE(a.Destroy(views[1]->gameObject()));
+  Pump();
+  Step();
+  EXPECT_EQ(b.FindView(rootId), nullptr);
+  EXPECT_EQ(a.FindView(rootId), nullptr) << "the server removed the whole object, so must its sender";
+  EXPECT_EQ(a.FindView(childId), nullptr);
+  EXPECT_EQ(server->CacheSize("room"), 0);
+  EXPECT_EQ(a.FreeViewIdCount(), 999);
+}
+
+}  // namespace
