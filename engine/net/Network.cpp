@@ -1,6 +1,17 @@
 #include "engine/net/Network.h"
 
+#include "engine/net/NetworkView.h"
+#include "engine/scene/SceneViews.h"
+
 namespace engine {
+
+void NetworkSystem::ReadInput() {
+  for (auto& [id, component] : SceneViews::All()) {
+    auto* view = dynamic_cast<NetworkView*>(component);
+    if (view && view->client() != &client && !client.FindView(id)) client.RegisterSceneView(view, id);
+  }
+  client.Service();
+}
 
 NetworkClient& Network::Install(Engine& engine) {
   if (auto* s = engine.GetSystem<NetworkSystem>()) return s->client;

@@ -5,10 +5,11 @@
 
 namespace engine {
 
-// Pumps the game's own client at step 1 of every frame.
+// Pumps the game's own client at step 1 of every frame; network views a scene registered with
+// SceneViews join the client before its traffic is handled.
 class NetworkSystem : public EngineSystem {
  public:
-  void ReadInput() override { client.Service(); }
+  void ReadInput() override;
   NetworkClient client;
 };
 

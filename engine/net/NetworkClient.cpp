@@ -482,6 +482,7 @@ void NetworkClient::Dispatch(const Incoming& message) {
       auto at = std::find_if(room_.players.begin(), room_.players.end(),
                              [&](const NetPlayer& q) { return q.actorNumber > p.actorNumber; });
       room_.players.insert(at, p);
+      lastSentStream_.clear();  // a newcomer has seen none of the states: send them again
       onPlayerEnteredRoom.Invoke(p);
       return;
     }

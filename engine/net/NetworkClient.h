@@ -130,6 +130,9 @@ class NetworkClient {
   int RoundTripMs() const { return roundTripMs_; }
 
   int serializationRate = 10;  // stream ticks a second
+  // An UnreliableOnChange view sends its unchanged state this many ticks more, so one lost packet
+  // does not leave the others on an old state for good.
+  int onChangeRepeats = 3;
   int sendRate = 20;           // kept for the settings screen; every Service sends what is queued
   int quickResends = 0;
   float keepAliveInBackground = 60.0f;
@@ -230,7 +233,11 @@ class NetworkClient {
   int roomViewCount_ = 0;
   std::map<int, uint32_t> lastStreamSequence_;
   uint32_t streamSequence_ = 0;
-  std::map<int, std::vector<uint8_t>> lastSentStream_;
+  struct SentStream {
+    std::vector<uint8_t> bytes;
+    int repeatsLeft = 0;
+  };
+  std::map<int, SentStream> lastSentStream_;
 
   std::deque<Incoming> queue_;
   bool dispatchPaused_ = false;

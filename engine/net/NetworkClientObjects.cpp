@@ -61,6 +61,7 @@ void NetworkClient::Bind(NetworkView& view, int viewId, int owner, int creator) 
   view.viewId_ = viewId;
   view.owner_ = owner;
   view.creator_ = creator;
+  view.rootViewId_ = 0;
   views_[viewId] = Ref<NetworkView>(&view);
   view.lastController_ = view.controllerActorNr();
 }
@@ -120,6 +121,7 @@ GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& p
   }
   for (size_t i = 0; i < views.size(); ++i) {
     Bind(*views[i], ids[i], actor_, actor_);
+    views[i]->rootViewId_ = ids.front();
     views[i]->instantiationData = data;
   }
   roomViewCount_ += static_cast<int>(ids.size());
@@ -166,6 +168,7 @@ void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
       pendingOwners_.erase(it);
     }
     Bind(*views[i], id, owner, sender);
+    views[i]->rootViewId_ = idList->front();
     views[i]->instantiationData = *data.As<NetList>();
   }
 }
@@ -191,6 +194,9 @@ bool NetworkClient::Destroy(GameObject* object) {
     Debug::LogWarning(Str("[Net]: Destroy of view ", root->viewID(), " by a player who does not control it"));
     return false;
   }
+  // The server removes the whole instantiated object a child view belongs to: so does this side.
+  if (root->rootViewId_ != 0 && root->rootViewId_ != root->viewId_)
+    if (NetworkView* top = FindView(root->rootViewId_)) object = top->gameObject();
   NetWriter w = Op0(Op::Destroy);
   w.I32(root->viewID());
   Send(w);
@@ -340,8 +346,13 @@ void NetworkClient::WriteStreams() {
     auto bytes = EncodeValues(stream.values());
     if (view->synchronization == ViewSynchronization::UnreliableOnChange) {
       auto& last = lastSentStream_[view->viewID()];
-      if (last == bytes) continue;
-      last = bytes;
+      if (last.bytes == bytes) {
+        if (last.repeatsLeft <= 0) continue;
+        --last.repeatsLeft;
+      } else {
+        last.bytes = bytes;
+        last.repeatsLeft = onChangeRepeats;
+      }
     }
     entries.I32(view->viewID());
     entries.Blob(bytes);

@@ -69,6 +69,7 @@ class NetworkView : public Behaviour {
   int viewId_ = 0;
   int owner_ = 0;
   int creator_ = 0;
+  int rootViewId_ = 0;  // the first view of the instantiated object it belongs to (0: itself)
   int lastController_ = -1;
   NetworkClient* client_ = nullptr;
 };

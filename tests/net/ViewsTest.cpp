@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.h"
+#include "engine/net/Network.h"
+#include "engine/scene/SceneViews.h"
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
@@ -364,6 +366,109 @@ TEST_F(Views, TheServerRefusesIdsOutsideTheSendersRange) {
   Pump();
   EXPECT_EQ(server->stats().refused.load(), 1u);
   EXPECT_EQ(server->CacheSize("room"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, OnChangeStreamsRepeatTheLastStateThenFallSilentAndJoinersGetIt) {
+  auto& a = CreateRoomWith({"ann", "bob"});
+  auto& b = *clients[1];
+  GameObject* obj = a.Instantiate("blocks/object", Vector3(), Quaternion::identity);
+  auto* view = obj->GetComponent<NetworkView>();
+  ASSERT_EQ(view->synchronization, ViewSynchronization::UnreliableOnChange);
+  auto* writer = obj->GetComponent<Receiver>();
+  Pump();
+  Receiver* reader = On(b, view->viewID());
+  ASSERT_NE(reader, nullptr);
+  for (int i = 0; i < 10; ++i) Pump(1, 0.1);
+
+  // The one packet that carries the change is lost; nothing changes after it.
+  net->SetConditions({0.0, 0.0, 1.0, 0.0});
+  writer->tick = 42;
+  Pump(1, 0.1);
+  net->SetConditions({});
+  for (int i = 0; i < 10; ++i) Pump(1, 0.1);
+  ASSERT_FALSE(reader->received.empty());
+  EXPECT_EQ(reader->received.back(), 42);
+
+  // Unchanged for a while: the writer falls silent.
+  const size_t heard = reader->received.size();
+  for (int i = 0; i < 20; ++i) Pump(1, 0.1);
+  EXPECT_EQ(reader->received.size(), heard);
+
+  // A player who joins now still gets the current state.
+  AddClient("cid").JoinRoom("room");
+  Pump();
+  for (int i = 0; i < 5; ++i) Pump(1, 0.1);
+  Receiver* late = On(*clients[2], view->viewID());
+  ASSERT_NE(late, nullptr);
+  ASSERT_FALSE(late->received.empty());
+  EXPECT_EQ(late->received.back(), 42);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, SceneViewsTheSceneRegistersJoinTheGamesClient) {
+  auto& a = CreateRoomWith({"ann"});
+  NetworkClient& game = Network::Install(*world);
+  game.SetClock([this] { return now; });
+  game.SetNickName("game");
+  game.Connect(net->NewTransport(), "", server->port());
+  auto pump = [&] {
+    for (int i = 0; i < 6; ++i) {
+      Pump(1);
+      Step();
+    }
+  };
+  pump();
+  game.JoinRoom("room");
+  pump();
+  ASSERT_TRUE(game.InRoom());
+
+  auto* door = GameObject::Create("door");
+  auto* view = door->AddComponent<NetworkView>();
+  auto* receiver = door->AddComponent<Receiver>();
+  ASSERT_TRUE(SceneViews::Register(5, view));
+  auto* theirs = GameObject::Create("door")->AddComponent<NetworkView>();
+  ASSERT_TRUE(a.RegisterSceneView(theirs, 5));
+  Step();
+  EXPECT_EQ(game.FindView(5), view);
+  EXPECT_EQ(view->viewID(), 5);
+  EXPECT_FALSE(view->IsMine()) << "the master controls scene views";
+
+  theirs->RPC("RPCSync", RpcTarget::Others, true);
+  pump();
+  EXPECT_EQ(receiver->calls, std::vector<std::string>{"RPCSync(bool 1)"});
+  EXPECT_FALSE(Logged("unknown view"));
+  game.Disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Views, DestroyingAChildViewsObjectRemovesTheWholeObjectHereAsEverywhere) {
+  auto& a = CreateRoomWith({"ann", "bob"});
+  auto& b = *clients[1];
+  GameObject* obj = a.Instantiate("blocks/objectjoint", Vector3(), Quaternion::identity);
+  auto views = obj->GetComponentsInChildren<NetworkView>(true);
+  ASSERT_EQ(views.size(), 2u);
+  const int rootId = views[0]->viewID(), childId = views[1]->viewID();
+  Pump();
+  ASSERT_NE(b.FindView(childId), nullptr);
+
+  EXPECT_TRUE(a.Destroy(views[1]->gameObject()));
+  Pump();
+  Step();
+  EXPECT_EQ(b.FindView(rootId), nullptr);
+  EXPECT_EQ(a.FindView(rootId), nullptr) << "the server removed the whole object, so must its sender";
+  EXPECT_EQ(a.FindView(childId), nullptr);
+  EXPECT_EQ(server->CacheSize("room"), 0);
+  EXPECT_EQ(a.FreeViewIdCount(), 999);
 }
 
 }  // namespace
