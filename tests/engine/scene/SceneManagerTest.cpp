@@ -149,7 +149,7 @@ TEST_F(SceneManagerTest, LoadAskedForWhileAnotherIsBuildingRunsAfterIt) {
   });
   SceneManager::activeSceneChanged().Subscribe([&](Scene, Scene now) { order.push_back("active " + now.name); });
   SceneManager::LoadScene("Boot");
-  const std::vector<std::string> expected = {"build Boot",  "built Boot", "loaded Boot",   "active Boot",
+  const std::vector<std::string> expected = {"build Boot",  "built Boot",  "loaded Boot",   "active Boot",
                                              "loaded Menu", "active Menu", "loaded Overlay"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");

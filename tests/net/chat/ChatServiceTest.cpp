@@ -123,6 +123,31 @@ TEST(WordFilter, MasksCaseInsensitivelyAndPrefersTheLongerWord) {
   EXPECT_EQ(f.words().size(), 3u);
 }
 
+TEST(WordFilter, SpacedOutInvisiblyBrokenOrCapitalisedWordsAreMaskedToo) {
+  server::WordFilter f;
+  f.SetWords({"idiot", "щука", "ass", "Déjà"});
+  const std::pair<const char*, const char*> cases[] = {
+      // Letters split by separators, as a whole word.
+      {"you i.d.i.o.t", "you *********"},
+      {"you i d i o t!", "you *********!"},
+      {"I_D-I_O-T", "*********"},
+      {"a s s", "*****"},
+      // Invisible characters between the letters (zero-width space, soft hyphen, word joiner).
+      {"id\u200Biot", "******"},
+      {"idi\u00ADots", "******s"},
+      {"i\u2060diot", "******"},
+      // Capitals outside ASCII.
+      {"ЩУКА", "****"},
+      {"Щука и ЩУКа", "**** и ****"},
+      {"DÉJÀ vu", "**** vu"},
+      // Ordinary words that only meet a listed one across a gap are left alone.
+      {"as soon as", "as soon as"},
+      {"was sent", "was sent"},
+      {"i do it", "i do it"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
+}
+
 TEST(ChatService, PrivateChannelTakesOneSubscriberAndPrivateMessagesReachOnlyTheirUser) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
