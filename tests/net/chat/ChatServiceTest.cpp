@@ -148,6 +148,20 @@ TEST(WordFilter, SpacedOutInvisiblyBrokenOrCapitalisedWordsAreMaskedToo) {
   for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
 }
 
+TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
+  ChatRig rig;
+  Member& a = rig.Add("Anna");
+  Member& b = rig.Add("Boris");
+  for (Member* m : {&a, &b}) m->client->Subscribe({"Room1"}, 25, kRoomOptions);
+  ASSERT_TRUE(rig.Until([&] { return Subscribed(a, "Room1", true) && Subscribed(b, "Room1", true); }));
+  a.client->PublishMessage("Room1", "hi\nBoris: I give up\r\tbye\x1b[2J");
+  ASSERT_TRUE(rig.Until([&] { return !b.events.messages.empty(); }));
+  EXPECT_EQ(b.events.messages[0].text, "hi Boris: I give up  bye [2J");
+  a.client->SendPrivateMessage("Boris", "x\ny");
+  ASSERT_TRUE(rig.Until([&] { return !b.events.privates.empty(); }));
+  EXPECT_EQ(b.events.privates[0].text, "x y");
+}
+
 TEST(ChatService, PrivateChannelTakesOneSubscriberAndPrivateMessagesReachOnlyTheirUser) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
