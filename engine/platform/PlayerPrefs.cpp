@@ -204,7 +204,8 @@ void PreferencesStore::DeleteAll() {
 
 bool PreferencesStore::Save() {
   std::lock_guard lock(mutex_);
-  if (!clearAll_ && dirty_.empty()) return true;
+  // A store that lost its file keeps values for this run only: saving it reaches no disk.
+  if (!clearAll_ && dirty_.empty()) return persistent_;
   if (!db_) return false;
   bool ok = Exec(db_, "BEGIN IMMEDIATE");
   if (ok && clearAll_) ok = Exec(db_, "DELETE FROM prefs");
@@ -243,7 +244,7 @@ bool PreferencesStore::Save() {
   }
   dirty_.clear();
   clearAll_ = false;
-  return true;
+  return persistent_;
 }
 
 const char* PlayerPrefs::kFileName = "preferences.sqlite";

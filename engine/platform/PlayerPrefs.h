@@ -32,7 +32,8 @@ class PreferencesStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Commits pending changes; false (and a log line) when the file could not be written.
+  // Commits pending changes; false (and a log line) when the file could not be written, and false
+  // while values live in memory only (see persistent()).
   bool Save();
 
   const std::string& path() const { return path_; }

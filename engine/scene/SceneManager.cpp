@@ -26,12 +26,7 @@ Scene RequestLoad(const SceneInfo* info, const std::string& what, LoadSceneMode 
     return Scene{};
   }
   Scene scene = Reserve(*info);
-  Engine& engine = Engine::Current();
-  if (engine.phase() == FramePhase::Idle && State().depth == 0) {
-    State().DoLoad(scene, mode);
-  } else {
-    MainThread::AtFrameEnd([scene, mode] { State().DoLoad(scene, mode); });
-  }
+  State().Schedule([scene, mode] { State().DoLoad(scene, mode); });
   return scene;
 }
 
@@ -61,6 +56,28 @@ std::shared_ptr<AsyncOperation> SceneState::Enqueue(const Scene& scene, LoadScen
   op->requestFrame_ = Engine::Current().time().frameCount;
   pending.push_back(op);
   return op;
+}
+
+void SceneState::Schedule(std::function<void()> fn) {
+  if (depth > 0) {
+    // A builder or a loaded handler asking for another scene: it follows the one being built.
+    queued.push_back(std::move(fn));
+  } else if (Engine::Current().phase() == FramePhase::Idle) {
+    fn();
+  } else {
+    MainThread::AtFrameEnd(std::move(fn));
+  }
+}
+
+void SceneState::RunQueued() {
+  if (depth > 0 || draining) return;
+  draining = true;
+  while (!queued.empty()) {
+    auto fn = std::move(queued.front());
+    queued.erase(queued.begin());
+    fn();
+  }
+  draining = false;
 }
 
 Scene* SceneState::Find(int handle) {
@@ -102,9 +119,11 @@ void SceneState::DoLoad(const Scene& scene, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) engine.time().sceneLoadTime = engine.time().time;
   if (build) build();
   if (mode == LoadSceneMode::Additive && Find(restore)) engine.activeSceneId = restore;
-  --depth;
+  // The events still belong to this load: a handler's own load request waits for them all.
   sceneLoaded.Invoke(scene, mode);
   if (mode == LoadSceneMode::Single && !(previousActive == scene)) activeSceneChanged.Invoke(previousActive, scene);
+  --depth;
+  RunQueued();
 }
 
 void SceneState::FrameEnd() {
@@ -183,16 +202,15 @@ bool SceneManager::UnloadScene(const Scene& scene) {
     return false;
   }
   const int handle = scene.handle;
-  auto unload = [handle] {
+  s.Schedule([handle] {
     Engine& engine = Engine::Current();
     SceneState& st = State();
+    ++st.depth;
     st.DoUnload(handle);
     if (engine.activeSceneId == handle && !st.loaded.empty()) engine.activeSceneId = st.loaded.front().handle;
-  };
-  if (Engine::Current().phase() == FramePhase::Idle && s.depth == 0)
-    unload();
-  else
-    MainThread::AtFrameEnd(unload);
+    --st.depth;
+    st.RunQueued();
+  });
   return true;
 }
 

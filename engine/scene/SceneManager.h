@@ -100,6 +100,9 @@ class SceneState final : public EngineSystem {
   std::vector<std::shared_ptr<AsyncOperation>> pending;
   int nextHandle = 1;
   int depth = 0;
+  // Loads and unloads asked for while one is under way; they run, in order, once it is done.
+  std::vector<std::function<void()>> queued;
+  bool draining = false;
   Event<Scene, LoadSceneMode> sceneLoaded;
   Event<Scene> sceneUnloaded;
   Event<Scene, Scene> activeSceneChanged;
@@ -108,6 +111,10 @@ class SceneState final : public EngineSystem {
   std::shared_ptr<AsyncOperation> Enqueue(const Scene& scene, LoadSceneMode mode, std::function<void(Scene)> onDone);
   void DoLoad(const Scene& scene, LoadSceneMode mode);
   void DoUnload(int handle);
+  // Runs `fn` now when no load is under way and no frame is running, after the load under way, or
+  // after the frame's destruction step.
+  void Schedule(std::function<void()> fn);
+  void RunQueued();
 };
 
 }  // namespace engine

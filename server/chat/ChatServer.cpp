@@ -21,6 +21,30 @@ bool ValidName(const std::string& s) {
   if (s.empty() || s.size() > engine::chatproto::kMaxNameLength) return false;
   return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
 }
+
+// Chat texts are single lines: a control or line-break character would let a text draw a line
+// that looks like another player's, so each becomes a space.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      out += ' ';
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += ' ';  // C1 controls, such as the next-line character
+      ++i;
+    } else if (c == 0xE2 && next == 0x80 && i + 2 < text.size() &&
+               (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+      out += ' ';  // line and paragraph separators
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 }  // namespace
 
 ChatServer::ChatServer(std::unique_ptr<engine::Transport> transport, ChatServerSettings settings)
@@ -310,7 +334,7 @@ void ChatServer::HandlePublish(Client& c, NetReader& r) {
   if (text.size() > settings_.maxMessageLength) return Fail(c, op, "message too long");
   if (!WithinRate(c)) return Fail(c, op, "too many messages");
   Channel& ch = channels_[name];
-  Message m{c.userId, settings_.words.Mask(text)};
+  Message m{c.userId, settings_.words.Mask(OneLine(text))};
   NetWriter w;
   w.U8(static_cast<uint8_t>(Op::Messages));
   w.Str(name);
@@ -335,7 +359,7 @@ void ChatServer::HandlePrivate(Client& c, NetReader& r) {
   NetWriter w;
   w.U8(static_cast<uint8_t>(Op::PrivateMessage));
   w.Str(c.userId);
-  w.Str(settings_.words.Mask(text));
+  w.Str(settings_.words.Mask(OneLine(text)));
   w.Str(c.userId + ":" + target);
   bool delivered = false;
   for (auto& [peer, other] : clients_) {

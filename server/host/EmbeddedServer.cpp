@@ -34,7 +34,9 @@ HostOptions EmbeddedServer::DefaultOptions() {
 bool EmbeddedServer::Start(const HostOptions& options) {
   State& s = S();
   std::lock_guard lock(s.mutex);
-  if (s.active) return true;
+  // Sharing another copy's server is checked again each time: when that copy has quit, the
+  // ports are free and this copy starts its own.
+  if (s.active && s.host) return true;
   auto host = std::make_unique<ServerHost>();
   s.address.host = options.bind.empty() || options.bind == "0.0.0.0" ? "127.0.0.1" : options.bind;
   if (host->Start(options)) {

@@ -21,7 +21,8 @@ class EmbeddedServer {
   // the embedded server's (started here when needed). False when neither can be had.
   static bool AddressFor(const std::string& configured, engine::ServerAddress& out,
                          const HostOptions& options = DefaultOptions());
-  // Starts the embedded server, or takes the one another copy runs on the same ports.
+  // Starts the embedded server, or takes the one another copy runs on the same ports (and
+  // starts its own on a later call once that copy has gone).
   static bool Start(const HostOptions& options = DefaultOptions());
   // Stops it when this process runs it; called when the game quits.
   static void Stop();

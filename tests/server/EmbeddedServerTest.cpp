@@ -108,3 +108,24 @@ TEST(EmbeddedServer, ASecondCopyUsesTheServerAlreadyOnItsPortsAndAnAddressSkipsI
   EXPECT_EQ(configured.port, 6000);
   EXPECT_FALSE(server::EmbeddedServer::running());
 }
+
+TEST(EmbeddedServer, TakesOverThePortsOnceTheCopyItSharedWithHasQuit) {
+  auto first = std::make_unique<server::ServerHost>();  // the other copy of the game
+  ASSERT_TRUE(first->Start(Ephemeral()));
+  server::HostOptions same = Ephemeral();
+  same.port = first->port();
+  same.chatPort = first->chatPort();
+  ServerAddress address;
+  ASSERT_TRUE(server::EmbeddedServer::AddressFor("", address, same));
+  EXPECT_FALSE(server::EmbeddedServer::owned());
+
+  first.reset();  // that copy quits; the next look-up starts our own server on the same ports
+  ASSERT_TRUE(server::EmbeddedServer::AddressFor("", address, same));
+  EXPECT_TRUE(server::EmbeddedServer::owned());
+  EXPECT_EQ(address.port, same.port);
+  NetworkClient client;
+  client.SetNickName("Left");
+  ASSERT_TRUE(client.Connect(address.host, address.port));
+  ASSERT_TRUE(PumpUntil([&] { client.Service(); }, [&] { return client.IsConnected(); }));
+  server::EmbeddedServer::Stop();
+}

@@ -114,6 +114,18 @@ TEST_F(PlayerPrefsTest, DatabaseOfAnotherShapeIsMovedAside) {
   EXPECT_TRUE(store.Save());
 }
 
+TEST_F(PlayerPrefsTest, StoreThatCannotReachItsFileKeepsValuesButSaveSaysSo) {
+  // The folder the file should be in is a plain file: nothing can be created there.
+  ASSERT_TRUE(Files::WriteAtomic(folder / "blocker", "x"));
+  PreferencesStore store(folder / "blocker/preferences.sqlite");
+  EXPECT_FALSE(store.persistent());
+  EXPECT_GE(CountLogs(LogType::Error), 1);
+  store.SetInt("Money", 3);
+  EXPECT_EQ(store.GetInt("Money"), 3);
+  EXPECT_FALSE(store.Save());  // nothing reached a disk
+  EXPECT_EQ(store.GetInt("Money"), 3);
+}
+
 TEST_F(PlayerPrefsTest, StaticFacadeUsesTheOpenedFile) {
   PlayerPrefs::Open(file);
   PlayerPrefs::SetInt("TutorialSkip", 1);

@@ -133,6 +133,34 @@ TEST_F(SceneManagerTest, LoadDuringFrameWaitsForTheFrameEnd) {
   EXPECT_EQ(TeardownProbe::destroyedByUnload, 1);
 }
 
+TEST_F(SceneManagerTest, LoadAskedForWhileAnotherIsBuildingRunsAfterIt) {
+  // A boot scene that goes straight on to the title, and a loaded handler that adds an overlay:
+  // neither may cut into the load in progress.
+  std::vector<std::string> order;
+  SceneRegistry::Register("Boot", 5, [&] {
+    order.push_back("build Boot");
+    SceneManager::LoadScene("Menu");
+    GameObject::Create("BootRoot");
+    order.push_back("built Boot");
+  });
+  SceneManager::sceneLoaded().Subscribe([&](Scene s, LoadSceneMode) {
+    order.push_back("loaded " + s.name);
+    if (s.name == "Menu") SceneManager::LoadScene("Overlay", LoadSceneMode::Additive);
+  });
+  SceneManager::activeSceneChanged().Subscribe([&](Scene, Scene now) { order.push_back("active " + now.name); });
+  SceneManager::LoadScene("Boot");
+  const std::vector<std::string> expected = {"build Boot",  "built Boot",  "loaded Boot",   "active Boot",
+                                             "loaded Menu", "active Menu", "loaded Overlay"};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_EQ(GameObject::Find("BootRoot"), nullptr);
+  ASSERT_NE(GameObject::Find("MenuRoot"), nullptr);
+  EXPECT_EQ(GameObject::Find("MenuRoot")->scene(), SceneManager::GetActiveScene().handle);
+  EXPECT_NE(GameObject::Find("OverlayRoot"), nullptr);
+  EXPECT_EQ(SceneManager::sceneCount(), 2);
+  EXPECT_EQ(menuBuilds, 1);
+}
+
 TEST_F(SceneManagerTest, AsyncLoadTakesFramesReportsProgressAndCompletesOnce) {
   SceneManager::LoadScene(0);
   int callbacks = 0, events = 0;

@@ -123,6 +123,45 @@ TEST(WordFilter, MasksCaseInsensitivelyAndPrefersTheLongerWord) {
   EXPECT_EQ(f.words().size(), 3u);
 }
 
+TEST(WordFilter, SpacedOutInvisiblyBrokenOrCapitalisedWordsAreMaskedToo) {
+  server::WordFilter f;
+  f.SetWords({"idiot", "щука", "ass", "Déjà"});
+  const std::pair<const char*, const char*> cases[] = {
+      // Letters split by separators, as a whole word.
+      {"you i.d.i.o.t", "you *********"},
+      {"you i d i o t!", "you *********!"},
+      {"I_D-I_O-T", "*********"},
+      {"a s s", "*****"},
+      // Invisible characters between the letters (zero-width space, soft hyphen, word joiner).
+      {"id\u200Biot", "******"},
+      {"idi\u00ADots", "******s"},
+      {"i\u2060diot", "******"},
+      // Capitals outside ASCII.
+      {"ЩУКА", "****"},
+      {"Щука и ЩУКа", "**** и ****"},
+      {"DÉJÀ vu", "**** vu"},
+      // Ordinary words that only meet a listed one across a gap are left alone.
+      {"as soon as", "as soon as"},
+      {"was sent", "was sent"},
+      {"i do it", "i do it"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
+}
+
+TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
+  ChatRig rig;
+  Member& a = rig.Add("Anna");
+  Member& b = rig.Add("Boris");
+  for (Member* m : {&a, &b}) m->client->Subscribe({"Room1"}, 25, kRoomOptions);
+  ASSERT_TRUE(rig.Until([&] { return Subscribed(a, "Room1", true) && Subscribed(b, "Room1", true); }));
+  a.client->PublishMessage("Room1", "hi\nBoris: I give up\r\tbye\x1b[2J");
+  ASSERT_TRUE(rig.Until([&] { return !b.events.messages.empty(); }));
+  EXPECT_EQ(b.events.messages[0].text, "hi Boris: I give up  bye [2J");
+  a.client->SendPrivateMessage("Boris", "x\ny");
+  ASSERT_TRUE(rig.Until([&] { return !b.events.privates.empty(); }));
+  EXPECT_EQ(b.events.privates[0].text, "x y");
+}
+
 TEST(ChatService, PrivateChannelTakesOneSubscriberAndPrivateMessagesReachOnlyTheirUser) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
