@@ -12,13 +12,17 @@ endif
 deps:
 	@./scripts/install-deps.sh
 
-$(BUILD)/build.ninja:
-	@$(MAKE) --no-print-directory deps
+# deps is a prerequisite (not a sub-make) so that `make -j` never runs two package installs at once.
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+ifeq ($(CI),true)
+# CI re-applies its flags to a folder configured earlier without them.
+.PHONY: $(BUILD)/build.ninja
+endif
 
 configure: $(BUILD)/build.ninja
 
-build: deps configure
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build

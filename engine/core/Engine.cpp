@@ -99,7 +99,7 @@ void Engine::RunStarts() {
       auto* b = static_cast<Behaviour*>(h->ptr);
       if (!b) continue;
       b->startQueued_ = false;
-      if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy()) continue;
+      if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) continue;
       b->started_ = true;
       b->Start();
     }
@@ -115,7 +115,8 @@ void Engine::RunFixedSteps() {
     time_.inFixedTimeStep = true;
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
       Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy()) b->FixedUpdate();
+      if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
+        b->FixedUpdate();
     }
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(static_cast<float>(dt));
     time_.inFixedTimeStep = false;
@@ -285,6 +286,19 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
       }
     }
   }
+  // Children parented to the dying tree by its own callbacks go with it, rather than outliving their parent.
+  for (size_t k = 0; k < tree.size(); ++k) {
+    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    auto& children = tree[k]->transform()->children_;
+    for (size_t i = 0; i < children.size();) {
+      GameObject* child = children[i]->gameObject();
+      if (std::find(tree.begin(), tree.end(), child) != tree.end()) {
+        ++i;
+        continue;
+      }
+      DestroyGameObjectTree(child);  // detaches it from `children`
+    }
+  }
   // Detach the root, then free children before parents.
   if (!root->handle()->ptr) return;
   Transform* t = root->transform();
@@ -339,6 +353,10 @@ void Engine::FreeComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b) behaviours_[b->behaviourIndex_] = nullptr;
     if (b->routineCount_ > 0) StopRoutinesOf(b);
+    // A routine still running (it destroyed its own host) ends at its next suspension: it must not reach back.
+    if (b->routineCount_ > 0)
+      for (auto& r : routines_)
+        if (r->host == b) r->host = nullptr;
   }
   needsCompaction_ = true;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -73,29 +74,46 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
+namespace {
+// A world matrix is inverted only when it has volume; a zero scale axis falls back to per-axis division.
+bool Invertible(const glm::mat3& m) {
+  const float det = glm::determinant(m);
+  return std::isfinite(det) && std::fabs(det) > 1e-24f;
+}
+
+glm::mat3 Diagonal(const Vector3& s) {
+  glm::mat3 m(1.f);
+  m[0][0] = s.x;
+  m[1][1] = s.y;
+  m[2][2] = s.z;
+  return m;
+}
+
+Vector3 DivideScale(const Vector3& v, const Vector3& s) {
+  return Vector3(s.x != 0 ? v.x / s.x : 0.0f, s.y != 0 ? v.y / s.y : 0.0f, s.z != 0 ? v.z / s.z : 0.0f);
+}
+}  // namespace
+
 Vector3 Transform::lossyScale() const {
-  Vector3 s = localScale_;
-  for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
-  return s;
+  // The scale left once the world rotation is taken out, so rotated non-uniform parents count.
+  if (!parent_) return localScale_;
+  const glm::mat3 rs = glm::mat3_cast(glm::inverse(glm::quat(rotation()))) * glm::mat3(glm::mat4(localToWorldMatrix()));
+  return Vector3(rs[0][0], rs[1][1], rs[2][2]);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  // Undo translation, rotation, then scale, so a zero scale axis gives 0 rather than NaN.
-  Vector3 local = InverseTransformDirection(p - position());
-  const Vector3 s = lossyScale();
-  return Vector3(s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f);
-}
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return InverseTransformVector(p - position()); }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
 
 Vector3 Transform::TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
-  Vector3 local = InverseTransformDirection(v);
-  const Vector3 s = lossyScale();
-  return Vector3(s.x != 0 ? local.x / s.x : 0.0f, s.y != 0 ? local.y / s.y : 0.0f, s.z != 0 ? local.z / s.z : 0.0f);
+  const glm::mat3 m = glm::mat3(glm::mat4(localToWorldMatrix()));
+  if (Invertible(m)) return Vector3(glm::inverse(m) * glm::vec3(v));
+  // Undo rotation, then scale, so a zero scale axis gives 0 rather than NaN.
+  return DivideScale(InverseTransformDirection(v), lossyScale());
 }
 
 void Transform::Translate(const Vector3& delta, Space space) {
@@ -184,9 +202,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one;
-    localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                          ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    localScale_ = worldScale;
+    if (parent_) {
+      // The local scale that, under the parent's rotation and scale, gives the old world scale back.
+      const glm::mat3 parentRS = glm::mat3(glm::mat4(parent_->localToWorldMatrix()));
+      if (Invertible(parentRS)) {
+        const glm::mat3 world = glm::mat3_cast(glm::quat(worldRot)) * Diagonal(worldScale);
+        const glm::mat3 local = glm::mat3_cast(glm::inverse(glm::quat(localRotation_))) * glm::inverse(parentRS) * world;
+        localScale_ = Vector3(local[0][0], local[1][1], local[2][2]);
+      } else {
+        const Vector3 ps = parent_->lossyScale();
+        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+      }
+    }
     MarkDirty();
   }
   gameObject()->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);

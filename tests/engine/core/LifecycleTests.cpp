@@ -280,4 +280,122 @@ TEST_F(Lifecycle, CloneCopiesSettingsNotIdentity) {
   EXPECT_EQ(cp->gameObject(), nullptr);
 }
 
+int g_starts = 0, g_bombFixedUpdates = 0;
+
+class Singleton : public Behaviour {
+ public:
+  static inline Ref<Singleton> Instance;
+  void Awake() override {
+    if (Instance) {
+      Object::Destroy(gameObject());  // a second copy removes itself
+      return;
+    }
+    Instance = this;
+  }
+  void Start() override { ++g_starts; }
+};
+
+class SelfDestructInFixed : public Behaviour {
+ public:
+  void FixedUpdate() override {
+    ++g_bombFixedUpdates;
+    Object::Destroy(gameObject());
+  }
+};
+
+TEST_F(Lifecycle, ObjectDestroyedThisFrameGetsNoStartOrMoreFixedUpdates) {
+  g_starts = 0;
+  GameObject::Create("first")->AddComponent<Singleton>();
+  Step();
+  Ref<Singleton> copy(GameObject::Create("second")->AddComponent<Singleton>());
+  Step();
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(g_starts, 1) << "the copy destroyed in Awake never starts";
+  Singleton::Instance = nullptr;
+
+  g_bombFixedUpdates = 0;
+  GameObject::Create("bomb")->AddComponent<SelfDestructInFixed>();
+  Step(1, 0.1);  // five fixed steps owed
+  EXPECT_EQ(g_bombFixedUpdates, 1);
+}
+
+class Spawner : public Behaviour {
+ public:
+  Ref<GameObject> spawned;
+  void OnDestroy() override {
+    auto* go = GameObject::Create("debris");
+    go->AddComponent<Probe>()->id = "debris";
+    go->transform()->SetParent(transform());
+    spawned = go;
+  }
+};
+
+class DestroysOnDestroy : public Behaviour {
+ public:
+  Ref<GameObject> target;
+  void OnDestroy() override {
+    Object::Destroy(gameObject());
+    Object::Destroy(target.get());
+  }
+};
+
+TEST_F(Lifecycle, TeardownRequestsInsideOnDestroy) {
+  // A child parented to a dying object from its OnDestroy goes with it (no orphan, no leak).
+  auto* s = GameObject::Create("spawner")->AddComponent<Spawner>();
+  Ref<Spawner> sRef(s);
+  Object::Destroy(s->gameObject());
+  Step();
+  EXPECT_FALSE(sRef);
+  EXPECT_TRUE(world->Roots().empty());
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "debris.OnDestroy"), 1);
+
+  // Parent and child both destroyed in one frame; Destroy called again from inside OnDestroy.
+  Probe* parent = Make("parent");
+  Probe* child = Make("child", parent->gameObject());
+  Probe* other = Make("other");
+  Probe* sibling = parent->gameObject()->AddComponent<Probe>();
+  sibling->id = "sibling";
+  parent->gameObject()->AddComponent<Spawner>();
+  auto* chain = parent->gameObject()->AddComponent<DestroysOnDestroy>();
+  chain->target = other->gameObject();
+  Ref<Probe> otherRef(other);
+  Step();
+  trace.clear();
+  child->onUpdate = [](Probe* self) {
+    Object::Destroy(self->gameObject());
+    Object::Destroy(self->transform()->parent()->gameObject());
+    Object::Destroy(self->gameObject());
+  };
+  Step();
+  for (const char* who : {"parent", "child", "sibling", "debris", "other"})
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string(who) + ".OnDestroy"), 1) << who;
+  EXPECT_FALSE(otherRef) << "destroyed from an OnDestroy in the same frame";
+  EXPECT_TRUE(world->Roots().empty());
+}
+
+TEST_F(Lifecycle, ComponentAddedInAwakeDuringActivation) {
+  auto* go = GameObject::Create("go");
+  go->SetActive(false);
+  Probe* first = go->AddComponent<Probe>();
+  first->id = "first";
+  Probe* added = nullptr;
+  struct Adder : Behaviour {
+    Probe** out = nullptr;
+    void Awake() override {
+      *out = gameObject()->AddComponent<Probe>();
+      (*out)->id = "added";
+    }
+  };
+  auto* adder = go->AddComponent<Adder>();
+  adder->out = &added;
+  EXPECT_EQ(added, nullptr) << "Awake waits for activation";
+  go->SetActive(true);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(trace, (std::vector<std::string>{"first.Awake", "first.OnEnable", "p.Awake", "p.OnEnable"}));
+  trace.clear();
+  Step();
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "added.Start"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "first.Start"), 1);
+}
+
 }  // namespace

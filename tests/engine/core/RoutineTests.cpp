@@ -63,6 +63,24 @@ class Host : public Behaviour {
     co_await Inner();
     log.push_back("outer after");
   }
+  Routine DestroysOwnHost() {
+    co_await NextFrame();
+    Object::DestroyImmediate(gameObject());  // the engine's own path, as a scene teardown would
+    co_await NextFrame();
+  }
+  Routine DeactivatesOwnHost() {
+    co_await NextFrame();
+    gameObject()->SetActive(false);
+    log.push_back("after deactivate");
+    co_await NextFrame();
+    log.push_back("never");
+  }
+  RoutineHandle awaited;
+  Routine AwaitsHandle() {
+    awaited = StartRoutine(Forever());
+    co_await awaited;
+    log.push_back("awaiter goes on");
+  }
   int ticks = 0;
 };
 
@@ -222,6 +240,32 @@ TEST_F(Routines, InactiveHostCannotStart) {
   RoutineHandle h = host->StartRoutine(host->Forever());
   EXPECT_FALSE(h);
   EXPECT_EQ(host->ticks, 0);
+}
+
+TEST_F(Routines, HostGoneOrInactiveInsideItsOwnResume) {
+  MakeHost();
+  RoutineHandle h = host->StartRoutine(host->DeactivatesOwnHost());
+  Step(3);
+  EXPECT_FALSE(h);
+  EXPECT_EQ(std::count(host->log.begin(), host->log.end(), "after deactivate"), 1);
+  EXPECT_EQ(std::count(host->log.begin(), host->log.end(), "never"), 0);
+
+  auto* doomed = GameObject::Create("doomed")->AddComponent<Host>();
+  RoutineHandle d = doomed->StartRoutine(doomed->DestroysOwnHost());
+  Step(3);  // under ASan: nothing touches the freed host after the resume
+  EXPECT_FALSE(d);
+  EXPECT_EQ(world->RoutineCount(), 0u);
+}
+
+TEST_F(Routines, StoppingAnAwaitedRoutineLetsTheAwaiterGoOn) {
+  MakeHost();
+  RoutineHandle outer = host->StartRoutine(host->AwaitsHandle());
+  Step(2);
+  EXPECT_TRUE(outer);
+  host->StopRoutine(host->awaited);
+  Step();
+  EXPECT_FALSE(outer);
+  EXPECT_EQ(std::count(host->log.begin(), host->log.end(), "awaiter goes on"), 1);
 }
 
 }  // namespace

@@ -101,4 +101,51 @@ TEST_F(Transforms, ReparentingUnderInactiveParentDeactivates) {
   EXPECT_TRUE(child->activeInHierarchy());
 }
 
+TEST_F(Transforms, RotatedNonUniformParentsKeepPointsAndScale) {
+  // A block stretched along X and turned a quarter about Y, with a turned child below it.
+  auto* block = GameObject::Create("block")->transform();
+  block->SetPosition(Vector3(4, 0, 0));
+  block->SetRotation(Quaternion::Euler(0, 90, 0));
+  block->SetLocalScale(Vector3(2, 1, 1));
+  auto* arm = GameObject::Create("arm")->transform();
+  arm->SetParent(block, false);
+  arm->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  auto* hand = GameObject::Create("hand")->transform();
+  hand->SetParent(arm, false);
+
+  hand->SetPosition(Vector3(1, 2, 3));
+  ExpectNear(hand->position(), Vector3(1, 2, 3));
+  const Vector3 p(0.3f, -2, 5);
+  ExpectNear(arm->InverseTransformPoint(arm->TransformPoint(p)), p);
+  ExpectNear(arm->InverseTransformVector(arm->TransformVector(p)), p);
+
+  // Under the quarter turn, the parent's stretched X lies along the child's Z.
+  auto* kept = GameObject::Create("kept")->transform();
+  kept->SetParent(block, true);
+  ExpectNear(kept->lossyScale(), Vector3(1, 1, 1));
+  ExpectNear(kept->localScale(), Vector3(1, 1, 0.5f));
+  const Vector3 axisLengths(kept->TransformVector(Vector3::right).magnitude(), kept->TransformVector(Vector3::up).magnitude(),
+                            kept->TransformVector(Vector3::forward).magnitude());
+  ExpectNear(axisLengths, Vector3(1, 1, 1));
+  kept->SetParent(nullptr, true);
+  ExpectNear(kept->localScale(), Vector3(1, 1, 1));
+
+  // A zero scale axis still inverts without NaN.
+  block->SetLocalScale(Vector3(0, 1, 1));
+  ExpectNear(block->InverseTransformPoint(Vector3(4, 2, 0)), Vector3(0, 2, 0));
+}
+
+TEST_F(Transforms, RootSiblingOrder) {
+  auto* a = GameObject::Create("a")->transform();
+  auto* b = GameObject::Create("b")->transform();
+  auto* c = GameObject::Create("c")->transform();
+  EXPECT_EQ(c->GetSiblingIndex(), 2);
+  c->SetAsFirstSibling();
+  a->SetAsLastSibling();
+  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}), (std::vector<int>{2, 1, 0}));
+  b->SetParent(a);
+  b->SetParent(nullptr);  // back among the roots, last
+  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}), (std::vector<int>{1, 2, 0}));
+}
+
 }  // namespace
