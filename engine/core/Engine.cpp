@@ -16,6 +16,8 @@ constexpr double kTimeEpsilon = 1e-9;
 }  // namespace
 
 Engine::Engine() {
+  // A worker thread may have logged first; lines of the engine's own thread are never queued.
+  Debug::SetMainThread();
   g_live.push_back(this);
   g_current = this;
 }

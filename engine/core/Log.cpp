@@ -104,6 +104,11 @@ void Debug::SetEchoEnabled(bool enabled) {
   State().echo = enabled;
 }
 
+void Debug::SetMainThread() {
+  std::lock_guard lock(State().mutex);
+  State().mainThread = std::this_thread::get_id();
+}
+
 void Debug::FlushThreaded() {
   LogState& s = State();
   std::vector<std::tuple<std::string, std::string, LogType>> lines;

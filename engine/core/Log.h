@@ -31,6 +31,8 @@ struct Debug {
   static void SetEchoEnabled(bool enabled);
   // Delivers lines logged by other threads; the engine calls it at step 1.
   static void FlushThreaded();
+  // The thread whose lines are delivered at once; the engine's thread claims it when the engine is made.
+  static void SetMainThread();
 };
 
 // Builds a message from pieces: Str("[Root]: ", count, " items").

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
@@ -108,6 +110,26 @@ TEST_F(RefsAndEvents, LayerNamesAndMasks) {
   EXPECT_EQ(LayerMask::GetMask({"Player", "Terrain", "Nope"}), (1 << 8) | (1 << 9));
   EXPECT_EQ(LayerMask::LayerToName(9), "Terrain");
   EXPECT_TRUE(LayerMask(LayerMask::GetMask({"Player"})).Contains(8));
+}
+
+}  // namespace
+
+namespace {
+
+// A worker that logs before the engine exists must not make the engine's own lines wait in the queue.
+TEST(LogThreads, WorkerLinesWaitForTheEngineThreadAndEngineLinesDoNot) {
+  std::thread([] { Debug::Log("worker first"); }).join();
+  Engine engine;
+  std::vector<std::string> heard;
+  int id = Debug::logMessageReceived().Subscribe(
+      [&](const std::string& text, const std::string&, LogType) { heard.push_back(text); });
+  Debug::Log("main line");
+  EXPECT_EQ(heard, (std::vector<std::string>{"main line"})) << "the engine thread's line arrives at once";
+  std::thread([] { Debug::Log("worker line"); }).join();
+  EXPECT_EQ(heard.size(), 1u) << "a worker's line waits for the next frame";
+  engine.Frame(0.02);
+  EXPECT_EQ(heard.back(), "worker line");
+  Debug::logMessageReceived().Unsubscribe(id);
 }
 
 }  // namespace
