@@ -1,10 +1,10 @@
 #include "server/RoomServer.h"
 
-#include <algorithm>
-#include <chrono>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "engine/core/Log.h"
