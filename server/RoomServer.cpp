@@ -1,5 +1,8 @@
 #include "server/RoomServer.h"
 
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -23,6 +26,22 @@ constexpr size_t kMaxCallName = 128;
 std::string Clip(std::string s, size_t n) {
   if (s.size() > n) s.resize(n);
   return s;
+}
+
+// 128 random bits as hex: what a player proves its UserId with to the chat server.
+std::string NewChatTicket() {
+  uint8_t bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    std::random_device rd;
+    for (auto& b : bytes) b = static_cast<uint8_t>(rd());
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
+  }
+  return out;
 }
 
 // A well-formed message is read to its last byte.
@@ -224,6 +243,33 @@ void RoomServer::Refuse(const Peer& peer, const std::string& why) {
   engine::Debug::Log(engine::Str("[Server]: refused from peer ", peer.id, ": ", why));
 }
 
+const RoomServer::Peer* RoomServer::PeerOfUser(const std::string& userId) const {
+  if (userId.empty()) return nullptr;
+  for (auto& [id, p] : peers_)
+    if (p.greeted && p.userId == userId) return &p;
+  return nullptr;
+}
+
+bool RoomServer::VerifyChatTicket(const std::string& userId, const std::string& ticket) const {
+  std::lock_guard lock(mutex_);
+  const Peer* p = PeerOfUser(userId);
+  return p && !p->chatTicket.empty() && ticket.size() == p->chatTicket.size() &&
+         CRYPTO_memcmp(ticket.data(), p->chatTicket.data(), ticket.size()) == 0;
+}
+
+bool RoomServer::HasUser(const std::string& userId) const {
+  std::lock_guard lock(mutex_);
+  return PeerOfUser(userId) != nullptr;
+}
+
+std::optional<bool> RoomServer::IsRoomMember(const std::string& room, const std::string& userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(room);
+  if (it == rooms_.end()) return std::nullopt;
+  const Peer* p = PeerOfUser(userId);
+  return p != nullptr && p->room == room;
+}
+
 RoomServer::Peer* RoomServer::PeerOfActor(const Room& room, int actor) {
   for (auto& m : room.members)
     if (m.actor == actor) {
@@ -280,10 +326,12 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       std::snprintf(buf, sizeof buf, "%016llx",
                     static_cast<unsigned long long>((nextUser_++ * 0x9E3779B97F4A7C15ull) ^ userSalt_));
       peer.userId = buf;
+      peer.chatTicket = NewChatTicket();
       roomListDirty_ = true;  // the count of players online changed
       NetWriter w = Begin(Op::Welcome, 0);
       w.Str(peer.userId);
       w.I32(options_.maxViewsPerRoom);
+      w.Str(peer.chatTicket);
       SendTo(peer, w.bytes());
       return;
     }

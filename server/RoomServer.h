@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -76,11 +77,20 @@ class RoomServer {
   size_t ApproxMemoryBytes() const;
   double Now() const;
 
+  // For the chat server, which trusts a user id only with the ticket this server gave that
+  // connection in its welcome.
+  bool VerifyChatTicket(const std::string& userId, const std::string& ticket) const;
+  // Whether a connected player has this UserId (its private chat channel is then its own).
+  bool HasUser(const std::string& userId) const;
+  // Whether the player with that UserId is in the room; nullopt when no room has that name.
+  std::optional<bool> IsRoomMember(const std::string& room, const std::string& userId) const;
+
  private:
   struct Peer {
     engine::PeerId id = engine::kNoPeer;
     bool greeted = false;
     std::string userId;
+    std::string chatTicket;  // sent to this peer alone; never logged
     std::string nickname;
     double lastHeard = 0;
     double tokens = 0;
@@ -104,6 +114,7 @@ class RoomServer {
                   engine::NetChannel channel = engine::NetChannel::Reliable);
   void Fail(const Peer& peer, engine::proto::Op op, engine::RoomError code, const std::string& message);
   void Refuse(const Peer& peer, const std::string& why);
+  const Peer* PeerOfUser(const std::string& userId) const;
 
   void HandleCreate(Peer& peer, engine::NetReader& r);
   void Enter(Peer& peer, Room& room, bool created);

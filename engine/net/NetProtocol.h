@@ -73,7 +73,7 @@ enum class Op : uint8_t {
   TransferOwnership,  // i32 view id, i32 actor
 
   // server -> client
-  Welcome = 64,         // str user id, i32 max views per room
+  Welcome = 64,         // str user id, i32 max views per room, str chat ticket (only to that peer)
   Pong,                 // f64 client time
   Goodbye,              // u8 cause
   JoinedLobby,          //

@@ -124,6 +124,7 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
   retired_.push_back(std::move(transport_));
   peer_ = kNoPeer;
   welcomed_ = false;
+  chatTicket_.clear();
   queue_.clear();
   cause_ = cause;
   state_ = ClientState::Disconnected;
@@ -202,8 +203,10 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
     case Op::Welcome: {
       std::string id = r.Str();
       const int maxViews = r.I32();
+      std::string ticket = r.ok() && !r.AtEnd() ? r.Str() : std::string();
       if (!r.ok()) break;
       userId_ = std::move(id);
+      chatTicket_ = std::move(ticket);
       maxViewsPerRoom_ = maxViews;
       welcomed_ = true;
       serverOffset_ = serverTime - now;

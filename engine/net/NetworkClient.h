@@ -103,6 +103,9 @@ class NetworkClient {
   const std::string& NickName() const { return nickName_; }
   void SetNickName(const std::string& name);
   const std::string& UserId() const { return userId_; }
+  // The secret this connection proves its UserId with to the chat server (ChatClient::Connect);
+  // empty before the welcome and after the connection ends. Never shown or logged.
+  const std::string& ChatTicket() const { return chatTicket_; }
   // Local actor number in the room (0 outside).
   int ActorNumber() const { return actor_; }
   const CurrentRoom* room() const { return InRoom() ? &room_ : nullptr; }
@@ -221,6 +224,7 @@ class NetworkClient {
   bool welcomed_ = false;
   std::string nickName_;
   std::string userId_;
+  std::string chatTicket_;
   int actor_ = 0;
   CurrentRoom room_;
   std::vector<RoomInfo> roomList_;

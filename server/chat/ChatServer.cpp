@@ -69,6 +69,7 @@ void ChatServer::Stop() {
   transport_->Close();
   clients_.clear();
   channels_.clear();
+  signedInUsers_.clear();
   Debug::Log("[Chat]: stopped");
 }
 
@@ -122,6 +123,16 @@ void ChatServer::OnDisconnected(PeerId peer) {
   const std::vector<std::string> held(c.channels.begin(), c.channels.end());
   for (const auto& name : held) Unsubscribe(c, name);
   Debug::Log(Str("[Chat]: peer ", peer, c.signedIn ? Str(" (", c.userId, ")") : std::string(), " disconnected"));
+  Forget(peer);
+}
+
+void ChatServer::Forget(PeerId peer) {
+  auto it = clients_.find(peer);
+  if (it == clients_.end()) return;
+  if (it->second.signedIn) {
+    auto u = signedInUsers_.find(it->second.userId);
+    if (u != signedInUsers_.end() && --u->second <= 0) signedInUsers_.erase(u);
+  }
   clients_.erase(it);
 }
 
@@ -167,6 +178,7 @@ void ChatServer::HandleHello(Client& c, NetReader& r) {
   const std::string appVersion = r.Str();
   const std::string user = r.Str();
   const std::string region = r.Str();
+  const std::string ticket = r.ok() && !r.AtEnd() ? r.Str() : std::string();
   if (!r.ok()) return;
   auto refuse = [&](RefuseReason reason, const std::string& why) {
     NetWriter w;
@@ -177,13 +189,17 @@ void ChatServer::HandleHello(Client& c, NetReader& r) {
     Debug::LogWarning(Str("[Chat]: refused peer ", c.peer, ": ", why));
     const PeerId peer = c.peer;
     transport_->DisconnectPeer(peer);
-    clients_.erase(peer);
+    Forget(peer);
   };
   if (version != engine::chatproto::kVersion) return refuse(RefuseReason::BadVersion, "protocol version differs");
   if (!settings_.applicationId.empty() && app != settings_.applicationId)
     return refuse(RefuseReason::BadApplication, "unknown application id");
   if (!ValidName(user)) return refuse(RefuseReason::BadUserId, "user id missing or not valid");
+  // Anyone can type anyone's id; only the room server's ticket says the id is theirs.
+  if (identity_.verify && !identity_.verify(user, ticket))
+    return refuse(RefuseReason::BadTicket, Str("user id ", user, " not confirmed by its ticket"));
   c.signedIn = true;
+  ++signedInUsers_[user];
   c.userId = user;
   c.appVersion = appVersion;
   c.region = region;
@@ -208,6 +224,8 @@ void ChatServer::HandleSubscribe(Client& c, NetReader& r) {
   std::vector<std::string> fresh;  // channels this request joined
   for (const auto& name : names) {
     bool ok = ValidName(name);
+    if (ok) Prune(name);
+    if (ok && !MayHold(c, name)) ok = false;
     if (ok && c.channels.count(name)) {
       results.push_back(true);
       continue;
@@ -273,6 +291,36 @@ void ChatServer::HandleSubscribe(Client& c, NetReader& r) {
   }
 }
 
+bool ChatServer::MayHold(const Client& c, const std::string& name) const {
+  if (!identity_.verify) return true;
+  if (name == c.userId) return true;
+  // A user's private channel is named by its id: nobody else may listen in on it.
+  if (signedInUsers_.count(name)) return false;
+  return !identity_.channelAccess || identity_.channelAccess(name, c.userId) != ChannelAccess::Refused;
+}
+
+void ChatServer::Prune(const std::string& name) {
+  if (!identity_.verify) return;
+  auto ch = channels_.find(name);
+  if (ch == channels_.end()) return;
+  // Someone may have held the name before its room or user existed, or left the room since.
+  std::vector<PeerId> out;
+  for (PeerId p : ch->second.subscribers) {
+    auto it = clients_.find(p);
+    if (it != clients_.end() && !MayHold(it->second, name)) out.push_back(p);
+  }
+  for (PeerId p : out) {
+    Client& other = clients_[p];
+    if (!Unsubscribe(other, name)) continue;
+    NetWriter w;
+    w.U8(static_cast<uint8_t>(Op::Unsubscribed));
+    w.U32(1);
+    w.Str(name);
+    Send(p, w.bytes());
+    Debug::Log(Str("[Chat]: ", other.userId, " may no longer hold channel ", name));
+  }
+}
+
 bool ChatServer::Unsubscribe(Client& c, const std::string& name) {
   if (!c.channels.erase(name)) return false;
   auto ch = channels_.find(name);
@@ -330,6 +378,7 @@ void ChatServer::HandlePublish(Client& c, NetReader& r) {
   const std::string text = r.Str();
   if (!r.ok()) return;
   const auto op = static_cast<uint8_t>(Op::Publish);
+  Prune(name);
   if (!c.channels.count(name)) return Fail(c, op, Str("not subscribed to ", name));
   if (text.size() > settings_.maxMessageLength) return Fail(c, op, "message too long");
   if (!WithinRate(c)) return Fail(c, op, "too many messages");

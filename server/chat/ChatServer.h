@@ -25,6 +25,18 @@ struct ChatServerSettings {
   WordFilter words;
 };
 
+enum class ChannelAccess { Open, Allowed, Refused };
+
+// What the chat server asks of the room side, which knows who is who. Without verify every user id
+// is taken as the client gives it and every channel is open.
+struct ChatIdentityCheck {
+  // True when the ticket is the one the room server gave the player with that user id.
+  std::function<bool(const std::string& userId, const std::string& ticket)> verify;
+  // Who may hold a channel, beyond the chat server's own rule that a signed-in user's id names a
+  // channel for that user alone; for instance a room's channel is for its current members.
+  std::function<ChannelAccess(const std::string& channel, const std::string& userId)> channelAccess;
+};
+
 // The chat service: channels with history and subscriber limits, publishing, private messages.
 // The sender of every message is the user id its connection signed in with. Single-threaded: call
 // Service from one thread.
@@ -42,6 +54,7 @@ class ChatServer {
   size_t connectionCount() const { return clients_.size(); }
   size_t channelCount() const { return channels_.size(); }
   uint64_t droppedMessages() const { return dropped_; }
+  void SetIdentityCheck(ChatIdentityCheck check) { identity_ = std::move(check); }
   // Seconds; a test may drive the rate limit with its own clock.
   void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -74,6 +87,10 @@ class ChatServer {
   void HandlePublish(Client& c, engine::NetReader& r);
   void HandlePrivate(Client& c, engine::NetReader& r);
   bool Unsubscribe(Client& c, const std::string& channel);
+  bool MayHold(const Client& c, const std::string& channel) const;
+  // Drops, with notice, the subscribers of a channel who may no longer hold it.
+  void Prune(const std::string& channel);
+  void Forget(engine::PeerId peer);
   bool WithinRate(Client& c);
   void Fail(Client& c, uint8_t op, const std::string& message);
   void Send(engine::PeerId peer, const std::vector<uint8_t>& bytes);
@@ -84,6 +101,8 @@ class ChatServer {
   std::unordered_map<engine::PeerId, Client> clients_;
   std::map<std::string, Channel> channels_;
   std::function<double()> clock_;
+  ChatIdentityCheck identity_;
+  std::map<std::string, int> signedInUsers_;  // verified user id -> its connections
   uint64_t dropped_ = 0;
   bool running_ = false;
 };

@@ -8,6 +8,21 @@ namespace server {
 using engine::Debug;
 using engine::Str;
 
+ChatIdentityCheck RoomIdentityCheck(const RoomServer& rooms) {
+  ChatIdentityCheck check;
+  check.verify = [&rooms](const std::string& userId, const std::string& ticket) {
+    return rooms.VerifyChatTicket(userId, ticket);
+  };
+  check.channelAccess = [&rooms](const std::string& channel, const std::string& userId) {
+    // Another player's id: its private channel (the chat server lets its owner through first).
+    if (channel != userId && rooms.HasUser(channel)) return ChannelAccess::Refused;
+    if (auto member = rooms.IsRoomMember(channel, userId))
+      return *member ? ChannelAccess::Allowed : ChannelAccess::Refused;
+    return ChannelAccess::Open;
+  };
+  return check;
+}
+
 ServerHost::ServerHost(TransportFactory factory) : factory_(std::move(factory)) {
   if (!factory_) factory_ = [] { return std::make_unique<engine::EnetTransport>(); };
 }
@@ -32,6 +47,7 @@ bool ServerHost::Start(const HostOptions& options) {
   room.lobbyInterval = options.lobbyInterval;
   rooms_ = std::make_unique<RoomServer>(factory_());
   chat_ = std::make_unique<ChatServer>(factory_(), std::move(chat));
+  chat_->SetIdentityCheck(RoomIdentityCheck(*rooms_));
   if (!chat_->Start(options.bind, options.chatPort) || !rooms_->StartThread(room)) {
     Debug::LogError(Str("[Host]: cannot start on ", options.bind, " ports ", options.port, "/", options.chatPort));
     rooms_->Stop();

@@ -24,6 +24,10 @@ struct HostOptions {
   std::string chatApplicationId;
 };
 
+// Chat identities as the room server knows them: a user id needs the ticket of its room
+// connection, a player's id names its private channel, and a room's channel is for its members.
+ChatIdentityCheck RoomIdentityCheck(const RoomServer& rooms);
+
 // The room server and the chat server together, each serviced on a thread of its own: the body
 // of tinker-server and of the server the game runs inside itself.
 class ServerHost {

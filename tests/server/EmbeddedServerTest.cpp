@@ -52,12 +52,13 @@ TEST(EmbeddedServer, StartsWithoutAnAddressServesAClientAndStops) {
   ChatEvents events;
   ChatClient chat(&events);
   chat.SetServer(address.host, address.chatPort);
-  chat.Connect("tinker", "1.0", "Solo");
   auto step = [&] {
     client.Service();
     chat.Service();
   };
-  ASSERT_TRUE(PumpUntil(step, [&] { return client.IsConnected() && chat.CanChat(); }));
+  ASSERT_TRUE(PumpUntil(step, [&] { return client.IsConnected(); }));
+  chat.Connect("tinker", "1.0", client.UserId(), client.ChatTicket());
+  ASSERT_TRUE(PumpUntil(step, [&] { return chat.CanChat(); }));
   ASSERT_TRUE(client.CreateRoom("Home", {}));
   ASSERT_TRUE(PumpUntil(step, [&] { return client.InRoom(); }));
   chat.Subscribe({"Home"}, 25, {8, true});

@@ -102,13 +102,18 @@ TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
   ChatClientListener quiet;
   ChatClient chat(&quiet);
   chat.SetServer("127.0.0.1", static_cast<uint16_t>(chatPort));
-  chat.Connect("tinker", "1.0", "Anna");
   auto step = [&] {
     a.Service();
     b.Service();
     chat.Service();
   };
-  ASSERT_TRUE(PumpUntil(step, [&] { return a.IsConnected() && b.IsConnected() && chat.CanChat(); }));
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.IsConnected() && b.IsConnected(); }));
+  // The dedicated server checks chat identities: only Anna's own ticket signs her in.
+  chat.Connect("tinker", "1.0", a.UserId(), b.ChatTicket());
+  ASSERT_TRUE(PumpUntil(step, [&] { return chat.State() == ChatState::Disconnected; }));
+  EXPECT_EQ(chat.DisconnectedCause(), ChatDisconnectCause::InvalidAuthentication);
+  chat.Connect("tinker", "1.0", a.UserId(), a.ChatTicket());
+  ASSERT_TRUE(PumpUntil(step, [&] { return chat.CanChat(); }));
   RoomOptions options;
   options.maxPlayers = 4;
   ASSERT_TRUE(a.CreateRoom("Shared", options));

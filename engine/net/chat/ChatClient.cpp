@@ -87,7 +87,8 @@ void ChatClient::SetState(ChatState s) {
   if (listener_) listener_->OnChatStateChange(s);
 }
 
-bool ChatClient::Connect(const std::string& appId, const std::string& appVersion, const std::string& userId) {
+bool ChatClient::Connect(const std::string& appId, const std::string& appVersion, const std::string& userId,
+                         const std::string& ticket) {
   if (state_ == ChatState::ConnectingToFrontEnd || state_ == ChatState::ConnectedToFrontEnd) return false;
   if (userId.empty() || userId.size() > chatproto::kMaxNameLength) {
     if (listener_) listener_->DebugReturn("Chat: user id missing or too long");
@@ -99,6 +100,7 @@ bool ChatClient::Connect(const std::string& appId, const std::string& appVersion
   appId_ = appId;
   appVersion_ = appVersion;
   userId_ = userId;
+  ticket_ = ticket;
   cause_ = ChatDisconnectCause::None;
   peer_ = transport_ ? transport_->Connect(address_, port_) : kNoPeer;
   if (peer_ == kNoPeer) {
@@ -152,6 +154,7 @@ void ChatClient::Service() {
           w.Str(appVersion_);
           w.Str(userId_);
           w.Str(region_);
+          w.Str(ticket_);
           SendOp(w.bytes());
         }
         break;

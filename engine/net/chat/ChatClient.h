@@ -85,7 +85,10 @@ class ChatClient {
   void SetChatRegion(const std::string& region) { region_ = region; }
   const std::string& chatRegion() const { return region_; }
 
-  bool Connect(const std::string& appId, const std::string& appVersion, const std::string& userId);
+  // userId is the room connection's UserId and ticket its ChatTicket (NetworkClient); a server that
+  // checks identities refuses any other pair. The ticket is sent only to the chat server.
+  bool Connect(const std::string& appId, const std::string& appVersion, const std::string& userId,
+               const std::string& ticket = {});
   void Disconnect(ChatDisconnectCause cause = ChatDisconnectCause::DisconnectByClientLogic);
   // Sends and receives; callbacks run inside.
   void Service();
@@ -118,7 +121,7 @@ class ChatClient {
   std::string address_ = "127.0.0.1";
   uint16_t port_ = 0;
   std::string region_;
-  std::string appId_, appVersion_, userId_;
+  std::string appId_, appVersion_, userId_, ticket_;
   ChatState state_ = ChatState::Uninitialized;
   ChatDisconnectCause cause_ = ChatDisconnectCause::None;
   bool helloPending_ = false;

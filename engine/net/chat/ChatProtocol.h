@@ -13,7 +13,9 @@ constexpr size_t kMaxChannelsPerRequest = 32;
 // server writes the user id that the connection signed in with.
 enum class Op : uint8_t {
   // client -> server
-  Hello = 1,      // u16 version, str app id, str app version, str user id, str region
+  // The ticket is the one the room server gave this player's room connection; a server that
+  // checks identities refuses a user id without its ticket.
+  Hello = 1,      // u16 version, str app id, str app version, str user id, str region[, str ticket]
   Subscribe = 2,  // u32 n, n x str channel, i32 history (-1 all), i32 max subscribers (0 any), bool publish subscribers
   Unsubscribe = 3,  // u32 n, n x str channel
   Publish = 4,      // str channel, str text
@@ -36,6 +38,7 @@ enum class RefuseReason : uint8_t {
   BadApplication = 2,
   BadUserId = 3,
   ServerFull = 4,
+  BadTicket = 5,
 };
 
 }  // namespace engine::chatproto
