@@ -6,11 +6,15 @@
 namespace engine {
 
 void NetworkSystem::ReadInput() {
+  Network::AdoptSceneViews(client);
+  client.Service();
+}
+
+void Network::AdoptSceneViews(NetworkClient& client) {
   for (auto& [id, component] : SceneViews::All()) {
     auto* view = dynamic_cast<NetworkView*>(component);
     if (view && view->client() != &client && !client.FindView(id)) client.RegisterSceneView(view, id);
   }
-  client.Service();
 }
 
 NetworkClient& Network::Install(Engine& engine) {

@@ -30,6 +30,8 @@ struct Network {
   static void ResumeDispatch() {
     if (Main()) Main()->ResumeDispatch();
   }
+  // Binds the views scenes registered with SceneViews that `client` does not have yet.
+  static void AdoptSceneViews(NetworkClient& client);
   static bool RegisterSceneView(NetworkView* view, int viewId) {
     return Main() && Main()->RegisterSceneView(view, viewId);
   }

@@ -195,4 +195,22 @@ TEST(Lobby, MastersLevelLoadReachesEveryMemberAndAJoiner) {
   ASSERT_TRUE(rig.Until([&] { return joiner.client->InRoom(); }));
   EXPECT_EQ(loads["joiner"], std::vector<std::string>{"Island"});
   EXPECT_EQ(loads["member"].size(), 1u);  // no reload for others
+
+  // Starting again on the level already loaded reloads it everywhere.
+  loads.clear();
+  hostSync.LoadLevel("Island");
+  ASSERT_TRUE(rig.Until([&] { return loads["member"].size() == 1 && loads["joiner"].size() == 1; }));
+  rig.Settle();
+  for (const char* who : {"host", "member", "manual", "joiner"})
+    EXPECT_EQ(loads[who], std::vector<std::string>{"Island"}) << who;
+  EXPECT_EQ(hostSync.roomLevel(), "Island");
+  EXPECT_EQ(joinerSync.roomLoadNumber(), 2);
+
+  // A new master carries the count on: its first load still reaches the others.
+  loads.clear();
+  host.client->LeaveRoom();
+  ASSERT_TRUE(rig.Until([&] { return member.client->IsMasterClient(); }));
+  memberSync.LoadLevel("Island");
+  ASSERT_TRUE(rig.Until([&] { return loads["joiner"].size() == 1 && loads["manual"].size() == 1; }));
+  EXPECT_EQ(memberSync.roomLoadNumber(), 3);
 }
