@@ -1,6 +1,7 @@
 #include "game/shell/DialogWindow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Singleton.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 
@@ -16,12 +17,7 @@ GraphicRaycaster* DialogWindow::raycaster() {
 }
 
 void DialogWindow::Start() {
-  if (Instance && Instance.get() != this) {
-    Object::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(Instance, this)) return;
   if (GraphicRaycaster* r = raycaster()) r->SetEnabled(false);
   if (fade) fade->ForceClose(false);
   StartRoutine(Pump());

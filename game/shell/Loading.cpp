@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Singleton.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Hints.h"
 #include "game/shell/ShellLinks.h"
@@ -25,12 +26,7 @@ Hints* Loading::hints() {
 bool Loading::active() const { return fade && fade->active; }
 
 void Loading::Start() {
-  if (Instance && Instance.get() != this) {
-    Object::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(Instance, this)) return;
   if (GraphicRaycaster* r = raycaster()) r->SetEnabled(false);
   if (fade) fade->ForceClose(false);
 }

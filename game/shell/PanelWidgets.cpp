@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Singleton.h"
 #include "game/shell/ShellLinks.h"
 
 namespace game {
@@ -61,12 +62,7 @@ Routine CanvasGroupTab::Slide(bool show) {
 Ref<CanvasSingleton> CanvasSingleton::Instance;
 
 void CanvasSingleton::Start() {
-  if (Instance && Instance.get() != this) {
-    Object::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(Instance, this)) return;
 }
 
 void GUIAnimation::Begin() {

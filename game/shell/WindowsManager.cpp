@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Singleton.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 
@@ -15,12 +16,7 @@ using namespace engine;
 Ref<WindowsManager> WindowsManager::Instance;
 
 void WindowsManager::Awake() {
-  if (Instance && Instance.get() != this) {
-    Object::Destroy(gameObject());
-    return;
-  }
-  Instance = this;
-  Object::DontDestroyOnLoad(gameObject());
+  if (!KeepFirstInstance(Instance, this)) return;
 }
 
 void WindowsManager::Prune() {
