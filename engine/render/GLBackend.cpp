@@ -216,6 +216,13 @@ GLuint Link(const char* vs, const char* fs) {
 
 int KindOf(ShaderKind k) { return int(k); }
 
+// Reads the window's back buffer, bottom row first.
+void ReadBackBuffer(int width, int height, Color32* out) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
+
 // Draws a batch's copies with the current program: one instanced call, or one call per copy.
 int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint instancedLoc, GLint modelLoc) {
   const GLsizei indices = GLsizei(b.mesh->indexCount());
@@ -282,6 +289,11 @@ struct GLBackend::Impl {
   GLuint uiVao = 0, uiVbo = 0;
   std::shared_ptr<Texture2D> white = Texture2D::whiteTexture();
   GLint U(const char* name) const { return glGetUniformLocation(mesh, name); }
+  // A missing or not yet uploaded texture samples as white.
+  GLuint TextureOrWhite(Texture* tex) const {
+    const GLuint name = tex ? tex->GLHandle() : 0;
+    return name ? name : white->GLHandle();
+  }
 };
 
 GLBackend::GLBackend(std::function<void()> swap) : impl_(std::make_unique<Impl>()), swap_(std::move(swap)) {
@@ -349,9 +361,7 @@ void GLBackend::BeginFrame(int width, int height) {
 void GLBackend::EndFrame() {
   if (captureFrames) {
     captured_.resize(size_t(width_) * height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, captured_.data());
+    ReadBackBuffer(width_, height_, captured_.data());
   }
   if (swap_) swap_();
 }
@@ -359,9 +369,7 @@ void GLBackend::EndFrame() {
 std::vector<Color32> GLBackend::ReadPixels(int width, int height) {
   if (captureFrames && !captured_.empty()) return captured_;
   std::vector<Color32> px(size_t(width) * height);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  ReadBackBuffer(width, height, px.data());
   return px;
 }
 
@@ -483,9 +491,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
       tex = m->GetTexture("_Texture");
       texName = "_Texture";
     }
-    GLuint name = tex ? tex->GLHandle() : 0;
-    if (!name) name = I.white->GLHandle();
-    glBindTexture(GL_TEXTURE_2D, name);
+    glBindTexture(GL_TEXTURE_2D, I.TextureOrWhite(tex.get()));
     const Vector2 s = m ? m->GetTextureScale(texName) : Vector2(1, 1), o = m ? m->GetTextureOffset(texName) : Vector2();
     glUniform4f(I.U("uST"), s.x, s.y, o.x, o.y);
   };
@@ -557,9 +563,7 @@ void GLBackend::DrawUI(const UIVertex* v, size_t count, Texture* texture, const 
   glUniform2f(glGetUniformLocation(I.ui, "uScreen"), float(screenWidth), float(screenHeight));
   glUniform1i(glGetUniformLocation(I.ui, "uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
-  GLuint name = texture ? texture->GLHandle() : 0;
-  if (!name) name = I.white->GLHandle();
-  glBindTexture(GL_TEXTURE_2D, name);
+  glBindTexture(GL_TEXTURE_2D, I.TextureOrWhite(texture));
   glBindVertexArray(I.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(UIVertex)), v, GL_STREAM_DRAW);
