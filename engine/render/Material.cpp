@@ -69,28 +69,36 @@ void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
   ++version_;
 }
 
-Vector2 Material::GetTextureOffset(std::string_view name) const {
+Vector4 Material::TextureST(std::string_view name) const {
   auto it = st_.find(Canonical(name));
-  return it == st_.end() ? Vector2() : Vector2(it->second.z, it->second.w);
+  return it == st_.end() ? Vector4(1, 1, 0, 0) : it->second;
+}
+
+Vector4& Material::TextureSTForChange(std::string_view name) {
+  ++version_;
+  return st_.try_emplace(Canonical(name), Vector4(1, 1, 0, 0)).first->second;
+}
+
+Vector2 Material::GetTextureOffset(std::string_view name) const {
+  const Vector4 st = TextureST(name);
+  return Vector2(st.z, st.w);
 }
 
 void Material::SetTextureOffset(std::string_view name, Vector2 v) {
-  auto [it, fresh] = st_.try_emplace(Canonical(name), Vector4(1, 1, 0, 0));
-  it->second.z = v.x;
-  it->second.w = v.y;
-  ++version_;
+  Vector4& st = TextureSTForChange(name);
+  st.z = v.x;
+  st.w = v.y;
 }
 
 Vector2 Material::GetTextureScale(std::string_view name) const {
-  auto it = st_.find(Canonical(name));
-  return it == st_.end() ? Vector2(1, 1) : Vector2(it->second.x, it->second.y);
+  const Vector4 st = TextureST(name);
+  return Vector2(st.x, st.y);
 }
 
 void Material::SetTextureScale(std::string_view name, Vector2 v) {
-  auto [it, fresh] = st_.try_emplace(Canonical(name), Vector4(1, 1, 0, 0));
-  it->second.x = v.x;
-  it->second.y = v.y;
-  ++version_;
+  Vector4& st = TextureSTForChange(name);
+  st.x = v.x;
+  st.y = v.y;
 }
 
 bool Material::HasProperty(std::string_view name) const {

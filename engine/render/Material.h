@@ -62,6 +62,9 @@ class Material : public Object {
 
  private:
   static std::string Canonical(std::string_view name);
+  // A texture's scale and offset, unscaled and unmoved until set.
+  Vector4 TextureST(std::string_view name) const;
+  Vector4& TextureSTForChange(std::string_view name);
   ShaderKind shader_;
   std::map<std::string, Color, std::less<>> colors_;
   std::map<std::string, float, std::less<>> floats_;
