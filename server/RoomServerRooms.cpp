@@ -150,21 +150,18 @@ void RoomServer::RemoveFromRoom(Peer& peer) {
 }
 
 void RoomServer::HandleInstantiate(Peer& peer, Room& room, NetReader& r) {
-  std::string path = r.Str();
-  float p[3], q[4];
-  for (float& f : p) f = r.F32();
-  for (float& f : q) f = r.F32();
-  NetValue ids, data;
-  r.Value(ids);
-  r.Value(data);
-  if (r.ok() && (!ids.Is<std::vector<int32_t>>() || !data.Is<engine::NetList>())) r.Fail("instantiate fields mistyped");
+  engine::InstantiateFields f;
+  engine::ReadInstantiate(r, f);
+  if (r.ok() && (!f.ids.Is<std::vector<int32_t>>() || !f.data.Is<engine::NetList>()))
+    r.Fail("instantiate fields mistyped");
   if (!Complete(r)) return;
-  const auto& viewIds = *ids.As<std::vector<int32_t>>();
+  const std::string& path = f.path;
+  const auto& viewIds = *f.ids.As<std::vector<int32_t>>();
 
   auto reject = [&](const std::string& why) {
     Refuse(peer, why);
     NetWriter w = Begin(Op::InstantiateRejected, 0);
-    w.Value(ids);
+    w.Value(f.ids);
     SendTo(peer, w.bytes());
   };
   if (path.empty() || path.size() > 256) return reject("instantiate with a bad template path");
@@ -190,11 +187,7 @@ void RoomServer::HandleInstantiate(Peer& peer, Room& room, NetReader& r) {
     room.owners[id] = peer.actor;
   }
   NetWriter w = Begin(Op::Instantiated, peer.actor);
-  w.Str(path);
-  for (float f : p) w.F32(f);
-  for (float f : q) w.F32(f);
-  w.Value(ids);
-  w.Value(data);
+  engine::WriteInstantiate(w, f);
   room.cache.push_back({{viewIds.begin(), viewIds.end()}, w.bytes(), true});
   SendToRoom(room, w.bytes(), peer.actor);
 }

@@ -44,4 +44,24 @@ bool ReadProperties(NetReader& r, NetProperties& props) {
   return r.ok();
 }
 
+void WriteInstantiate(NetWriter& w, const InstantiateFields& f) {
+  w.Str(f.path);
+  w.F32(f.position.x), w.F32(f.position.y), w.F32(f.position.z);
+  w.F32(f.rotation.x), w.F32(f.rotation.y), w.F32(f.rotation.z), w.F32(f.rotation.w);
+  w.Value(f.ids);
+  w.Value(f.data);
+}
+
+bool ReadInstantiate(NetReader& r, InstantiateFields& f) {
+  f.path = r.Str();
+  float p[3], q[4];
+  for (float& v : p) v = r.F32();
+  for (float& v : q) v = r.F32();
+  f.position = Vector3(p[0], p[1], p[2]);
+  f.rotation = Quaternion::FromXYZW(q[0], q[1], q[2], q[3]);
+  r.Value(f.ids);
+  r.Value(f.data);
+  return r.ok();
+}
+
 }  // namespace engine

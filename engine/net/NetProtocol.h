@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/net/NetCodec.h"
 
 namespace engine {
@@ -42,6 +43,17 @@ enum class RoomError : int16_t {
 using NetProperties = std::map<std::string, NetValue>;
 void WriteProperties(NetWriter& w, const NetProperties& props);
 bool ReadProperties(NetReader& r, NetProperties& props);
+
+// The fields of Instantiate, which the server forwards unchanged as Instantiated. The reader checks
+// only the layout: what `ids` and `data` hold is the receiver's to check.
+struct InstantiateFields {
+  std::string path;
+  Vector3 position;
+  Quaternion rotation;
+  NetValue ids, data;
+};
+void WriteInstantiate(NetWriter& w, const InstantiateFields& f);
+bool ReadInstantiate(NetReader& r, InstantiateFields& f);
 
 namespace proto {
 

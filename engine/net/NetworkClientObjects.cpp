@@ -126,32 +126,22 @@ GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& p
   }
   roomViewCount_ += static_cast<int>(ids.size());
   NetWriter w = Op0(Op::Instantiate);
-  w.Str(path);
-  w.F32(position.x), w.F32(position.y), w.F32(position.z);
-  w.F32(rotation.x), w.F32(rotation.y), w.F32(rotation.z), w.F32(rotation.w);
-  w.Value(NetValue(ids));
-  w.Value(NetValue(std::move(data)));
+  WriteInstantiate(w, {path, position, rotation, NetValue(ids), NetValue(std::move(data))});
   Send(w);
   return go;
 }
 
 void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
-  std::string path = r.Str();
-  float p[3], q[4];
-  for (float& f : p) f = r.F32();
-  for (float& f : q) f = r.F32();
-  NetValue ids, data;
-  r.Value(ids);
-  r.Value(data);
-  auto* idList = ids.As<std::vector<int32_t>>();
-  if (!r.ok() || !idList || !data.Is<NetList>()) {
+  InstantiateFields f;
+  ReadInstantiate(r, f);
+  const std::string& path = f.path;
+  auto* idList = f.ids.As<std::vector<int32_t>>();
+  if (!r.ok() || !idList || !f.data.Is<NetList>()) {
     ++droppedMessages;
     return;
   }
   roomViewCount_ += static_cast<int>(idList->size());
-  GameObject* go = instantiateTemplate ? instantiateTemplate(path, Vector3(p[0], p[1], p[2]),
-                                                             Quaternion::FromXYZW(q[0], q[1], q[2], q[3]))
-                                       : nullptr;
+  GameObject* go = instantiateTemplate ? instantiateTemplate(path, f.position, f.rotation) : nullptr;
   if (!go) {
     Debug::LogError(Str("[Net]: cannot build \"", path, "\" for view ", idList->front()));
     return;
@@ -169,7 +159,7 @@ void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
     }
     Bind(*views[i], id, owner, sender);
     views[i]->rootViewId_ = idList->front();
-    views[i]->instantiationData = *data.As<NetList>();
+    views[i]->instantiationData = *f.data.As<NetList>();
   }
 }
 
