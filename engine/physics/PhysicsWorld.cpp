@@ -19,6 +19,12 @@ namespace {
 Engine* g_cachedEngine = nullptr;
 PhysicsWorld* g_cachedWorld = nullptr;
 
+// Shapes are built at the size of the world scale, mirrored or not; a change of it rebuilds them.
+Vector3 ShapeScale(const Transform* t) {
+  const Vector3 s = t->lossyScale();
+  return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+}
+
 bool IsStaticObject(const btCollisionObject* o) {
   const int f = o->getCollisionFlags();
   return (f & btCollisionObject::CF_STATIC_OBJECT) && !(f & btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -334,8 +340,7 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
 
 void PhysicsWorld::BuildShape(Collider* c) {
   auto& rt = *c->rt_;
-  Vector3 s = c->transform()->lossyScale();
-  s = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
+  const Vector3 s = ShapeScale(c->transform());
   rt.shape = c->CreateShape(s);
   rt.shapeScale = s;
   rt.shapeDirty = false;
@@ -533,9 +538,7 @@ void PhysicsWorld::Sync() {
       Transform* t = c->transform();
       if (crt.poseVersion == t->poseVersion() && !crt.shapeDirty) continue;
       crt.poseVersion = t->poseVersion();
-      Vector3 s = t->lossyScale();
-      s = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
-      if (crt.shapeDirty || s != crt.shapeScale) {
+      if (crt.shapeDirty || ShapeScale(t) != crt.shapeScale) {
         BuildShape(c);
         rt.compoundDirty = true;
         continue;
@@ -562,9 +565,7 @@ void PhysicsWorld::Sync() {
     Transform* t = c->transform();
     if (rt.poseVersion == t->poseVersion() && !rt.shapeDirty) continue;
     rt.poseVersion = t->poseVersion();
-    Vector3 s = t->lossyScale();
-    s = Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
-    if (rt.shapeDirty || s != rt.shapeScale) {
+    if (rt.shapeDirty || ShapeScale(t) != rt.shapeScale) {
       MarkColliderDirty(c);
       continue;
     }
