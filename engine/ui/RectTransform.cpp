@@ -88,33 +88,21 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
   Push();
 }
 
-void RectTransform::SetAnchorMin(const Vector2& v) {
+// The anchored position is read first, so a move made through the plain transform carries over.
+void RectTransform::ChangeLayout(Vector2& field, const Vector2& v) {
   anchoredPosition();
-  anchorMin_ = v;
+  field = v;
   Push();
   ChildrenChanged();
 }
 
-void RectTransform::SetAnchorMax(const Vector2& v) {
-  anchoredPosition();
-  anchorMax_ = v;
-  Push();
-  ChildrenChanged();
-}
+void RectTransform::SetAnchorMin(const Vector2& v) { ChangeLayout(anchorMin_, v); }
 
-void RectTransform::SetPivot(const Vector2& v) {
-  anchoredPosition();
-  pivot_ = v;
-  Push();
-  ChildrenChanged();
-}
+void RectTransform::SetAnchorMax(const Vector2& v) { ChangeLayout(anchorMax_, v); }
 
-void RectTransform::SetSizeDelta(const Vector2& v) {
-  anchoredPosition();
-  sizeDelta_ = v;
-  Push();
-  ChildrenChanged();
-}
+void RectTransform::SetPivot(const Vector2& v) { ChangeLayout(pivot_, v); }
+
+void RectTransform::SetSizeDelta(const Vector2& v) { ChangeLayout(sizeDelta_, v); }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + sizeDelta_ * (Vector2::one - pivot_); }

@@ -66,6 +66,7 @@ class RectTransform final : public Component {
   Vector2 AnchorReference() const;
   void Push() const;
   void ChildrenChanged() const;
+  void ChangeLayout(Vector2& field, const Vector2& v);
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
