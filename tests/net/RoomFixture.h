@@ -21,13 +21,18 @@ class RoomFixture : public testing_support::TestWorld {
     net = engine::MemoryNetwork::Create();
     net->SetClock([this] { return now; });
     engine::NetworkClient::isReachedMax = false;
+    savedBuilder = engine::NetworkClient::instantiateTemplate;
   }
   void TearDown() override {
     clients.clear();
     server.reset();
-    engine::NetworkClient::instantiateTemplate = nullptr;
+    // Tests swap the builder; the next test gets the game's own (the template registry) back.
+    engine::NetworkClient::instantiateTemplate = savedBuilder;
     TestWorld::TearDown();
   }
+
+  std::function<engine::GameObject*(const std::string&, const engine::Vector3&, const engine::Quaternion&)>
+      savedBuilder;
 
   void StartServer(server::ServerOptions options = {}) {
     options.clock = [this] { return now; };
