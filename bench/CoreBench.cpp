@@ -30,8 +30,8 @@ void BM_FrameWithBehaviours(benchmark::State& state) {
   for (int i = 0; i < n; ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
   world.Frame(0.02);
   for (auto _ : state) world.Frame(0.02);
-  state.counters["ns_per_object"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithBehaviours)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -43,8 +43,8 @@ void BM_ResumeRoutines(benchmark::State& state) {
   for (int i = 0; i < n; ++i) w->StartRoutine(w->Loop());
   world.Frame(0.02);
   for (auto _ : state) world.Frame(0.02);
-  state.counters["ns_per_routine"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResumeRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

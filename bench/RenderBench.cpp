@@ -32,7 +32,9 @@ void BlockFrames(benchmark::State& state, bool instanced) {
   engine::GameObject::Create("sun")->AddComponent<engine::Light>()->transform()->SetEulerAngles({50, 30, 0});
   auto mat = std::make_shared<engine::Material>();
   for (int i = 0; i < 10000; ++i)
-    engine::CreatePrimitive("Cube", mat)->transform()->SetPosition({float(i % 100) - 50.f, float(i / 2500), float((i / 100) % 25) * 2.f});
+    engine::CreatePrimitive("Cube", mat)
+        ->transform()
+        ->SetPosition({float(i % 100) - 50.f, float(i / 2500), float((i / 100) % 25) * 2.f});
   world.Frame(1.0 / 60);
   for (auto _ : state) {
     world.Frame(1.0 / 60);

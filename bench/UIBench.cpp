@@ -25,8 +25,8 @@ void BM_BuildDrawList(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BuildGrid(n);
   for (auto _ : state) benchmark::DoNotOptimize(engine::UIRenderer::current()->BuildDrawList().quads.size());
-  state.counters["ns_per_button"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_button"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildDrawList)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -37,8 +37,8 @@ void BM_Raycast(benchmark::State& state) {
   engine::Canvas::ForceUpdateCanvases();
   auto* events = engine::EventSystem::current();
   for (auto _ : state) benchmark::DoNotOptimize(events->RaycastAll({640.f, 360.f}).size());
-  state.counters["ns_per_button"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_button"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Raycast)->Arg(200)->Unit(benchmark::kMicrosecond);
 

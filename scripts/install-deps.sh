@@ -8,7 +8,7 @@ packages=(
   libbullet-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
   libopenal-dev libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libzip-dev libsqlite3-dev libssl-dev
+  libzip-dev libsqlite3-dev libssl-dev clang-format
 )
 
 missing=()

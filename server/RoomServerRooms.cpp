@@ -51,7 +51,8 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
     if (!v.isNull()) room.properties[k] = v;
   room.lobbyKeys = *keys.As<std::vector<std::string>>();
   room.password = TakePassword(room.properties);
-  engine::Debug::Log(engine::Str("[Server]: room ", name, " created by peer ", peer.id, room.password.set ? " (password)" : ""));
+  engine::Debug::Log(
+      engine::Str("[Server]: room ", name, " created by peer ", peer.id, room.password.set ? " (password)" : ""));
   Enter(peer, room, true);
 }
 

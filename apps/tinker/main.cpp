@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -134,9 +134,10 @@ void BuildTestScene() {
     Vector3 at;
     Color color;
   };
-  const Block blocks[] = {{"Cube", {-2, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)}, {"Cube", {-1, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)},
-                          {"Wedge", {0, 0.5f, 0}, Color(0.95f, 0.8f, 0.2f)}, {"Cube", {1.5f, 0.5f, 1}, Color(0.2f, 0.45f, 0.9f)},
-                          {"Corner", {1.5f, 1.5f, 1}, Color(0.2f, 0.8f, 0.5f)}, {"Cylinder", {3, 1, -0.5f}, Color(0.8f, 0.8f, 0.85f)}};
+  const Block blocks[] = {
+      {"Cube", {-2, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)},    {"Cube", {-1, 0.5f, 0}, Color(0.9f, 0.25f, 0.2f)},
+      {"Wedge", {0, 0.5f, 0}, Color(0.95f, 0.8f, 0.2f)},    {"Cube", {1.5f, 0.5f, 1}, Color(0.2f, 0.45f, 0.9f)},
+      {"Corner", {1.5f, 1.5f, 1}, Color(0.2f, 0.8f, 0.5f)}, {"Cylinder", {3, 1, -0.5f}, Color(0.8f, 0.8f, 0.85f)}};
   for (auto& b : blocks) {
     auto m = std::make_shared<Material>();
     m->SetColor(b.color);
@@ -171,8 +172,8 @@ void ShowControlsKit() {
     place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, h * 0.35f, w * 0.45f - margin, h * 0.55f);
     place(kit.Add("Jump", KitControlType::Button), w - margin - button, margin, button, button);
     place(kit.Add("Action", KitControlType::Button), w - 2.f * (margin + button), margin, button, button);
-    place(kit.Add("Pause", KitControlType::Button), w - margin - button * 0.6f, h - margin - button * 0.6f, button * 0.6f,
-          button * 0.6f);
+    place(kit.Add("Pause", KitControlType::Button), w - margin - button * 0.6f, h - margin - button * 0.6f,
+          button * 0.6f, button * 0.6f);
   }
   KitView::Create();
 }

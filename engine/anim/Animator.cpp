@@ -74,9 +74,12 @@ void Animator::BuildHumanoidRig() {
   const HumanBodyBones none = HumanBodyBones::LastBone;
   using H = HumanBodyBones;
   const B rig[] = {
-      {H::Hips, none, "Hips", {0, 0.95f, 0}},          {H::Spine, H::Hips, "Spine", {0, 0.15f, 0}},
-      {H::Chest, H::Spine, "Chest", {0, 0.2f, 0}},      {H::Neck, H::Chest, "Neck", {0, 0.2f, 0}},
-      {H::Head, H::Neck, "Head", {0, 0.1f, 0}},         {H::LeftUpperArm, H::Chest, "LeftUpperArm", {-0.2f, 0.15f, 0}},
+      {H::Hips, none, "Hips", {0, 0.95f, 0}},
+      {H::Spine, H::Hips, "Spine", {0, 0.15f, 0}},
+      {H::Chest, H::Spine, "Chest", {0, 0.2f, 0}},
+      {H::Neck, H::Chest, "Neck", {0, 0.2f, 0}},
+      {H::Head, H::Neck, "Head", {0, 0.1f, 0}},
+      {H::LeftUpperArm, H::Chest, "LeftUpperArm", {-0.2f, 0.15f, 0}},
       {H::LeftLowerArm, H::LeftUpperArm, "LeftLowerArm", {0, -0.28f, 0}},
       {H::LeftHand, H::LeftLowerArm, "LeftHand", {0, -0.26f, 0}},
       {H::RightUpperArm, H::Chest, "RightUpperArm", {0.2f, 0.15f, 0}},
@@ -109,7 +112,8 @@ Transform* Animator::GetBoneTransform(HumanBodyBones bone) const {
 
 void Animator::LateUpdate() {
   if (cullingMode == AnimatorCullingMode::CullCompletely && !gameObject()->activeInHierarchy()) return;
-  const float dt = (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
+  const float dt =
+      (updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * speed;
   const float moveSpeed = params_.count(StringToHash("Speed")) ? GetFloat("Speed") : 0.f;
   if (moveSpeed > 0.01f && cycleLength > 0.f) {
     const float before = phase_;
@@ -187,7 +191,8 @@ void Animator::SolveLimb(HumanBodyBones upper, HumanBodyBones lower, HumanBodyBo
   const Vector3 upperDir = Quaternion::AngleAxis(-angleA, bendAxis) * dir;
   a->SetRotation(Quaternion::FromToRotation((pb - pa).normalized(), upperDir) * a->rotation());
   const Vector3 nb = b->position(), nc = c->position();
-  b->SetRotation(Quaternion::FromToRotation((nc - nb).normalized(), (pa + dir * dist - nb).normalized()) * b->rotation());
+  b->SetRotation(Quaternion::FromToRotation((nc - nb).normalized(), (pa + dir * dist - nb).normalized()) *
+                 b->rotation());
   if (goal.rotationWeight > 0.f) c->SetRotation(Quaternion::Slerp(c->rotation(), goal.rotation, goal.rotationWeight));
 }
 

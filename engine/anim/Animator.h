@@ -16,9 +16,23 @@ enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullComple
 enum class AnimatorUpdateMode { Normal, AnimatePhysics, UnscaledTime };
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand };
 enum class HumanBodyBones {
-  Hips, Spine, Chest, Neck, Head,
-  LeftUpperArm, LeftLowerArm, LeftHand, RightUpperArm, RightLowerArm, RightHand,
-  LeftUpperLeg, LeftLowerLeg, LeftFoot, RightUpperLeg, RightLowerLeg, RightFoot,
+  Hips,
+  Spine,
+  Chest,
+  Neck,
+  Head,
+  LeftUpperArm,
+  LeftLowerArm,
+  LeftHand,
+  RightUpperArm,
+  RightLowerArm,
+  RightHand,
+  LeftUpperLeg,
+  LeftLowerLeg,
+  LeftFoot,
+  RightUpperLeg,
+  RightLowerLeg,
+  RightFoot,
   LastBone
 };
 
@@ -81,7 +95,10 @@ class Animator : public Behaviour {
   void SetLookAtPosition(const Vector3& p) { lookAt_ = p; }
   void SetLookAtWeight(float weight, float body = 0.f, float head = 1.f, float eyes = 0.f, float clamp = 0.5f);
   Vector3 bodyPosition() const { return bodyPosition_; }
-  void SetBodyPosition(const Vector3& p) { bodyPosition_ = p; bodyMoved_ = true; }
+  void SetBodyPosition(const Vector3& p) {
+    bodyPosition_ = p;
+    bodyMoved_ = true;
+  }
 
   void LateUpdate() override;
   int ikPassCount() const { return ikPasses_; }

@@ -2,12 +2,12 @@
 
 #include <AL/al.h>
 
-#include "engine/audio/AudioDevice.h"
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "engine/audio/AudioDevice.h"
 
 namespace engine {
 
@@ -21,12 +21,15 @@ AudioClip::~AudioClip() {
 }
 
 namespace {
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<uint8_t>& b, const std::string& name) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return nullptr;
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    return nullptr;
   int channels = 0, rate = 0, bits = 0, format = 0;
   size_t pos = 12;
   while (pos + 8 <= b.size()) {

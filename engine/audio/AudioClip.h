@@ -20,7 +20,8 @@ class AudioClip : public Object {
   static std::shared_ptr<AudioClip> FromWavBytes(const std::vector<uint8_t>& bytes, const std::string& name);
   // Effects made in code until recorded sounds exist: a decaying tone or a noise burst.
   static std::shared_ptr<AudioClip> Tone(const std::string& name, float hz, float seconds, int frequency = 22050);
-  static std::shared_ptr<AudioClip> Noise(const std::string& name, float seconds, uint32_t seed = 1, int frequency = 22050);
+  static std::shared_ptr<AudioClip> Noise(const std::string& name, float seconds, uint32_t seed = 1,
+                                          int frequency = 22050);
 
   int channels() const { return channels_; }
   int frequency() const { return frequency_; }

@@ -22,7 +22,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Main() {
     auto m = std::make_shared<AudioMixer>("MainMixer");
     auto* master = m->AddGroup("Master");
     for (const char* g : {"Music", "SFX", "Voice"}) m->AddGroup(g, master);
-    for (const char* g : {"Master", "Music", "SFX", "Voice"}) m->ExposeVolume(std::string(g) + "Volume", m->FindGroup(g));
+    for (const char* g : {"Master", "Music", "SFX", "Voice"})
+      m->ExposeVolume(std::string(g) + "Volume", m->FindGroup(g));
     return m;
   }();
   return main;

@@ -66,14 +66,18 @@ void AudioSystem::Record(AudioPlayRecord r) {
 }
 
 namespace {
-float GroupGain(const AudioSource& s) { return s.outputAudioMixerGroup ? s.outputAudioMixerGroup->EffectiveGain() : 1.f; }
+float GroupGain(const AudioSource& s) {
+  return s.outputAudioMixerGroup ? s.outputAudioMixerGroup->EffectiveGain() : 1.f;
+}
 
 void ApplySource(AudioSource& s, unsigned src, float volumeScale) {
   const Vector3 p = s.transform()->position();
   const bool spatial = s.spatialBlend > 0.5f;
   alSourcei(src, AL_SOURCE_RELATIVE, spatial ? AL_FALSE : AL_TRUE);
-  if (spatial) alSource3f(src, AL_POSITION, p.x, p.y, -p.z);  // OpenAL is right-handed
-  else alSource3f(src, AL_POSITION, 0, 0, 0);
+  if (spatial)
+    alSource3f(src, AL_POSITION, p.x, p.y, -p.z);  // OpenAL is right-handed
+  else
+    alSource3f(src, AL_POSITION, 0, 0, 0);
   alSourcef(src, AL_REFERENCE_DISTANCE, s.minDistance);
   alSourcef(src, AL_MAX_DISTANCE, s.maxDistance);
   alSourcef(src, AL_PITCH, std::max(0.01f, s.pitch()));

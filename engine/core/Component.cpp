@@ -65,9 +65,7 @@ Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.
 
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const {
-  return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject() && gameObject()->activeInHierarchy(); }
 
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -19,26 +19,26 @@ class Collider;
 struct Collision;
 
 // Gives a component its type name, a factory for creating it by name and a copy for cloning.
-#define TINKER_COMPONENT(T)                                                               \
- public:                                                                                  \
-  const char* TypeName() const override { return #T; }                                    \
-  ::engine::Component* CloneComponent() const override { return new T(*this); }           \
-  static ::engine::Component* CreateComponent_() { return new T(); }                      \
-                                                                                          \
- private:                                                                                 \
+#define TINKER_COMPONENT(T)                                                                         \
+ public:                                                                                            \
+  const char* TypeName() const override { return #T; }                                              \
+  ::engine::Component* CloneComponent() const override { return new T(*this); }                     \
+  static ::engine::Component* CreateComponent_() { return new T(); }                                \
+                                                                                                    \
+ private:                                                                                           \
   static inline const bool registered_ = ::engine::RegisterComponentType(#T, &T::CreateComponent_); \
-                                                                                          \
+                                                                                                    \
  public:
 
 // For components that hold something that cannot be copied: creatable by name, never cloned.
-#define TINKER_COMPONENT_NOCOPY(T)                                                        \
- public:                                                                                  \
-  const char* TypeName() const override { return #T; }                                    \
-  static ::engine::Component* CreateComponent_() { return new T(); }                      \
-                                                                                          \
- private:                                                                                 \
+#define TINKER_COMPONENT_NOCOPY(T)                                                                  \
+ public:                                                                                            \
+  const char* TypeName() const override { return #T; }                                              \
+  static ::engine::Component* CreateComponent_() { return new T(); }                                \
+                                                                                                    \
+ private:                                                                                           \
   static inline const bool registered_ = ::engine::RegisterComponentType(#T, &T::CreateComponent_); \
-                                                                                          \
+                                                                                                    \
  public:
 
 // Abstract bases and components that need constructor arguments: a name only.

@@ -350,10 +350,12 @@ void Engine::DestroyComponent(Component* c) {
 
 void Engine::FreeComponent(Component* c) {
   c->handle()->ptr = nullptr;
-  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) components_[c->registryIndex_] = nullptr;
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
+    components_[c->registryIndex_] = nullptr;
   if (c->IsBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
-    if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b) behaviours_[b->behaviourIndex_] = nullptr;
+    if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b)
+      behaviours_[b->behaviourIndex_] = nullptr;
     if (b->routineCount_ > 0) StopRoutinesOf(b);
     // A routine still running (it destroyed its own host) ends at its next suspension: it must not reach back.
     if (b->routineCount_ > 0)

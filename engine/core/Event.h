@@ -82,8 +82,8 @@ class Event {
     Handler handler;
   };
   int Add(const Object* owner, Handler handler) {
-    Sub s{++nextId_, owner != nullptr, owner ? std::weak_ptr<ObjectHandle>(owner->handle()) : std::weak_ptr<ObjectHandle>(),
-          std::move(handler)};
+    Sub s{++nextId_, owner != nullptr,
+          owner ? std::weak_ptr<ObjectHandle>(owner->handle()) : std::weak_ptr<ObjectHandle>(), std::move(handler)};
     subs_.push_back(std::move(s));
     return nextId_;
   }

@@ -29,7 +29,8 @@ GameObject* GameObject::Create(std::string name) {
 
 void GameObject::SetLayer(int layer) {
   if (layer < 0 || layer >= 32) {
-    Debug::LogError(Str("A game object can only be in one layer. The layer needs to be in the range [0...31]: ", layer));
+    Debug::LogError(
+        Str("A game object can only be in one layer. The layer needs to be in the range [0...31]: ", layer));
     return;
   }
   layer_ = layer;

@@ -3,10 +3,10 @@
 #include <execinfo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <tuple>
-#include <cstdlib>
 #include <vector>
 
 namespace engine {

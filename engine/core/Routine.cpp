@@ -132,7 +132,8 @@ void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& state) {
       try {
         std::rethrow_exception(error);
       } catch (const std::exception& e) {
-        Debug::LogError(Str("Exception in a routine of \"", state->host ? state->host->name() : std::string(), "\": ", e.what()));
+        Debug::LogError(
+            Str("Exception in a routine of \"", state->host ? state->host->name() : std::string(), "\": ", e.what()));
       } catch (...) {
         Debug::LogError("Exception in a routine: unknown error");
       }

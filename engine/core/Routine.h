@@ -71,7 +71,9 @@ class RoutineHandle {
   bool running() const;
   explicit operator bool() const { return running(); }
   std::shared_ptr<RoutineState> lock() const { return state_.lock(); }
-  bool operator==(const RoutineHandle& o) const { return !state_.owner_before(o.state_) && !o.state_.owner_before(state_); }
+  bool operator==(const RoutineHandle& o) const {
+    return !state_.owner_before(o.state_) && !o.state_.owner_before(state_);
+  }
 
   bool await_ready() const noexcept { return !running(); }
   void await_suspend(Routine::Handle awaiting);

@@ -208,12 +208,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       const glm::mat3 parentRS = glm::mat3(glm::mat4(parent_->localToWorldMatrix()));
       if (Invertible(parentRS)) {
         const glm::mat3 world = glm::mat3_cast(glm::quat(worldRot)) * Diagonal(worldScale);
-        const glm::mat3 local = glm::mat3_cast(glm::inverse(glm::quat(localRotation_))) * glm::inverse(parentRS) * world;
+        const glm::mat3 local =
+            glm::mat3_cast(glm::inverse(glm::quat(localRotation_))) * glm::inverse(parentRS) * world;
         localScale_ = Vector3(local[0][0], local[1][1], local[2][2]);
       } else {
         const Vector3 ps = parent_->lossyScale();
-        localScale_ = Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
-                              ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+        localScale_ =
+            Vector3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
       }
     }
     MarkDirty();

@@ -56,7 +56,8 @@ void InputSystem::Apply(const InputEvent& e) {
   switch (e.type) {
     case T::KeyDown:
       PressKey(e.key);
-      if (simulateTouchWithMouse && e.key == KeyCode::Mouse0) Apply({T::TouchDown, KeyCode::None, mousePos_, {}, 0, {}});
+      if (simulateTouchWithMouse && e.key == KeyCode::Mouse0)
+        Apply({T::TouchDown, KeyCode::None, mousePos_, {}, 0, {}});
       break;
     case T::KeyUp:
       ReleaseKey(e.key);
@@ -96,8 +97,10 @@ void InputSystem::Apply(const InputEvent& e) {
           t.deltaPosition = t.deltaPosition + (e.position - t.position);
           t.position = e.position;
           // A touch that began this frame shows Began now and Ended next frame.
-          if (t.phase == TouchPhase::Began) endedTouches_.push_back(-1 - t.fingerId);
-          else t.phase = TouchPhase::Ended;
+          if (t.phase == TouchPhase::Began)
+            endedTouches_.push_back(-1 - t.fingerId);
+          else
+            t.phase = TouchPhase::Ended;
         }
       break;
     case T::Text:
@@ -135,7 +138,8 @@ void InputSystem::ReadInput() {
   kitEvents_.clear();
   kit_.BeginFrame();
   // Touches that ended last frame go; the rest start the frame stationary.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     const bool endNow = std::find(endedTouches_.begin(), endedTouches_.end(), -1 - t.fingerId) != endedTouches_.end();
     t.phase = endNow ? TouchPhase::Ended : TouchPhase::Stationary;
@@ -193,7 +197,9 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
 
 namespace {
 InputSystem* Sys() { return InputSystem::Find(); }
-KeyCode MouseKey(int button) { return button >= 0 && button <= 6 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None; }
+KeyCode MouseKey(int button) {
+  return button >= 0 && button <= 6 ? KeyCode(int(KeyCode::Mouse0) + button) : KeyCode::None;
+}
 }  // namespace
 
 bool Input::GetKey(KeyCode k) { return Sys() && Sys()->GetKey(k); }

@@ -41,9 +41,9 @@ struct InputEvent {
     TouchMove,
     TouchUp,
     Text,
-    KitDown,      // name = the on-screen control
+    KitDown,  // name = the on-screen control
     KitUp,
-    KitAxes,      // name, delta = the two axes
+    KitAxes,  // name, delta = the two axes
     Quit,
   };
   Type type = Type::KeyDown;

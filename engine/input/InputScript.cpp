@@ -11,7 +11,8 @@ using T = InputEvent::Type;
 InputScript& InputScript::Add(int frame, InputEvent e) {
   Entry en{frame, std::move(e)};
   // Keep frames ordered and events of one frame in the order given.
-  auto it = std::upper_bound(entries_.begin(), entries_.end(), frame, [](int f, const Entry& x) { return f < x.frame; });
+  auto it =
+      std::upper_bound(entries_.begin(), entries_.end(), frame, [](int f, const Entry& x) { return f < x.frame; });
   entries_.insert(it, std::move(en));
   return *this;
 }
@@ -25,12 +26,22 @@ InputScript& InputScript::Tap(KeyCode k, int frames) {
 InputScript& InputScript::MouseMove(Vector2 p) { return Add(cursor_, {T::MouseMove, KeyCode::None, p, {}, 0, {}}); }
 InputScript& InputScript::MouseMotion(Vector2 d) { return Add(cursor_, {T::MouseMotion, KeyCode::None, {}, d, 0, {}}); }
 InputScript& InputScript::Scroll(float s) { return Add(cursor_, {T::Scroll, KeyCode::None, {}, {0.f, s}, 0, {}}); }
-InputScript& InputScript::TouchDown(int f, Vector2 p) { return Add(cursor_, {T::TouchDown, KeyCode::None, p, {}, f, {}}); }
-InputScript& InputScript::TouchMove(int f, Vector2 p) { return Add(cursor_, {T::TouchMove, KeyCode::None, p, {}, f, {}}); }
+InputScript& InputScript::TouchDown(int f, Vector2 p) {
+  return Add(cursor_, {T::TouchDown, KeyCode::None, p, {}, f, {}});
+}
+InputScript& InputScript::TouchMove(int f, Vector2 p) {
+  return Add(cursor_, {T::TouchMove, KeyCode::None, p, {}, f, {}});
+}
 InputScript& InputScript::TouchUp(int f, Vector2 p) { return Add(cursor_, {T::TouchUp, KeyCode::None, p, {}, f, {}}); }
-InputScript& InputScript::Text(std::string t) { return Add(cursor_, {T::Text, KeyCode::None, {}, {}, 0, std::move(t)}); }
-InputScript& InputScript::KitDown(std::string c) { return Add(cursor_, {T::KitDown, KeyCode::None, {}, {}, 0, std::move(c)}); }
-InputScript& InputScript::KitUp(std::string c) { return Add(cursor_, {T::KitUp, KeyCode::None, {}, {}, 0, std::move(c)}); }
+InputScript& InputScript::Text(std::string t) {
+  return Add(cursor_, {T::Text, KeyCode::None, {}, {}, 0, std::move(t)});
+}
+InputScript& InputScript::KitDown(std::string c) {
+  return Add(cursor_, {T::KitDown, KeyCode::None, {}, {}, 0, std::move(c)});
+}
+InputScript& InputScript::KitUp(std::string c) {
+  return Add(cursor_, {T::KitUp, KeyCode::None, {}, {}, 0, std::move(c)});
+}
 InputScript& InputScript::KitAxes(std::string c, Vector2 a) {
   return Add(cursor_, {T::KitAxes, KeyCode::None, {}, a, 0, std::move(c)});
 }
@@ -103,9 +114,12 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
       Scroll(y);
     } else if (cmd == "touchdown" || cmd == "touchmove" || cmd == "touchup") {
       if (!(in >> id >> x >> y)) return fail("expected a finger id and two numbers");
-      if (cmd == "touchdown") TouchDown(id, {x, y});
-      else if (cmd == "touchmove") TouchMove(id, {x, y});
-      else TouchUp(id, {x, y});
+      if (cmd == "touchdown")
+        TouchDown(id, {x, y});
+      else if (cmd == "touchmove")
+        TouchMove(id, {x, y});
+      else
+        TouchUp(id, {x, y});
     } else if (cmd == "text") {
       std::string rest;
       std::getline(in >> std::ws, rest);

@@ -439,8 +439,8 @@ void NetworkClient::Dispatch(const Incoming& message) {
       }
       if (!r.ok()) break;
       for (const auto& changed : list) {
-        auto known = std::find_if(roomList_.begin(), roomList_.end(),
-                                  [&](const RoomInfo& k) { return k.name == changed.name; });
+        auto known =
+            std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& k) { return k.name == changed.name; });
         if (changed.maxPlayers == 0) {
           if (known != roomList_.end()) roomList_.erase(known);
         } else if (known != roomList_.end()) {

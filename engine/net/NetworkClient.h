@@ -136,7 +136,7 @@ class NetworkClient {
   // An UnreliableOnChange view sends its unchanged state this many ticks more, so one lost packet
   // does not leave the others on an old state for good.
   int onChangeRepeats = 3;
-  int sendRate = 20;           // kept for the settings screen; every Service sends what is queued
+  int sendRate = 20;  // kept for the settings screen; every Service sends what is queued
   int quickResends = 0;
   float keepAliveInBackground = 60.0f;
   double timeout = 10.0;      // seconds without a word from the server: ClientTimeout

@@ -96,7 +96,9 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, c.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 Vector3 Camera::ScreenToViewportPoint(const Vector3& s) const {
   const Rect p = pixelRect();

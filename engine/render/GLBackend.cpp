@@ -1,9 +1,8 @@
 #include "engine/render/GLBackend.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-
-#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -324,11 +323,13 @@ GLBackend::GLBackend(std::function<void()> swap) : impl_(std::make_unique<Impl>(
   glBindVertexArray(impl_->uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, impl_->uiVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex), reinterpret_cast<void*>(offsetof(UIVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UIVertex),
+                        reinterpret_cast<void*>(offsetof(UIVertex, color)));
   glBindVertexArray(0);
 }
 
@@ -481,8 +482,9 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     glUniform4f(I.U("uColor"), c.r, c.g, c.b, c.a);
     const Color dark = m ? m->GetColor("_DarkColor") : Color::black;
     glUniform4f(I.U("uDark"), dark.r, dark.g, dark.b, dark.a);
-    const Color e = m && (kind == ShaderKind::Emissive || m->HasProperty("_EmissionColor")) ? m->GetColor("_EmissionColor")
-                                                                                              : Color(0, 0, 0, 0);
+    const Color e = m && (kind == ShaderKind::Emissive || m->HasProperty("_EmissionColor"))
+                        ? m->GetColor("_EmissionColor")
+                        : Color(0, 0, 0, 0);
     glUniform4f(I.U("uEmission"), e.r, e.g, e.b, e.a);
     glUniform1f(I.U("uAlpha"), m && m->HasProperty("_Alpha") ? m->GetFloat("_Alpha") : 1.f);
     std::shared_ptr<Texture> tex = m ? m->GetTexture("_MainTex") : nullptr;
@@ -523,7 +525,8 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     buf.clear();
     buf.reserve(verts.size() * 9);
     for (auto& v : verts)
-      buf.insert(buf.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a});
+      buf.insert(buf.end(), {v.position.x, v.position.y, v.position.z, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b,
+                             v.color.a});
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(buf.size() * sizeof(float)), buf.data(), GL_STREAM_DRAW);
     glDrawArrays(mode, 0, GLsizei(verts.size()));
     ++calls;
@@ -557,7 +560,8 @@ void GLBackend::DrawUI(const UIVertex* v, size_t count, Texture* texture, const 
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (clip) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(clip->x), GLint(clip->y), GLsizei(std::max(0.f, clip->width)), GLsizei(std::max(0.f, clip->height)));
+    glScissor(GLint(clip->x), GLint(clip->y), GLsizei(std::max(0.f, clip->width)),
+              GLsizei(std::max(0.f, clip->height)));
   }
   glUseProgram(I.ui);
   glUniform2f(glGetUniformLocation(I.ui, "uScreen"), float(screenWidth), float(screenHeight));

@@ -6,11 +6,16 @@ namespace engine {
 
 const char* ShaderName(ShaderKind kind) {
   switch (kind) {
-    case ShaderKind::Lit: return "Lit";
-    case ShaderKind::Unlit: return "Unlit";
-    case ShaderKind::Transparent: return "Transparent";
-    case ShaderKind::Emissive: return "Emissive";
-    case ShaderKind::Gradient: return "Gradient";
+    case ShaderKind::Lit:
+      return "Lit";
+    case ShaderKind::Unlit:
+      return "Unlit";
+    case ShaderKind::Transparent:
+      return "Transparent";
+    case ShaderKind::Emissive:
+      return "Emissive";
+    case ShaderKind::Gradient:
+      return "Gradient";
   }
   return "Lit";
 }

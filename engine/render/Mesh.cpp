@@ -135,8 +135,10 @@ void Disc(Mesh& m, float radius, float y, bool up, int segments) {
   }
   for (unsigned s = 0; s < unsigned(segments); ++s) {
     const unsigned a = center + 1 + s, b = a + 1;
-    if (up) m.triangles.insert(m.triangles.end(), {center, b, a});
-    else m.triangles.insert(m.triangles.end(), {center, a, b});
+    if (up)
+      m.triangles.insert(m.triangles.end(), {center, b, a});
+    else
+      m.triangles.insert(m.triangles.end(), {center, a, b});
   }
 }
 
@@ -145,7 +147,8 @@ void Disc(Mesh& m, float radius, float y, bool up, int segments) {
 std::shared_ptr<Mesh> Mesh::CreateCube(float size) {
   auto m = std::make_shared<Mesh>();
   const float h = size * 0.5f;
-  const Vector3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, h}, {h, -h, h}, {h, h, h}, {-h, h, h}};
+  const Vector3 p[8] = {{-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h},
+                        {-h, -h, h},  {h, -h, h},  {h, h, h},  {-h, h, h}};
   Quad(*m, p[0], p[3], p[2], p[1]);  // back (-Z)
   Quad(*m, p[5], p[6], p[7], p[4]);  // front (+Z)
   Quad(*m, p[4], p[7], p[3], p[0]);  // left
@@ -176,7 +179,8 @@ std::shared_ptr<Mesh> Mesh::CreatePlane(float size, int subdivisions) {
 
 std::shared_ptr<Mesh> Mesh::CreateQuad() {
   auto m = std::make_shared<Mesh>();
-  Quad(*m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0});  // faces -Z, towards a default camera
+  Quad(*m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
+       {0.5f, -0.5f, 0});  // faces -Z, towards a default camera
   return Finish(m, "Quad");
 }
 
@@ -280,15 +284,24 @@ std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {
   static std::map<std::string, std::shared_ptr<Mesh>> cache;
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   std::shared_ptr<Mesh> m;
-  if (name == "Cube") m = CreateCube();
-  else if (name == "Plane") m = CreatePlane();
-  else if (name == "Quad") m = CreateQuad();
-  else if (name == "Sphere") m = CreateSphere();
-  else if (name == "Cylinder") m = CreateCylinder();
-  else if (name == "Capsule") m = CreateCapsule();
-  else if (name == "Wedge") m = CreateWedge();
-  else if (name == "Corner") m = CreateCorner();
-  else if (name == "Wheel") m = CreateWheel();
+  if (name == "Cube")
+    m = CreateCube();
+  else if (name == "Plane")
+    m = CreatePlane();
+  else if (name == "Quad")
+    m = CreateQuad();
+  else if (name == "Sphere")
+    m = CreateSphere();
+  else if (name == "Cylinder")
+    m = CreateCylinder();
+  else if (name == "Capsule")
+    m = CreateCapsule();
+  else if (name == "Wedge")
+    m = CreateWedge();
+  else if (name == "Corner")
+    m = CreateCorner();
+  else if (name == "Wheel")
+    m = CreateWheel();
   if (m) cache[name] = m;
   return m;
 }
@@ -321,7 +334,8 @@ unsigned Mesh::GLVertexArray() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(unsigned)), triangles.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(triangles.size() * sizeof(unsigned)), triangles.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = 12 * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));

@@ -23,7 +23,8 @@ void ParticleSystem::Play() {
   if (!seeded_ || !playing_) {
     uint32_t seed = randomSeed;
     if (useAutoRandomSeed)
-      seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^ uint32_t(GetInstanceID() * 2654435761u);
+      seed = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+             uint32_t(GetInstanceID() * 2654435761u);
     rng_ = uint64_t(seed) * 6364136223846793005ull + 1442695040888963407ull;
     seeded_ = true;
   }
@@ -88,7 +89,8 @@ void ParticleSystem::Simulate(float dt) {
   const Vector3 gravity = Vector3(0, -9.81f, 0) * main.gravityModifier;
   for (auto& p : particles_) {
     p.age += dt;
-    p.velocity = p.velocity + (main.worldSpace || !transform() ? gravity : transform()->InverseTransformDirection(gravity)) * dt;
+    p.velocity =
+        p.velocity + (main.worldSpace || !transform() ? gravity : transform()->InverseTransformDirection(gravity)) * dt;
     p.position = p.position + p.velocity * dt;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });

@@ -21,7 +21,9 @@ struct Rect {
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   bool Overlaps(const Rect& o) const { return o.xMax() > x && o.x < xMax() && o.yMax() > y && o.y < yMax(); }
-  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+  static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
+    return {xmin, ymin, xmax - xmin, ymax - ymin};
+  }
 };
 
 inline bool operator==(const Rect& a, const Rect& b) {

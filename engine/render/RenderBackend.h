@@ -29,7 +29,7 @@ struct ImmediateVertex {
   Color color;
 };
 struct ImmediateDraw {
-  Material* material = nullptr;  // null: unlit vertex colour
+  Material* material = nullptr;           // null: unlit vertex colour
   std::vector<ImmediateVertex> vertices;  // triangles
   bool depthWrite = true;
 };

@@ -282,7 +282,8 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     if (fresh) d.opaque.push_back({mesh, mat, {}, r->receiveShadows});
     d.opaque[it->second].models.push_back(model);
   }
-  std::stable_sort(transparent.begin(), transparent.end(), [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
   for (auto& t : transparent) d.transparent.push_back(std::move(t.batch));
   for (auto& l : debugLines_) {
     d.debugLines.push_back({l.a, {}, l.color});
@@ -304,8 +305,10 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     if (target) target->drawnOnGPU_ = true;
   } else if (d.clearColor) {
     // Headless: the target shows the clear colour, so read-back and previews still work.
-    if (target) std::fill(target->cpuPixels().begin(), target->cpuPixels().end(), Color32(d.background));
-    else lastScreenClear_ = d.background;
+    if (target)
+      std::fill(target->cpuPixels().begin(), target->cpuPixels().end(), Color32(d.background));
+    else
+      lastScreenClear_ = d.background;
   }
 }
 

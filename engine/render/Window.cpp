@@ -30,7 +30,8 @@ std::unique_ptr<Window> Window::Open(const Options& o, std::string* error) {
   }
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (!o.offscreen) flags |= SDL_WINDOW_RESIZABLE;
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  SDL_Window* w =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!w) {
     if (error) *error = std::string("SDL window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -8,13 +8,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UITree.h"
 #include "engine/ui/UIRenderer.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/UITree.h"
 
 namespace engine {
 

@@ -19,11 +19,11 @@ struct PointerEventData {
   Vector2 delta;
   Vector2 pressPosition;
   Vector2 scrollDelta;
-  Ref<GameObject> pointerEnter;    // the element under the pointer
-  Ref<GameObject> pointerPress;    // the handler that took the press
-  Ref<GameObject> pointerClick;    // the click handler under the press
-  Ref<GameObject> pointerDrag;     // the drag handler under the press
-  Ref<GameObject> rawPointerPress; // the element hit by the press
+  Ref<GameObject> pointerEnter;     // the element under the pointer
+  Ref<GameObject> pointerPress;     // the handler that took the press
+  Ref<GameObject> pointerClick;     // the click handler under the press
+  Ref<GameObject> pointerDrag;      // the drag handler under the press
+  Ref<GameObject> rawPointerPress;  // the element hit by the press
   bool dragging = false;
   bool eligibleForClick = false;
   bool pressed = false;
@@ -36,19 +36,71 @@ struct PointerEventData {
 };
 
 // A component answers an event by deriving from its handler class.
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-class IScrollHandler { public: virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+ public:
+  virtual ~IBeginDragHandler() = default;
+  virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+ public:
+  virtual ~IEndDragHandler() = default;
+  virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+ public:
+  virtual ~IDropHandler() = default;
+  virtual void OnDrop(PointerEventData& e) = 0;
+};
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& e) = 0;
+};
+class ISelectHandler {
+ public:
+  virtual ~ISelectHandler() = default;
+  virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+ public:
+  virtual ~IDeselectHandler() = default;
+  virtual void OnDeselect() = 0;
+};
 
 // Keys the UI's text editing understands.
 enum class UIKey { Backspace, Delete, Left, Right, Home, End, Return, Escape, Tab, SelectAll, Up, Down };

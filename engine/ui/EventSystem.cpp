@@ -107,14 +107,16 @@ void EventSystem::PointerDown(int pointerId, const Vector2& position, PointerBut
   ExecuteOn<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
   if (!press) press = click;
   const double now = Time::realtimeSinceStartup();
-  if (press && press == e.pointerPress.get() && now - e.clickTime < multiClickInterval) ++e.clickCount;
-  else e.clickCount = 1;
+  if (press && press == e.pointerPress.get() && now - e.clickTime < multiClickInterval)
+    ++e.clickCount;
+  else
+    e.clickCount = 1;
   e.clickTime = now;
   e.pointerPress = press;
   e.pointerClick = click;
   e.pointerDrag = FindHandler<IDragHandler>(hit);
-  ExecuteOn<IInitializePotentialDragHandler>(e.pointerDrag.get(),
-                                             [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+  ExecuteOn<IInitializePotentialDragHandler>(
+      e.pointerDrag.get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::ProcessDrag(PointerEventData& e) {
@@ -214,11 +216,18 @@ void EventSystem::ReadInput() {
   }
   for (const Touch& t : in->touches()) {
     switch (t.phase) {
-      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
-      case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
+      case TouchPhase::Began:
+        PointerDown(t.fingerId, t.position);
+        break;
+      case TouchPhase::Moved:
+        PointerMove(t.fingerId, t.position);
+        break;
       case TouchPhase::Ended:
-      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position); break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Canceled:
+        PointerUp(t.fingerId, t.position);
+        break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
   if (!selected_) return;
@@ -230,10 +239,11 @@ void EventSystem::ReadInput() {
   const struct {
     KeyCode key;
     UIKey ui;
-  } keys[] = {{KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete},   {KeyCode::LeftArrow, UIKey::Left},
-              {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Home, UIKey::Home},       {KeyCode::End, UIKey::End},
-              {KeyCode::UpArrow, UIKey::Up},          {KeyCode::DownArrow, UIKey::Down},  {KeyCode::Return, UIKey::Return},
-              {KeyCode::Escape, UIKey::Escape},       {KeyCode::Tab, UIKey::Tab}};
+  } keys[] = {
+      {KeyCode::Backspace, UIKey::Backspace}, {KeyCode::Delete, UIKey::Delete},  {KeyCode::LeftArrow, UIKey::Left},
+      {KeyCode::RightArrow, UIKey::Right},    {KeyCode::Home, UIKey::Home},      {KeyCode::End, UIKey::End},
+      {KeyCode::UpArrow, UIKey::Up},          {KeyCode::DownArrow, UIKey::Down}, {KeyCode::Return, UIKey::Return},
+      {KeyCode::Escape, UIKey::Escape},       {KeyCode::Tab, UIKey::Tab}};
   for (auto& k : keys)
     if (in->GetKeyDown(k.key)) Key(k.ui, shift);
 }

@@ -8,7 +8,17 @@
 
 namespace engine {
 
-enum class EventTriggerType { PointerDown, PointerUp, PointerClick, Drag, BeginDrag, EndDrag, PointerEnter, PointerExit, Scroll };
+enum class EventTriggerType {
+  PointerDown,
+  PointerUp,
+  PointerClick,
+  Drag,
+  BeginDrag,
+  EndDrag,
+  PointerEnter,
+  PointerExit,
+  Scroll
+};
 
 // Pointer events of its object turned into callback lists, one list per event kind.
 class EventTrigger final : public Behaviour,

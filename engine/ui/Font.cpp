@@ -54,7 +54,9 @@ std::shared_ptr<Font> Font::Default() {
   return font;
 }
 
-float Font::Scale(int pixelSize) const { return stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize)); }
+float Font::Scale(int pixelSize) const {
+  return stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
+}
 float Font::Ascent(int pixelSize) const { return info_->ascent * Scale(pixelSize); }
 float Font::Descent(int pixelSize) const { return info_->descent * Scale(pixelSize); }
 float Font::LineHeight(int pixelSize) const {
@@ -98,7 +100,8 @@ Font::Baked& Font::BakedAt(int pixelSize) {
   auto atlas = std::make_shared<Texture2D>(side, side);
   std::vector<Color32> rgba(static_cast<size_t>(side) * side, Color32(255, 255, 255, 0));
   for (int y = 0; y < side; ++y)
-    for (int x = 0; x < side; ++x) rgba[static_cast<size_t>(side - 1 - y) * side + x].a = pixels[static_cast<size_t>(y) * side + x];
+    for (int x = 0; x < side; ++x)
+      rgba[static_cast<size_t>(side - 1 - y) * side + x].a = pixels[static_cast<size_t>(y) * side + x];
   atlas->SetPixels32(rgba);
   atlas->SetWrapMode(TextureWrapMode::Clamp);
   atlas->Apply();
@@ -190,10 +193,14 @@ std::u32string Font::Utf8ToUtf32(std::string_view s) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     char32_t cp = 0;
     int n = 0;
-    if (c < 0x80) cp = c, n = 1;
-    else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
-    else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
-    else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
+    if (c < 0x80)
+      cp = c, n = 1;
+    else if ((c >> 5) == 6)
+      cp = c & 0x1F, n = 2;
+    else if ((c >> 4) == 14)
+      cp = c & 0x0F, n = 3;
+    else if ((c >> 3) == 30)
+      cp = c & 0x07, n = 4;
     else {
       out += U'\uFFFD';
       ++i;
@@ -218,8 +225,10 @@ std::u32string Font::Utf8ToUtf32(std::string_view s) {
 std::string Font::Utf32ToUtf8(const std::u32string& text) {
   std::string out;
   for (char32_t c : text) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else if (c < 0x800)
+      out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
     else if (c < 0x10000) {
       out += static_cast<char>(0xE0 | (c >> 12));
       out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));

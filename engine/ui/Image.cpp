@@ -86,7 +86,8 @@ void Image::PopulateGradient(UIDrawContext& ctx, const Rect& r) {
 void Image::PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c) {
   const Sprite& s = *sprite;
   const float tw = static_cast<float>(s.texture->width()), th = static_cast<float>(s.texture->height());
-  // Borders are in sprite pixels; on screen they keep their size in canvas units, shrunk when the rectangle is too small.
+  // Borders are in sprite pixels; on screen they keep their size in canvas units, shrunk when the rectangle is too
+  // small.
   const float ppu = s.pixelsPerUnit / 100.f;
   float bl = s.border.x / ppu, bb = s.border.y / ppu, br = s.border.z / ppu, bt = s.border.w / ppu;
   if (bl + br > r.width && bl + br > 0.f) {
@@ -105,8 +106,8 @@ void Image::PopulateSliced(UIDrawContext& ctx, const Rect& r, const Color& c) {
                        s.rect.yMax() / th};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
-      AddRect(ctx, Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]), Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]),
-              c, s.texture);
+      AddRect(ctx, Rect::MinMaxRect(xs[x], ys[y], xs[x + 1], ys[y + 1]),
+              Rect::MinMaxRect(us[x], vs[y], us[x + 1], vs[y + 1]), c, s.texture);
 }
 
 void Image::PopulateRadial(UIDrawContext& ctx, const Rect& r, const Rect& uv, const Color& c) {

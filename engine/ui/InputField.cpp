@@ -91,7 +91,8 @@ bool InputField::Accepts(char32_t c, int at, const std::u32string& current) cons
   if (c == U'\n') return multiLine && contentType == InputContentType::Standard;
   if (c < 32 || c == 127) return false;
   switch (contentType) {
-    case InputContentType::Standard: return true;
+    case InputContentType::Standard:
+      return true;
     case InputContentType::Alphanumeric:
       return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     case InputContentType::IntegerNumber:
@@ -159,8 +160,10 @@ void InputField::OnKey(UIKey key, bool shift) {
         DeleteSelection();
       } else {
         auto chars = Font::Utf8ToUtf32(text_);
-        if (key == UIKey::Backspace && caret_ > 0) chars.erase(--caret_, 1);
-        else if (key == UIKey::Delete && caret_ < len) chars.erase(caret_, 1);
+        if (key == UIKey::Backspace && caret_ > 0)
+          chars.erase(--caret_, 1);
+        else if (key == UIKey::Delete && caret_ < len)
+          chars.erase(caret_, 1);
         text_ = Font::Utf32ToUtf8(chars);
         anchor_ = caret_;
       }
@@ -168,17 +171,25 @@ void InputField::OnKey(UIKey key, bool shift) {
       break;
     }
     case UIKey::Left:
-      if (!shift && anchor_ != caret_) caret_ = anchor_ = std::min(anchor_, caret_);
-      else move(caret_ - 1);
+      if (!shift && anchor_ != caret_)
+        caret_ = anchor_ = std::min(anchor_, caret_);
+      else
+        move(caret_ - 1);
       break;
     case UIKey::Right:
-      if (!shift && anchor_ != caret_) caret_ = anchor_ = std::max(anchor_, caret_);
-      else move(caret_ + 1);
+      if (!shift && anchor_ != caret_)
+        caret_ = anchor_ = std::max(anchor_, caret_);
+      else
+        move(caret_ + 1);
       break;
     case UIKey::Home:
-    case UIKey::Up: move(0); break;
+    case UIKey::Up:
+      move(0);
+      break;
     case UIKey::End:
-    case UIKey::Down: move(len); break;
+    case UIKey::Down:
+      move(len);
+      break;
     case UIKey::SelectAll:
       anchor_ = 0;
       caret_ = len;
@@ -199,7 +210,8 @@ void InputField::OnKey(UIKey key, bool shift) {
       }
       DeactivateInputField();
       break;
-    case UIKey::Tab: break;
+    case UIKey::Tab:
+      break;
   }
 }
 

@@ -66,8 +66,8 @@ void KitControlView::Build(const KitControl& control) {
     knob_ = k;
   }
   if (type_ == KitControlType::Button) {
-    Text* t = UIFactory::CreateText("Label", transform(), control.name, 18, Vector2(10.f, 10.f), TextAnchor::MiddleCenter,
-                                    Color(1.f, 1.f, 1.f, 0.95f));
+    Text* t = UIFactory::CreateText("Label", transform(), control.name, 18, Vector2(10.f, 10.f),
+                                    TextAnchor::MiddleCenter, Color(1.f, 1.f, 1.f, 0.95f));
     UIFactory::Stretch(t->GetComponent<RectTransform>());
     label_ = t;
   }
@@ -112,7 +112,8 @@ void KitControlView::MoveStick(const Vector2& screenPoint) {
   Vector2 axes = rt->ScreenToLocal(screenPoint) / radius;
   if (axes.sqrMagnitude() > 1.f) axes = axes.normalized();
   Report(axes);
-  if (Image* k = knob_.get()) k->GetComponent<RectTransform>()->SetAnchoredPosition(axes * (std::min(size.x, size.y) * kKnobTravel));
+  if (Image* k = knob_.get())
+    k->GetComponent<RectTransform>()->SetAnchoredPosition(axes * (std::min(size.x, size.y) * kKnobTravel));
 }
 
 void KitControlView::OnPointerDown(PointerEventData& e) {
@@ -131,8 +132,10 @@ void KitControlView::OnInitializePotentialDrag(PointerEventData& e) {
 
 void KitControlView::OnDrag(PointerEventData& e) {
   if (e.pointerId != pointer_) return;
-  if (type_ == KitControlType::Joystick) MoveStick(e.position);
-  else if (type_ == KitControlType::Touchpad) padDelta_ += e.delta;
+  if (type_ == KitControlType::Joystick)
+    MoveStick(e.position);
+  else if (type_ == KitControlType::Touchpad)
+    padDelta_ += e.delta;
 }
 
 void KitControlView::OnPointerUp(PointerEventData& e) {

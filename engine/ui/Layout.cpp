@@ -20,14 +20,22 @@ float Query(RectTransform* rt, int axis, Prop prop, float fallback) {
     if (auto* le = dynamic_cast<LayoutElement*>(e); le && le->ignoreLayout) continue;
     float v = -1.f;
     switch (prop) {
-      case Prop::Min: v = axis == 0 ? e->minWidth() : e->minHeight(); break;
-      case Prop::Preferred: v = axis == 0 ? e->preferredWidth() : e->preferredHeight(); break;
-      case Prop::Flexible: v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight(); break;
+      case Prop::Min:
+        v = axis == 0 ? e->minWidth() : e->minHeight();
+        break;
+      case Prop::Preferred:
+        v = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+        break;
+      case Prop::Flexible:
+        v = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
+        break;
     }
     if (v < 0.f) continue;
     const int p = e->layoutPriority();
-    if (p > bestPriority) bestPriority = p, best = v;
-    else if (p == bestPriority) best = std::max(best, v);
+    if (p > bestPriority)
+      bestPriority = p, best = v;
+    else if (p == bestPriority)
+      best = std::max(best, v);
   }
   return best;
 }
@@ -91,13 +99,15 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) c
   const float size = child->rect().size()[axis];
   const Vector3 scale = child->transform()->localScale();
   const float s = axis == 0 ? scale.x : scale.y;
-  if (axis == 0) ap.x = pos + size * child->pivot().x * s;
-  else ap.y = -pos - size * (1.f - child->pivot().y) * s;
+  if (axis == 0)
+    ap.x = pos + size * child->pivot().x * s;
+  else
+    ap.y = -pos - size * (1.f - child->pivot().y) * s;
   child->SetAnchoredPosition(ap);
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool control, bool expand,
-                                                 float& min, float& pref, float& flex) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool control, bool expand, float& min,
+                                                 float& pref, float& flex) const {
   if (!control) {
     min = pref = child->sizeDelta()[axis];
     flex = 0.f;
@@ -146,8 +156,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
       const float req = std::clamp(inner, cmin, cflex > 0.f ? inner : cpref);
       const float csize = control ? req : c->sizeDelta()[axis];
       const float offset = start + (inner - csize) * align;
-      if (control) SetChildAlongAxis(c, axis, offset, csize);
-      else SetChildAlongAxis(c, axis, offset);
+      if (control)
+        SetChildAlongAxis(c, axis, offset, csize);
+      else
+        SetChildAlongAxis(c, axis, offset);
     }
     return;
   }
@@ -198,8 +210,10 @@ void GridLayoutGroup::CalcAlongAxis(int axis, float& min, float& preferred, floa
   flexible = 0.f;
   if (axis == 0) {
     int minCols = 1, prefCols = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-    if (constraint == GridConstraint::FixedColumnCount) minCols = prefCols = std::max(1, constraintCount);
-    else if (constraint == GridConstraint::FixedRowCount) minCols = prefCols = (n + constraintCount - 1) / std::max(1, constraintCount);
+    if (constraint == GridConstraint::FixedColumnCount)
+      minCols = prefCols = std::max(1, constraintCount);
+    else if (constraint == GridConstraint::FixedRowCount)
+      minCols = prefCols = (n + constraintCount - 1) / std::max(1, constraintCount);
     min = padding.horizontal() + (cellSize.x + spacing.x) * minCols - spacing.x;
     preferred = padding.horizontal() + (cellSize.x + spacing.x) * prefCols - spacing.x;
   } else {
@@ -214,13 +228,16 @@ void GridLayoutGroup::SetLayout(int axis) {
   int cols, rows;
   CellCounts(cols, rows);
   const Rect r = GetComponent<RectTransform>()->rect();
-  const float used = axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
+  const float used =
+      axis == 0 ? cols * cellSize.x + (cols - 1) * spacing.x : rows * cellSize.y + std::max(rows - 1, 0) * spacing.y;
   const float inner = axis == 0 ? r.width - padding.horizontal() : r.height - padding.vertical();
   const float start = (axis == 0 ? padding.left : padding.top) + (inner - used) * AlignmentOnAxis(axis);
   for (size_t i = 0; i < children.size(); ++i) {
     const int col = static_cast<int>(i) % cols, row = static_cast<int>(i) / cols;
-    if (axis == 0) SetChildAlongAxis(children[i], 0, start + col * (cellSize.x + spacing.x), cellSize.x);
-    else SetChildAlongAxis(children[i], 1, start + row * (cellSize.y + spacing.y), cellSize.y);
+    if (axis == 0)
+      SetChildAlongAxis(children[i], 0, start + col * (cellSize.x + spacing.x), cellSize.x);
+    else
+      SetChildAlongAxis(children[i], 1, start + row * (cellSize.y + spacing.y), cellSize.y);
   }
 }
 
@@ -228,7 +245,8 @@ void ContentSizeFitter::Apply(int axis) {
   const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
   if (mode == FitMode::Unconstrained) return;
   auto* rt = GetComponent<RectTransform>();
-  const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  const float size =
+      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis, size);
 }
 

@@ -78,7 +78,8 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  protected:
   virtual bool isVertical() const = 0;
-  void ChildSizes(RectTransform* child, int axis, bool control, bool expand, float& min, float& pref, float& flex) const;
+  void ChildSizes(RectTransform* child, int axis, bool control, bool expand, float& min, float& pref,
+                  float& flex) const;
 };
 
 class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {

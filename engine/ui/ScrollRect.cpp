@@ -43,8 +43,10 @@ Vector2 ScrollRect::CalculateOffset(const Vector2& delta) const {
       offset[a] = a == 0 ? vmin - bmin : vmax - bmax;
       continue;
     }
-    if (bmin > vmin) offset[a] = vmin - bmin;
-    else if (bmax < vmax) offset[a] = vmax - bmax;
+    if (bmin > vmin)
+      offset[a] = vmin - bmin;
+    else if (bmax < vmax)
+      offset[a] = vmax - bmax;
   }
   return offset;
 }
@@ -109,7 +111,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   const Vector2 local = ViewRect()->ScreenToLocal(e.position);
   Vector2 pos = contentStartPosition_ + (local - pointerStartLocal_);
   const Vector2 offset = CalculateOffset(pos - content->anchoredPosition());
-  if (movementType == MovementType::Clamped) pos = pos + offset;
+  if (movementType == MovementType::Clamped)
+    pos = pos + offset;
   else if (movementType == MovementType::Elastic) {
     // Past the ends the content follows the pointer less and less.
     const Rect view = ViewRect()->rect();
@@ -117,7 +120,8 @@ void ScrollRect::OnDrag(PointerEventData& e) {
       if (offset[a] != 0.f) {
         const float size = view.size()[a];
         const float over = -offset[a];
-        pos[a] += offset[a] + (size > 0.f ? (1.f - 1.f / (std::fabs(over) * 0.55f / size + 1.f)) * size * Mathf::Sign(over) : 0.f);
+        pos[a] += offset[a] +
+                  (size > 0.f ? (1.f - 1.f / (std::fabs(over) * 0.55f / size + 1.f)) * size * Mathf::Sign(over) : 0.f);
       }
   }
   SetContentPosition(pos);
@@ -154,7 +158,8 @@ void ScrollRect::LateUpdate() {
       for (int a = 0; a < 2; ++a) {
         float v = velocity_[a];
         pos[a] = Mathf::SmoothDamp(pos[a], pos[a] + offset[a], v, elasticity, dt);
-        if (std::fabs(pos[a] + offset[a] - c->anchoredPosition()[a]) < 0.5f) pos[a] = c->anchoredPosition()[a] + offset[a];
+        if (std::fabs(pos[a] + offset[a] - c->anchoredPosition()[a]) < 0.5f)
+          pos[a] = c->anchoredPosition()[a] + offset[a];
         velocity_[a] = v;
       }
     } else if (inertia && velocity_ != Vector2::zero) {

@@ -29,11 +29,21 @@ void Selectable::ApplyState() {
   if (!g || !tintColors) return;
   Color c = colors.normalColor;
   switch (currentSelectionState()) {
-    case SelectionState::Normal: c = colors.normalColor; break;
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
+    case SelectionState::Normal:
+      c = colors.normalColor;
+      break;
+    case SelectionState::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      c = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors.disabledColor;
+      break;
   }
   g->tint = c * colors.colorMultiplier;
 }

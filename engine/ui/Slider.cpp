@@ -54,8 +54,10 @@ void Slider::UpdateVisuals() {
   const int a = axis();
   if (RectTransform* fill = fillRect.get()) {
     Vector2 mn = fill->anchorMin(), mx = fill->anchorMax();
-    if (reversed()) mn[a] = 1.f - n, mx[a] = 1.f;
-    else mn[a] = 0.f, mx[a] = n;
+    if (reversed())
+      mn[a] = 1.f - n, mx[a] = 1.f;
+    else
+      mn[a] = 0.f, mx[a] = n;
     fill->SetAnchorMin(mn);
     fill->SetAnchorMax(mx);
   }

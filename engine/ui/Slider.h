@@ -40,8 +40,12 @@ class Slider final : public Selectable, public IDragHandler, public IInitializeP
   void Set(float v, bool notify);
   float Clamp(float v) const;
   void UpdateDrag(const Vector2& screenPoint);
-  int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-  bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+  int axis() const {
+    return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+  }
+  bool reversed() const {
+    return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+  }
 
   float min_ = 0.f, max_ = 1.f, value_ = 0.f;
   bool whole_ = false;

@@ -19,7 +19,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& path, const Vector4& bor
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Vector4& border, std::string name) {
   auto s = std::make_shared<Sprite>();
-  s->rect = Rect(0.f, 0.f, static_cast<float>(texture ? texture->width() : 0), static_cast<float>(texture ? texture->height() : 0));
+  s->rect = Rect(0.f, 0.f, static_cast<float>(texture ? texture->width() : 0),
+                 static_cast<float>(texture ? texture->height() : 0));
   s->texture = std::move(texture);
   s->border = border;
   s->name = std::move(name);
@@ -27,7 +28,8 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const
 }
 
 std::shared_ptr<Sprite> Sprite::White() {
-  static std::shared_ptr<Sprite> white = Create(std::make_shared<Texture2D>(4, 4, Color32(255, 255, 255, 255)), Vector4::zero, "White");
+  static std::shared_ptr<Sprite> white =
+      Create(std::make_shared<Texture2D>(4, 4, Color32(255, 255, 255, 255)), Vector4::zero, "White");
   return white;
 }
 
@@ -53,7 +55,8 @@ std::shared_ptr<Sprite> Sprite::RoundedBox(int radius) {
     for (int x = 0; x < size; ++x) {
       const float cx = std::clamp(x + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
       const float cy = std::clamp(y + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
-      const float cover = DiscCoverage(static_cast<float>(x), static_cast<float>(y), cx, cy, static_cast<float>(radius));
+      const float cover =
+          DiscCoverage(static_cast<float>(x), static_cast<float>(y), cx, cy, static_cast<float>(radius));
       t->SetPixel(x, y, Color(1.f, 1.f, 1.f, cover));
     }
   const float b = static_cast<float>(radius);

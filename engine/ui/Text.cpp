@@ -31,7 +31,8 @@ std::vector<RichChar> Text::ParseRichText(const std::string& utf8, const Color& 
         bool known = true;
         if (tag.rfind("color=", 0) == 0) {
           std::string value = tag.substr(6);
-          if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+          if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+            value = value.substr(1, value.size() - 2);
           Color c = stack.empty() ? base : stack.back();
           if (ColorUtility::TryParseHtmlString(value, c)) {
             c.a *= base.a;
@@ -41,7 +42,8 @@ std::vector<RichChar> Text::ParseRichText(const std::string& utf8, const Color& 
           }
         } else if (tag == "/color") {
           if (!stack.empty()) stack.pop_back();
-        } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" || tag.rfind("size=", 0) == 0) {
+        } else if (tag == "b" || tag == "/b" || tag == "i" || tag == "/i" || tag == "/size" ||
+                   tag.rfind("size=", 0) == 0) {
         } else {
           known = false;
         }
@@ -143,7 +145,7 @@ Vector2 Text::CharacterPosition(size_t index, float pixelScale) const {
   for (size_t li = 0; li < p.lines.size(); ++li) {
     const Line& l = p.lines[li];
     const bool lastLine = li + 1 == p.lines.size();
-    if (index >= l.first && (index <= l.last || lastLine) ) {
+    if (index >= l.first && (index <= l.last || lastLine)) {
       float x = p.lineX[li];
       for (size_t k = l.first; k < std::min(index, l.last); ++k) x += f->Glyph(chars[k].c, p.px).advance * p.toLocal;
       return {x, p.topY - lh * li};

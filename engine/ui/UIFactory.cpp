@@ -47,8 +47,8 @@ Image* UIFactory::CreateImage(const std::string& name, Transform* parent, const 
   return img;
 }
 
-Text* UIFactory::CreateText(const std::string& name, Transform* parent, const std::string& text, int fontSize, Vector2 size,
-                            TextAnchor alignment, const Color& color) {
+Text* UIFactory::CreateText(const std::string& name, Transform* parent, const std::string& text, int fontSize,
+                            Vector2 size, TextAnchor alignment, const Color& color) {
   RectTransform* rt = CreateElement(name, parent, size);
   auto* t = rt->gameObject()->AddComponent<Text>();
   t->SetText(text);
@@ -77,12 +77,13 @@ Toggle* UIFactory::CreateToggle(const std::string& name, Transform* parent, cons
   box->rectTransform()->SetAnchorMin({0.f, 0.5f});
   box->rectTransform()->SetAnchorMax({0.f, 0.5f});
   box->rectTransform()->SetAnchoredPosition({size.y * 0.5f, 0.f});
-  Image* check = CreateImage("Checkmark", box->transform(), Color(0.2f, 0.55f, 0.25f, 1.f), {size.y * 0.6f, size.y * 0.6f},
-                             Sprite::RoundedBox(4));
+  Image* check = CreateImage("Checkmark", box->transform(), Color(0.2f, 0.55f, 0.25f, 1.f),
+                             {size.y * 0.6f, size.y * 0.6f}, Sprite::RoundedBox(4));
   check->raycastTarget = false;
   toggle->targetGraphic = box;
   toggle->graphic = check;
-  Text* t = CreateText("Label", rt->transform(), label, 20, size, TextAnchor::MiddleLeft, Color(0.95f, 0.95f, 0.95f, 1.f));
+  Text* t =
+      CreateText("Label", rt->transform(), label, 20, size, TextAnchor::MiddleLeft, Color(0.95f, 0.95f, 0.95f, 1.f));
   Stretch(t->rectTransform());
   t->rectTransform()->SetOffsetMin({size.y + 8.f, 0.f});
   return toggle;
@@ -96,7 +97,8 @@ Slider* UIFactory::CreateSlider(const std::string& name, Transform* parent, Vect
   bg->rectTransform()->SetSizeDelta({0.f, -size.y * 0.5f});
   RectTransform* fillArea = CreateElement("Fill Area", rt->transform());
   Stretch(fillArea);
-  Image* fill = CreateImage("Fill", fillArea->transform(), Color(0.3f, 0.6f, 0.95f, 1.f), {0.f, 0.f}, Sprite::RoundedBox(6));
+  Image* fill =
+      CreateImage("Fill", fillArea->transform(), Color(0.3f, 0.6f, 0.95f, 1.f), {0.f, 0.f}, Sprite::RoundedBox(6));
   fill->rectTransform()->SetAnchorMin({0.f, 0.25f});
   fill->rectTransform()->SetAnchorMax({0.f, 0.75f});
   fill->rectTransform()->SetSizeDelta({0.f, 0.f});
@@ -146,8 +148,6 @@ ScrollRect* UIFactory::CreateScrollView(const std::string& name, Transform* pare
   return scroll;
 }
 
-Text* UIFactory::LabelOf(Component* control) {
-  return control ? control->GetComponentInChildren<Text>(true) : nullptr;
-}
+Text* UIFactory::LabelOf(Component* control) { return control ? control->GetComponentInChildren<Text>(true) : nullptr; }
 
 }  // namespace engine

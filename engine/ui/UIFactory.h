@@ -24,13 +24,14 @@ struct UIFactory {
   static RectTransform* CreateElement(const std::string& name, Transform* parent, Vector2 size = Vector2(100.f, 100.f));
   // Fills its parent.
   static void Stretch(RectTransform* rt, float inset = 0.f);
-  static Image* CreateImage(const std::string& name, Transform* parent, const Color& color, Vector2 size = Vector2(100.f, 100.f),
-                            std::shared_ptr<Sprite> sprite = nullptr);
+  static Image* CreateImage(const std::string& name, Transform* parent, const Color& color,
+                            Vector2 size = Vector2(100.f, 100.f), std::shared_ptr<Sprite> sprite = nullptr);
   static Text* CreateText(const std::string& name, Transform* parent, const std::string& text, int fontSize = 24,
                           Vector2 size = Vector2(200.f, 40.f), TextAnchor alignment = TextAnchor::MiddleCenter,
                           const Color& color = Color(0.1f, 0.1f, 0.12f, 1.f));
   static Button* CreateButton(const std::string& name, Transform* parent, const std::string& label,
-                              Vector2 size = Vector2(160.f, 48.f), const Color& color = Color(0.93f, 0.93f, 0.95f, 1.f));
+                              Vector2 size = Vector2(160.f, 48.f),
+                              const Color& color = Color(0.93f, 0.93f, 0.95f, 1.f));
   static Toggle* CreateToggle(const std::string& name, Transform* parent, const std::string& label,
                               Vector2 size = Vector2(200.f, 32.f));
   static Slider* CreateSlider(const std::string& name, Transform* parent, Vector2 size = Vector2(240.f, 24.f));

@@ -45,8 +45,10 @@ void UIRenderer::Draw(const UIDrawList& list, OverlayContext& ctx) {
   Rect clip;
   auto flush = [&] {
     if (verts.empty()) return;
-    if (clipped) ctx.SetClipRect(clip);
-    else ctx.ClearClipRect();
+    if (clipped)
+      ctx.SetClipRect(clip);
+    else
+      ctx.ClearClipRect();
     ctx.DrawTriangles(verts, tex);
     verts.clear();
   };

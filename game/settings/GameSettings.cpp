@@ -30,10 +30,14 @@ void GameSettings::SetInstance(std::unique_ptr<GameSettings> settings) { Slot() 
 
 const char* GameSettings::ChannelName(AudioChannel channel) {
   switch (channel) {
-    case AudioChannel::Master: return "Master";
-    case AudioChannel::Music: return "Music";
-    case AudioChannel::SFX: return "SFX";
-    case AudioChannel::Voice: return "Voice";
+    case AudioChannel::Master:
+      return "Master";
+    case AudioChannel::Music:
+      return "Music";
+    case AudioChannel::SFX:
+      return "SFX";
+    case AudioChannel::Voice:
+      return "Voice";
   }
   return "Master";
 }

@@ -34,22 +34,32 @@ struct Slot2 {
 
 Slot2 SlotFor(ActionEvents& e, ActionState s) {
   switch (s) {
-    case ActionState::Down: return {&e.hasDown, &e.onDown};
-    case ActionState::Press: return {&e.hasPress, &e.onPress};
-    case ActionState::Up: return {&e.hasUp, &e.onUp};
+    case ActionState::Down:
+      return {&e.hasDown, &e.onDown};
+    case ActionState::Press:
+      return {&e.hasPress, &e.onPress};
+    case ActionState::Up:
+      return {&e.hasUp, &e.onUp};
   }
   return {nullptr, nullptr};
 }
 
 Slot2 SlotFor(ActionData& a, AxisState s) {
   switch (s) {
-    case AxisState::PositiveDown: return SlotFor(a.axisPositiveEvents, ActionState::Down);
-    case AxisState::PositivePress: return SlotFor(a.axisPositiveEvents, ActionState::Press);
-    case AxisState::PositiveUp: return SlotFor(a.axisPositiveEvents, ActionState::Up);
-    case AxisState::NegativeDown: return SlotFor(a.axisNegativeEvents, ActionState::Down);
-    case AxisState::NegativePress: return SlotFor(a.axisNegativeEvents, ActionState::Press);
-    case AxisState::NegativeUp: return SlotFor(a.axisNegativeEvents, ActionState::Up);
-    default: return {nullptr, nullptr};
+    case AxisState::PositiveDown:
+      return SlotFor(a.axisPositiveEvents, ActionState::Down);
+    case AxisState::PositivePress:
+      return SlotFor(a.axisPositiveEvents, ActionState::Press);
+    case AxisState::PositiveUp:
+      return SlotFor(a.axisPositiveEvents, ActionState::Up);
+    case AxisState::NegativeDown:
+      return SlotFor(a.axisNegativeEvents, ActionState::Down);
+    case AxisState::NegativePress:
+      return SlotFor(a.axisNegativeEvents, ActionState::Press);
+    case AxisState::NegativeUp:
+      return SlotFor(a.axisNegativeEvents, ActionState::Up);
+    default:
+      return {nullptr, nullptr};
   }
 }
 
@@ -89,9 +99,12 @@ bool KeyMatches(const ActionData& a, ActionState s) {
 
 bool AxisMatches(AxisState st, ActionState s) {
   switch (s) {
-    case ActionState::Down: return st == AxisState::PositiveDown || st == AxisState::NegativeDown;
-    case ActionState::Press: return st == AxisState::PositivePress || st == AxisState::NegativePress;
-    case ActionState::Up: return st == AxisState::PositiveUp || st == AxisState::NegativeUp;
+    case ActionState::Down:
+      return st == AxisState::PositiveDown || st == AxisState::NegativeDown;
+    case ActionState::Press:
+      return st == AxisState::PositivePress || st == AxisState::NegativePress;
+    case ActionState::Up:
+      return st == AxisState::PositiveUp || st == AxisState::NegativeUp;
   }
   return false;
 }
@@ -146,8 +159,10 @@ float AxisData::ReadAxisValue() const {
     for (auto& n : engineAxes) v += Input::GetAxis(n);
   if (type == AxisType::Custom || type == AxisType::Mixed)
     for (auto& p : customKeys) {
-      if (Input::GetKey(p.negativeKey)) v -= 1.f;
-      else if (Input::GetKey(p.positiveKey)) v += 1.f;
+      if (Input::GetKey(p.negativeKey))
+        v -= 1.f;
+      else if (Input::GetKey(p.positiveKey))
+        v += 1.f;
     }
   if (normalize) v = std::clamp(v, -1.f, 1.f);
   return v;
@@ -270,7 +285,8 @@ void InputSettings::UpdateActionEvents() {
       Prune(*s.flag, *s.list);
       if (!*s.flag) continue;
       const auto handlers = *s.list;
-      if ((db[i].type == ActionType::KeyCode || db[i].type == ActionType::Mixed) && KeyMatches(db[i], st)) Call(handlers);
+      if ((db[i].type == ActionType::KeyCode || db[i].type == ActionType::Mixed) && KeyMatches(db[i], st))
+        Call(handlers);
       if ((db[i].type == ActionType::Axis || db[i].type == ActionType::Mixed) && AnyAxisMatches(db[i], st))
         Call(handlers);
     }

@@ -54,7 +54,15 @@ using InputAxisCallback = SettingsCallback<float>;
 enum class ActionType { KeyCode = 0, Axis = 1, Mixed = 2 };
 enum class AxisSource { CustomAxis = 0, EngineInput = 1 };
 enum class AxisStateClamp { All = 0, OnlyPositive = 1, OnlyNegative = 2 };
-enum class AxisState { NONE = 0, PositiveDown = 1, PositivePress = 2, PositiveUp = 3, NegativeDown = 4, NegativePress = 5, NegativeUp = 6 };
+enum class AxisState {
+  NONE = 0,
+  PositiveDown = 1,
+  PositivePress = 2,
+  PositiveUp = 3,
+  NegativeDown = 4,
+  NegativePress = 5,
+  NegativeUp = 6
+};
 enum class AxisType { Engine = 0, Custom = 1, Mixed = 2 };
 enum class ActionState { Down = 0, Press = 1, Up = 2 };
 

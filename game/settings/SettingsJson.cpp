@@ -1,7 +1,6 @@
 // Every JSON read of the settings objects lives here, to keep the JSON library in one unit.
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "game/settings/GameSettings.h"

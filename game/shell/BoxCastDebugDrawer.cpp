@@ -9,8 +9,10 @@ using namespace engine;
 
 namespace {
 void Line(const Vector3& a, const Vector3& b, const Color& c) {
-  if (ShellLinks::drawLine) ShellLinks::drawLine(a, b, c);
-  else DebugDraw::DrawLine(a, b, c);
+  if (ShellLinks::drawLine)
+    ShellLinks::drawLine(a, b, c);
+  else
+    DebugDraw::DrawLine(a, b, c);
 }
 }  // namespace
 
@@ -31,8 +33,10 @@ void BoxCastDebugDrawer::DrawBox(const Vector3& centre, const Vector3& halfExten
 
 void BoxCastDebugDrawer::DrawBox(const OrientedBox& b, const Color& color) {
   const Vector3 c = b.centre;
-  const Vector3 ntl = c + b.nearTopLeft, ntr = c + b.nearTopRight, nbl = c + b.nearBottomLeft, nbr = c + b.nearBottomRight;
-  const Vector3 ftl = c + b.farTopLeft(), ftr = c + b.farTopRight(), fbl = c + b.farBottomLeft(), fbr = c + b.farBottomRight();
+  const Vector3 ntl = c + b.nearTopLeft, ntr = c + b.nearTopRight, nbl = c + b.nearBottomLeft,
+                nbr = c + b.nearBottomRight;
+  const Vector3 ftl = c + b.farTopLeft(), ftr = c + b.farTopRight(), fbl = c + b.farBottomLeft(),
+                fbr = c + b.farBottomRight();
   Line(ntl, ntr, color);
   Line(ntr, nbr, color);
   Line(nbr, nbl, color);

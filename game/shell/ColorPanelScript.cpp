@@ -142,7 +142,8 @@ void SmoothGrid::Update() {
   for (int i = 0; i < n; ++i) {
     Transform* child = transform()->GetChild(i);
     auto it = childRects.find(child);
-    if (it == childRects.end() || !it->second) it = childRects.insert_or_assign(child, Ref<RectTransform>(EnsureRect(child->gameObject()))).first;
+    if (it == childRects.end() || !it->second)
+      it = childRects.insert_or_assign(child, Ref<RectTransform>(EnsureRect(child->gameObject()))).first;
     RectTransform* cr = it->second.get();
     const int col = i % columns, row = i / columns;
     const Vector2 target(padding.x + col * (cellSize.x + spacing.x), -padding.y - row * (cellSize.y + spacing.y));

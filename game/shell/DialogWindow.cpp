@@ -28,8 +28,10 @@ Routine DialogWindow::Pump() {
     if (!requests.empty() && fade && !fade->active) {
       DialogRequest r = requests.front();
       requests.erase(requests.begin());
-      if (r.notification) ShowNotification(r);
-      else ShowConfirmation(r);
+      if (r.notification)
+        ShowNotification(r);
+      else
+        ShowConfirmation(r);
     }
     co_await RealSeconds(0.1);
   }

@@ -175,8 +175,10 @@ void Fade::CloseBack() {
 }
 
 void Fade::Toggle() {
-  if (active) Close();
-  else Open();
+  if (active)
+    Close();
+  else
+    Open();
 }
 
 void Fade::ForceOpen() {

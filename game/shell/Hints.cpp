@@ -19,7 +19,8 @@ std::vector<Hint> Hints::LoadDefault() {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open the file");
     const auto doc = nlohmann::json::parse(in);
-    for (const auto& h : doc.at("hints")) out.push_back({h.at("key").get<std::string>(), h.value("text", std::string()), nullptr});
+    for (const auto& h : doc.at("hints"))
+      out.push_back({h.at("key").get<std::string>(), h.value("text", std::string()), nullptr});
   } catch (const std::exception& e) {
     Debug::LogError(Str("[Hints]: ", path, ": ", e.what()));
   }

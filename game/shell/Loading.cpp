@@ -95,8 +95,10 @@ void BarScript::Update() {
   if (!barRect || !fillRect) return;
   const float target = value * barRect->rect().width;
   float w = fillRect->rect().width;
-  if (lerp < 20.f) w = Mathf::Lerp(w, target, lerp * Time::deltaTime());
-  else w = target;
+  if (lerp < 20.f)
+    w = Mathf::Lerp(w, target, lerp * Time::deltaTime());
+  else
+    w = target;
   fillRect->SetSizeWithCurrentAnchors(0, w);
 }
 

@@ -55,8 +55,10 @@ void PaletteColor::OnPointerUp(PointerEventData&) {
 
 void PaletteColor::Update() {
   if (!isPressed || !configurable) return;
-  if (holdTime < triggerTime) holdTime += Time::deltaTime();
-  else if (!paletteOpened) Trigger();
+  if (holdTime < triggerTime)
+    holdTime += Time::deltaTime();
+  else if (!paletteOpened)
+    Trigger();
 }
 
 void RandomColor::Update() {
@@ -105,8 +107,10 @@ void HSVPalette::EditHex() {
     if (!text.empty() && text[0] != '#') {
       // The field shows digits without the number sign; accept them as typed.
       Color tryHex = c;
-      if (ColorUtility::TryParseHtmlString("#" + text, tryHex)) c = tryHex;
-      else ColorUtility::TryParseHtmlString(text, c);
+      if (ColorUtility::TryParseHtmlString("#" + text, tryHex))
+        c = tryHex;
+      else
+        ColorUtility::TryParseHtmlString(text, c);
     } else {
       ColorUtility::TryParseHtmlString(text, c);
     }

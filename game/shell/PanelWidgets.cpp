@@ -18,10 +18,18 @@ void CanvasGroupTab::Start() {
   shownPosition = transform()->position();
   const float h = static_cast<float>(Screen::height() / 50), w = static_cast<float>(Screen::width() / 50);
   switch (dir) {
-    case TabDirection::Up: hiddenPosition = shownPosition + Vector3(0.f, h, 0.f); break;
-    case TabDirection::Down: hiddenPosition = shownPosition - Vector3(0.f, h, 0.f); break;
-    case TabDirection::Left: hiddenPosition = shownPosition - Vector3(w, 0.f, 0.f); break;
-    case TabDirection::Right: hiddenPosition = shownPosition + Vector3(w, 0.f, 0.f); break;
+    case TabDirection::Up:
+      hiddenPosition = shownPosition + Vector3(0.f, h, 0.f);
+      break;
+    case TabDirection::Down:
+      hiddenPosition = shownPosition - Vector3(0.f, h, 0.f);
+      break;
+    case TabDirection::Left:
+      hiddenPosition = shownPosition - Vector3(w, 0.f, 0.f);
+      break;
+    case TabDirection::Right:
+      hiddenPosition = shownPosition + Vector3(w, 0.f, 0.f);
+      break;
   }
   transform()->SetPosition(hiddenPosition);
   transform()->SetLocalScale(Vector3::zero);
@@ -76,8 +84,10 @@ Routine GUIAnimation::Spin() {
   for (;;) {
     const float dt = Time::timeScale() < 1.f ? Time::unscaledDeltaTime() : Time::deltaTime();
     Vector3 e = transform()->localEulerAngles();
-    if (anim == GUIAnimationKind::Rotate) e.z += speed * dt;
-    else if (anim == GUIAnimationKind::RotateClockwise) e.z -= speed * dt;
+    if (anim == GUIAnimationKind::Rotate)
+      e.z += speed * dt;
+    else if (anim == GUIAnimationKind::RotateClockwise)
+      e.z -= speed * dt;
     if (anim != GUIAnimationKind::None) transform()->SetLocalEulerAngles(e);
     co_await NextFrame();
   }
@@ -96,9 +106,12 @@ void Pin::Awake() { baseScale = transform()->lossyScale(); }
 void Pin::LateUpdate() {
   if (!target) return;
   Transform* chosen = nullptr;
-  if (target->gameObject()->activeInHierarchy()) chosen = target.get();
-  else if (secondaryTarget && secondaryTarget->gameObject()->activeInHierarchy()) chosen = secondaryTarget.get();
-  else chosen = secondaryTarget2.get();
+  if (target->gameObject()->activeInHierarchy())
+    chosen = target.get();
+  else if (secondaryTarget && secondaryTarget->gameObject()->activeInHierarchy())
+    chosen = secondaryTarget.get();
+  else
+    chosen = secondaryTarget2.get();
   if (chosen) transform()->SetPosition(chosen->position() + offset);
   Transform* parent = transform()->parent();
   transform()->SetParent(nullptr, true);
@@ -147,10 +160,12 @@ void FaceCamera::Update() {
 
 void RectAnchorPresets::SetAnchor(RectTransform* rect, AnchorPresets preset, float offsetX, float offsetY) {
   if (!rect) return;
-  static const Vector2 kMin[17] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0},
-                                   {0, 0}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}};
-  static const Vector2 kMax[17] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0},
-                                   {0, 0}, {0, 1}, {1, 1}, {0.5f, 1}, {1, 1}, {1, 0.5f}, {1, 0}, {1, 1}};
+  static const Vector2 kMin[17] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f},
+                                   {0, 0},    {0.5f, 0}, {1, 0},    {0, 0},    {0, 0},       {1, 0},
+                                   {0.5f, 0}, {0, 1},    {0, 0.5f}, {0, 0},    {0, 0}};
+  static const Vector2 kMax[17] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f},
+                                   {0, 0},    {0.5f, 0}, {1, 0},    {0, 0},    {0, 1},       {1, 1},
+                                   {0.5f, 1}, {1, 1},    {1, 0.5f}, {1, 0},    {1, 1}};
   const int i = static_cast<int>(preset);
   // BottomStretch has no anchors of its own: it keeps the current ones.
   if (preset != AnchorPresets::BottomStretch && i >= 0 && i < 17) {
@@ -162,7 +177,8 @@ void RectAnchorPresets::SetAnchor(RectTransform* rect, AnchorPresets preset, flo
 
 void RectAnchorPresets::SetPivot(RectTransform* rect, PivotPresets preset) {
   if (!rect) return;
-  static const Vector2 kPivot[9] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
+  static const Vector2 kPivot[9] = {{0, 1},    {0.5f, 1}, {1, 1},    {0, 0.5f}, {0.5f, 0.5f},
+                                    {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
   const int i = static_cast<int>(preset);
   if (i >= 0 && i < 9) rect->SetPivot(kPivot[i]);
 }

@@ -101,11 +101,35 @@ class FaceCamera : public engine::Behaviour {
 };
 
 enum class AnchorPresets {
-  TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottonCenter, BottomRight,
-  BottomStretch, VertStretchLeft, VertStretchRight, VertStretchCenter, HorStretchTop, HorStretchMiddle,
-  HorStretchBottom, StretchAll
+  TopLeft,
+  TopCenter,
+  TopRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  BottomLeft,
+  BottonCenter,
+  BottomRight,
+  BottomStretch,
+  VertStretchLeft,
+  VertStretchRight,
+  VertStretchCenter,
+  HorStretchTop,
+  HorStretchMiddle,
+  HorStretchBottom,
+  StretchAll
 };
-enum class PivotPresets { TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
+enum class PivotPresets {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 struct RectAnchorPresets {
   static void SetAnchor(engine::RectTransform* rect, AnchorPresets preset, float offsetX = 0.f, float offsetY = 0.f);

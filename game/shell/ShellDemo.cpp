@@ -70,7 +70,8 @@ Loading* ShellDemo::BuildLoading() {
   l->bg = bg;
   auto* hints = c->gameObject()->AddComponent<Hints>();
   hints->hints = Hints::LoadDefault();
-  hints->label = UIFactory::CreateText("Hint", bg->transform(), "", 26, {900.f, 80.f}, TextAnchor::MiddleCenter, kLight);
+  hints->label =
+      UIFactory::CreateText("Hint", bg->transform(), "", 26, {900.f, 80.f}, TextAnchor::MiddleCenter, kLight);
   hints->label->rectTransform()->SetAnchoredPosition({0.f, -200.f});
   return l;
 }
@@ -84,7 +85,8 @@ ShellPanels ShellDemo::Build() {
   Fade* menu = PanelWithFade(canvas->transform(), "Menu", {520.f, 460.f}, kPanel);
   menu->closeble = true;
   menu->interactive = true;
-  Text* title = UIFactory::CreateText("Title", menu->transform(), "Tinker", 56, {480.f, 80.f}, TextAnchor::MiddleCenter, kLight);
+  Text* title =
+      UIFactory::CreateText("Title", menu->transform(), "Tinker", 56, {480.f, 80.f}, TextAnchor::MiddleCenter, kLight);
   title->rectTransform()->SetAnchoredPosition({0.f, 160.f});
   RectTransform* list = UIFactory::CreateElement("Buttons", menu->transform(), {360.f, 280.f});
   list->SetAnchoredPosition({0.f, -50.f});
@@ -92,7 +94,8 @@ ShellPanels ShellDemo::Build() {
   v->spacing = 16.f;
   v->childForceExpandHeight = false;
   v->childControlHeight = false;
-  for (const char* label : {"Play", "Online", "Settings", "Quit"}) UIFactory::CreateButton(label, list->transform(), label, {360.f, 56.f});
+  for (const char* label : {"Play", "Online", "Settings", "Quit"})
+    UIFactory::CreateButton(label, list->transform(), label, {360.f, 56.f});
   out.menu = menu;
   out.dialog = BuildDialog();
   out.loading = BuildLoading();

@@ -34,8 +34,10 @@ std::string ShellLinks::Localize(const std::string& key) {
 // The main menu reads "TutorialSkip" and the loading screen "LastHint" from the same store in a
 // later run, so they go to the real preferences.
 void ShellLinks::SetInt(const std::string& key, int value) {
-  if (setInt) setInt(key, value);
-  else engine::PlayerPrefs::SetInt(key, value);
+  if (setInt)
+    setInt(key, value);
+  else
+    engine::PlayerPrefs::SetInt(key, value);
 }
 
 int ShellLinks::GetInt(const std::string& key, int fallback) {

@@ -41,7 +41,8 @@ void AndroidDialog::ShowTwoButtonDialog(const std::string& message, const std::s
   calls().push_back({message, positiveLabel, negativeLabel, true, true});
   (void)negativeAction;  // No closes the game's dialog and runs nothing, like a dismissed alert.
   if (DialogWindow::Instance)
-    DialogWindow::Instance->Open(message, "", positiveAction ? std::move(positiveAction) : std::function<void()>([] {}));
+    DialogWindow::Instance->Open(message, "",
+                                 positiveAction ? std::move(positiveAction) : std::function<void()>([] {}));
 }
 
 }  // namespace game

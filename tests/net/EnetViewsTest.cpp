@@ -112,9 +112,9 @@ TEST_F(EnetViews, InstantiateBufferedCallsLateJoinerCacheAndNewestOnlyStreams) {
   v2->RPC("RPCSync", RpcTarget::OthersBuffered, true, 3);
   v1->RPC("RPCSetName", RpcTarget::Others, std::string("unbuffered"));
   ASSERT_TRUE(PumpUntil([&] { return Of("bob").size() == 3; }));
-  EXPECT_EQ(Of("bob"), (std::vector<std::string>{Str(v1->viewID(), ":RPCSetName first"),
-                                                  Str(v2->viewID(), ":RPCSync 1 3"),
-                                                  Str(v1->viewID(), ":RPCSetName unbuffered")}));
+  EXPECT_EQ(Of("bob"),
+            (std::vector<std::string>{Str(v1->viewID(), ":RPCSetName first"), Str(v2->viewID(), ":RPCSync 1 3"),
+                                      Str(v1->viewID(), ":RPCSetName unbuffered")}));
   EXPECT_EQ(Of("ann"), (std::vector<std::string>{Str(v1->viewID(), ":RPCSetName first")}));
 
   // A late joiner gets the objects and buffered calls in send order, then live traffic.

@@ -19,7 +19,9 @@ class TestWorld : public ::testing::Test {
     world = std::make_unique<engine::Engine>();
     world->headless = true;
     logSub = engine::Debug::logMessageReceived().Subscribe(
-        [this](const std::string& text, const std::string&, engine::LogType type) { logs.push_back({text, type}); });
+        [this](const std::string& text, const std::string&, engine::LogType type) {
+          logs.push_back({text, type});
+        });
   }
   void TearDown() override {
     engine::Debug::logMessageReceived().Unsubscribe(logSub);

@@ -148,8 +148,8 @@ void LevelSync::Hold(const std::string& level) {
   MainThread::PostAfter(holdTimeout, [this, token, generation] {
     auto alive = token.lock();
     if (!alive || *alive != generation || !holding_) return;
-    Debug::LogWarning(Str("[Net]: level '", awaited_, "' did not load within ", holdTimeout,
-                          " s; held room traffic is let go"));
+    Debug::LogWarning(
+        Str("[Net]: level '", awaited_, "' did not load within ", holdTimeout, " s; held room traffic is let go"));
     Release();
   });
 }

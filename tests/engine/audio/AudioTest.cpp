@@ -49,9 +49,9 @@ TEST_F(AudioTest, NullDeviceRecordsOneShotsAndPitch) {
 
 TEST_F(AudioTest, WavBytesAreCheckedAndMixerParametersSetByName) {
   // A minimal 16-bit mono file with two samples.
-  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x22, 0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0,
-                              1, 0, 2, 0};
+  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+                              16,  0,   0,   0,   1,   0,   1,   0,   0x22, 0x56, 0,   0,   0x44, 0xAC, 0,   0,
+                              2,   0,   16,  0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   1,    0,    2,   0};
   auto clip = AudioClip::FromWavBytes(wav, "tick");
   ASSERT_TRUE(clip);
   EXPECT_EQ(clip->samples(), 2);

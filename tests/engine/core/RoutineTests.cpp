@@ -116,9 +116,9 @@ struct SecondsCase {
 
 TEST_F(Routines, SecondsTable) {
   const SecondsCase cases[] = {
-      {0.0, 1.0, false, 1},   // zero still waits one frame
-      {0.1, 1.0, false, 5},   {0.1, 0.5, false, 10}, {0.1, 0.0, false, -1},  // scaled waits stop at scale 0
-      {0.1, 0.0, true, 5},    // real seconds ignore the scale
+      {0.0, 1.0, false, 1},                                                // zero still waits one frame
+      {0.1, 1.0, false, 5}, {0.1, 0.5, false, 10}, {0.1, 0.0, false, -1},  // scaled waits stop at scale 0
+      {0.1, 0.0, true, 5},                                                 // real seconds ignore the scale
       {0.0, 0.0, true, 1},
   };
   for (const auto& c : cases) {

@@ -30,13 +30,12 @@ struct StepCase {
 
 TEST_F(TimeSteps, FixedStepsOwedByScaledTime) {
   const StepCase cases[] = {
-      {0.02, 1.0, 50, 50},   // one a frame
-      {0.01, 1.0, 50, 25},   // every other frame
-      {0.05, 1.0, 10, 25},   // 2.5 a frame on average
-      {1.0 / 60, 1.0, 60, 50},
-      {0.02, 0.5, 50, 25},   // half speed
-      {0.02, 0.0, 50, 0},    // paused: none at all
-      {1.0, 1.0, 3, 50},     // frame time capped at 1/3 s: 16 or 17 steps a frame
+      {0.02, 1.0, 50, 50},                           // one a frame
+      {0.01, 1.0, 50, 25},                           // every other frame
+      {0.05, 1.0, 10, 25},                           // 2.5 a frame on average
+      {1.0 / 60, 1.0, 60, 50}, {0.02, 0.5, 50, 25},  // half speed
+      {0.02, 0.0, 50, 0},                            // paused: none at all
+      {1.0, 1.0, 3, 50},                             // frame time capped at 1/3 s: 16 or 17 steps a frame
       {0.02, 2.0, 10, 20},
   };
   for (const auto& c : cases) {

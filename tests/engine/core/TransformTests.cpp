@@ -124,7 +124,8 @@ TEST_F(Transforms, RotatedNonUniformParentsKeepPointsAndScale) {
   kept->SetParent(block, true);
   ExpectNear(kept->lossyScale(), Vector3(1, 1, 1));
   ExpectNear(kept->localScale(), Vector3(1, 1, 0.5f));
-  const Vector3 axisLengths(kept->TransformVector(Vector3::right).magnitude(), kept->TransformVector(Vector3::up).magnitude(),
+  const Vector3 axisLengths(kept->TransformVector(Vector3::right).magnitude(),
+                            kept->TransformVector(Vector3::up).magnitude(),
                             kept->TransformVector(Vector3::forward).magnitude());
   ExpectNear(axisLengths, Vector3(1, 1, 1));
   kept->SetParent(nullptr, true);
@@ -142,10 +143,12 @@ TEST_F(Transforms, RootSiblingOrder) {
   EXPECT_EQ(c->GetSiblingIndex(), 2);
   c->SetAsFirstSibling();
   a->SetAsLastSibling();
-  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}),
+            (std::vector<int>{2, 1, 0}));
   b->SetParent(a);
   b->SetParent(nullptr);  // back among the roots, last
-  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}), (std::vector<int>{1, 2, 0}));
+  EXPECT_EQ((std::vector<int>{a->GetSiblingIndex(), b->GetSiblingIndex(), c->GetSiblingIndex()}),
+            (std::vector<int>{1, 2, 0}));
 }
 
 }  // namespace

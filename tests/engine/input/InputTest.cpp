@@ -85,7 +85,7 @@ TEST_F(InputTest, TouchPhasesAndMouseAsTouch) {
     phases.push_back(Input::touchCount() ? Input::GetTouch(0).phase : TouchPhase::Canceled);
   }
   EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
-                                              TouchPhase::Ended, TouchPhase::Canceled}));
+                                             TouchPhase::Ended, TouchPhase::Canceled}));
 
   InputSystem::Instance().simulateTouchWithMouse = true;
   auto s2 = std::make_shared<InputScript>();
@@ -108,7 +108,7 @@ TEST_F(InputTest, KitButtonTable) {
   struct Row {
     bool down, held, up;
   };
-  const std::vector<Row> rows = {{true, true, false},  {false, true, false}, {false, false, true},
+  const std::vector<Row> rows = {{true, true, false},   {false, true, false}, {false, false, true},
                                  {false, false, false}, {true, true, false},  {false, false, true}};
   for (size_t f = 0; f < rows.size(); ++f) {
     Step();
@@ -130,8 +130,8 @@ TEST_F(InputTest, KitButtonTable) {
 
 TEST_F(InputTest, ScriptFromTextDrivesFrames) {
   std::string error;
-  ASSERT_TRUE(script->Parse("# walk then jump\n0 keydown w\n2 tap space 2\n3 mouse 4 5\n4 text hi there\n5 keyup W\n",
-                            &error))
+  ASSERT_TRUE(
+      script->Parse("# walk then jump\n0 keydown w\n2 tap space 2\n3 mouse 4 5\n4 text hi there\n5 keyup W\n", &error))
       << error;
   Run();
   Step();

@@ -13,7 +13,6 @@
 
 using namespace engine;
 
-
 class OffscreenGLTest : public testing_support::TestWorld {
  protected:
   void TearDown() override {

@@ -13,14 +13,19 @@ TEST_F(OverlayTest, PassesRunInSortOrderAndEndWithTheirOwner) {
   auto& r = Renderer::Instance();
   std::vector<std::string> calls;
   auto* owner = GameObject::Create("canvas");
-  r.AddOverlayPass(owner, [&](OverlayContext& c) {
-    calls.push_back("b");
-    EXPECT_EQ(c.screenWidth, Screen::width());
-    EXPECT_FALSE(c.glContext);
-    c.DrawRect(Rect(0, 0, 10, 10), Color::red);
-  }, 5);
-  r.AddOverlayPass(nullptr, [&](OverlayContext&) { calls.push_back("a"); }, -1);
-  const int late = r.AddOverlayPass(nullptr, [&](OverlayContext&) { calls.push_back("c"); }, 5);
+  r.AddOverlayPass(
+      owner,
+      [&](OverlayContext& c) {
+        calls.push_back("b");
+        EXPECT_EQ(c.screenWidth, Screen::width());
+        EXPECT_FALSE(c.glContext);
+        c.DrawRect(Rect(0, 0, 10, 10), Color::red);
+      },
+      5);
+  r.AddOverlayPass(
+      nullptr, [&](OverlayContext&) { calls.push_back("a"); }, -1);
+  const int late = r.AddOverlayPass(
+      nullptr, [&](OverlayContext&) { calls.push_back("c"); }, 5);
   Step();
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(r.lastFrame().overlayPasses, 3);

@@ -49,7 +49,8 @@ class KitViewTest : public testing_support::TestWorld {
     if (quads.empty()) return {};
     Vector2 lo = quads[0]->pos[0], hi = lo;
     for (auto* q : quads)
-      for (auto& p : q->pos) lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y)), hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
+      for (auto& p : q->pos)
+        lo = Vector2(std::min(lo.x, p.x), std::min(lo.y, p.y)), hi = Vector2(std::max(hi.x, p.x), std::max(hi.y, p.y));
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
   }
   EventSystem* events = nullptr;

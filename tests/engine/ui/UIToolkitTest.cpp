@@ -88,7 +88,10 @@ TEST_F(UITest, LayoutGroupsPlaceChildrenAndIgnoreMarkedOnes) {
     le->preferredHeightValue = 30.f;
     rows.push_back(r);
   }
-  UIFactory::CreateElement("Free", list->transform(), {10.f, 10.f})->gameObject()->AddComponent<LayoutElement>()->ignoreLayout = true;
+  UIFactory::CreateElement("Free", list->transform(), {10.f, 10.f})
+      ->gameObject()
+      ->AddComponent<LayoutElement>()
+      ->ignoreLayout = true;
   Canvas::ForceUpdateCanvases();
   const float top = 360.f + 200.f;
   for (int i = 0; i < 3; ++i) {
@@ -332,7 +335,8 @@ TEST_F(UITest, ScrollViewClampsWheelAndDragAndClipsItsContent) {
   EXPECT_NEAR(s->content->anchoredPosition().y, 0.f, 1e-3f);
   // The row is below the view now: clipped out of the drawing and of the raycasts.
   const UIDrawList& list = UIRenderer::current()->BuildDrawList();
-  for (const UIQuad* q : list.From(row->gameObject()->GetInstanceID())) EXPECT_FALSE(q->clip.Overlaps(row->rectTransform()->WorldRect()));
+  for (const UIQuad* q : list.From(row->gameObject()->GetInstanceID()))
+    EXPECT_FALSE(q->clip.Overlaps(row->rectTransform()->WorldRect()));
   auto hits = events->RaycastAll(row->rectTransform()->WorldRect().center());
   for (auto& h : hits) EXPECT_NE(h.gameObject.get(), row->gameObject());
 }

@@ -54,9 +54,9 @@ TEST_F(InputSettingsTest, AxisButtonStatesFrameByFrame) {
   script->At(5).KeyDown(KeyCode::W).KeyUp(KeyCode::W);  // held exactly one frame (released next)
   script->At(9).KeyDown(KeyCode::S).At(11).KeyUp(KeyCode::S);
   using S = AxisState;
-  const std::vector<S> expected = {S::PositiveDown, S::PositivePress, S::PositivePress, S::PositiveUp, S::NONE,
-                                   S::PositiveDown, S::PositiveUp,    S::NONE,          S::NONE,       S::NegativeDown,
-                                   S::NegativePress, S::NegativeUp,   S::NONE};
+  const std::vector<S> expected = {S::PositiveDown,  S::PositivePress, S::PositivePress, S::PositiveUp, S::NONE,
+                                   S::PositiveDown,  S::PositiveUp,    S::NONE,          S::NONE,       S::NegativeDown,
+                                   S::NegativePress, S::NegativeUp,    S::NONE};
   for (size_t f = 0; f < expected.size(); ++f) {
     Step();
     EXPECT_EQ(LeverOf("Throttle").getAxisState(), expected[f]) << "frame " << f;
@@ -146,9 +146,12 @@ TEST_F(InputSettingsTest, HandlersOfDestroyedObjectsAreNeverCalled) {
 
 TEST_F(InputSettingsTest, AxisEventsCallTheFirstBoundStateOncePerAction) {
   std::vector<std::string> calls;
-  InputSettings::BindActionByAxis("Throttle", AxisState::PositiveDown, InputActionCallback("pd", [&] { calls.push_back("pd"); }));
-  InputSettings::BindActionByAxis("Throttle", AxisState::PositiveUp, InputActionCallback("pu", [&] { calls.push_back("pu"); }));
-  InputSettings::BindActionByAxis("Throttle", AxisState::NONE, InputActionCallback("none", [&] { calls.push_back("none"); }));
+  InputSettings::BindActionByAxis("Throttle", AxisState::PositiveDown,
+                                  InputActionCallback("pd", [&] { calls.push_back("pd"); }));
+  InputSettings::BindActionByAxis("Throttle", AxisState::PositiveUp,
+                                  InputActionCallback("pu", [&] { calls.push_back("pu"); }));
+  InputSettings::BindActionByAxis("Throttle", AxisState::NONE,
+                                  InputActionCallback("none", [&] { calls.push_back("none"); }));
   script->At(0).KeyDown(KeyCode::W).At(2).KeyUp(KeyCode::W);
   for (int i = 0; i < 4; ++i) {
     Step();
@@ -168,7 +171,8 @@ TEST(InputSettingsResource, ShippedStoreHasTheInputManagersNames) {
   InputSettings::SetInstance(nullptr);
 
   std::string error;
-  EXPECT_EQ(InputSettings::FromJson("{\"actionDatabase\": [{\"name\": \"X\", \"keys\": [\"nokey\"]}]}", &error), nullptr);
+  EXPECT_EQ(InputSettings::FromJson("{\"actionDatabase\": [{\"name\": \"X\", \"keys\": [\"nokey\"]}]}", &error),
+            nullptr);
   EXPECT_NE(error.find("nokey"), std::string::npos);
   EXPECT_EQ(InputSettings::FromJson("not json", &error), nullptr);
 }

@@ -147,7 +147,8 @@ TEST_F(DialogTest, SecondDialogObjectRemovesItselfAndWarningsAndAndroidDialogsSh
   EXPECT_EQ(runs, 10);
 
   AndroidDialog::calls().clear();
-  AndroidDialog::ShowTwoButtonDialog("Quit?", "Yes", "No", [] {}, [] {});
+  AndroidDialog::ShowTwoButtonDialog(
+      "Quit?", "Yes", "No", [] {}, [] {});
   ASSERT_EQ(AndroidDialog::calls().size(), 1u);
   EXPECT_TRUE(AndroidDialog::calls()[0].twoButtons);
   StepSeconds(0.3);

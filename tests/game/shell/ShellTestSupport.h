@@ -54,8 +54,8 @@ class ShellTest : public testing_support::TestWorld {
   }
   // A panel with a group and a fade, configured before its first frame.
   game::Fade* MakePanel(const std::string& name, engine::Transform* parent = nullptr) {
-    engine::Image* img = engine::UIFactory::CreateImage(name, parent ? parent : canvas->transform(), engine::Color::white,
-                                                        {300.f, 200.f});
+    engine::Image* img = engine::UIFactory::CreateImage(name, parent ? parent : canvas->transform(),
+                                                        engine::Color::white, {300.f, 200.f});
     img->gameObject()->AddComponent<engine::CanvasGroup>();
     return img->gameObject()->AddComponent<game::Fade>();
   }

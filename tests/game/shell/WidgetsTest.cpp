@@ -80,8 +80,8 @@ TEST_F(WidgetsTest, HsvAndHexTables) {
   struct Case {
     float h, s, v;
     const char* hex;
-  } cases[] = {{0.f, 1.f, 1.f, "FF0000"}, {0.f, 0.f, 0.5f, "808080"}, {1.f / 3.f, 1.f, 1.f, "00FF00"},
-               {2.f / 3.f, 1.f, 1.f, "0000FF"}, {0.f, 0.f, 0.f, "000000"}, {0.5f, 1.f, 1.f, "00FFFF"}};
+  } cases[] = {{0.f, 1.f, 1.f, "FF0000"},       {0.f, 0.f, 0.5f, "808080"}, {1.f / 3.f, 1.f, 1.f, "00FF00"},
+               {2.f / 3.f, 1.f, 1.f, "0000FF"}, {0.f, 0.f, 0.f, "000000"},  {0.5f, 1.f, 1.f, "00FFFF"}};
   for (auto& c : cases) EXPECT_EQ(HSV::ToHex(HSV(c.h, c.s, c.v).ToColor()), c.hex) << c.hex;
   HSV red(0.f, 1.f, 1.f);
   red.a = 0.3f;
@@ -173,7 +173,8 @@ TEST_F(WidgetsTest, BoxDrawerDrawsTwelveEdges) {
   BoxCastDebugDrawer::DrawBox(Vector3(1.f, 1.f, 1.f), Vector3::zero, Quaternion::identity, Color::red);
   for (auto& [a, b] : lines) EXPECT_EQ(a, Vector3(1.f, 1.f, 1.f));
   lines.clear();
-  BoxCastDebugDrawer::DrawBoxSweep(Vector3::zero, Vector3::one, Quaternion::identity, Vector3::forward, 4.f, Color::red);
+  BoxCastDebugDrawer::DrawBoxSweep(Vector3::zero, Vector3::one, Quaternion::identity, Vector3::forward, 4.f,
+                                   Color::red);
   EXPECT_EQ(lines.size(), 32u);
 }
 

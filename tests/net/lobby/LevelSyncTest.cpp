@@ -20,8 +20,8 @@ class LevelProbe : public Behaviour {
   void RPCSetName(const std::string& text) {
     auto* view = GetComponent<NetworkView>();
     if (gHeard && view && view->client())
-      gHeard->push_back(Str(view->client()->NickName(), " scene ", gameObject()->scene(), " ", gameObject()->name(),
-                            " ", text));
+      gHeard->push_back(
+          Str(view->client()->NickName(), " scene ", gameObject()->scene(), " ", gameObject()->name(), " ", text));
   }
   static inline const bool registered = RemoteCalls::Register<LevelProbe>("RPCSetName", &LevelProbe::RPCSetName);
 };
