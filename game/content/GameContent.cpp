@@ -1,7 +1,9 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/ItemsContent.h"
+
 namespace game {
 
-void RegisterGameContent() {}
+void RegisterGameContent() { ItemsContent::Register(); }
 
 }  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class InventoryItem;
+class QuickAccessSlots;
+
+// The items' calls into parts of the game that arrive later: the local player's build controller,
+// the HUD's and the save service's quick-access model, the tutorial's item list and the bootstrap's
+// placement ghosts. Each is empty until its owner registers, and an empty link is skipped the way
+// a call to an absent object is. Delete a link in the change that builds its owner.
+struct ItemsLinks {
+  // BuildController.Change on the local player's build controller.
+  static std::function<void(InventoryItem*)> buildControllerChange;
+  // BuildController.nothing, the item of the empty hand.
+  static std::function<InventoryItem*()> buildControllerNothing;
+  // The child `index` of the local player's build-controller tool models, or null.
+  static std::function<engine::GameObject*(int index)> localToolModel;
+  // The scene's quick-access model: the HUD popup's, else the save service's.
+  static std::function<QuickAccessSlots*()> sceneQuickAccess;
+  // Tutorial.items, the ids a tutorial step offers.
+  static std::function<std::vector<std::string>()> tutorialItems;
+  // Builds an item's placement ghost under the bootstrap's previews.
+  static std::function<void(InventoryItem*)> initPreview;
+  // Commits the preferences; the engine's store unless a test replaces it.
+  static std::function<bool()> savePreferences;
+
+  static void Change(InventoryItem* item) {
+    if (buildControllerChange) buildControllerChange(item);
+  }
+  static InventoryItem* Nothing() { return buildControllerNothing ? buildControllerNothing() : nullptr; }
+  static bool SavePreferences();
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game
