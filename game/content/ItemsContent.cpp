@@ -25,12 +25,14 @@ const Color kTitle(0.95f, 0.96f, 0.98f, 1.f);
 
 // A titled window with a close button in its upper right corner.
 Image* Window(Transform* parent, const std::string& name, const std::string& title, Button** close) {
-  Image* w = UIFactory::CreateImage(name, parent, kWindow, {940.f, 600.f}, Sprite::RoundedBox(18));
+  Image* w = UIFactory::CreateImage(name, parent, kWindow, {940.f, 560.f}, Sprite::RoundedBox(18));
   w->type = ImageType::Sliced;
+  // Above the quick-access bar, which stays in sight.
+  w->rectTransform()->SetAnchoredPosition({0.f, 40.f});
   Text* t = UIFactory::CreateText("Title", w->transform(), title, 32, {600.f, 50.f}, TextAnchor::MiddleLeft, kTitle);
-  t->rectTransform()->SetAnchoredPosition({-150.f, 262.f});
+  t->rectTransform()->SetAnchoredPosition({-150.f, 242.f});
   *close = UIFactory::CreateButton("Close", w->transform(), "X", {48.f, 48.f}, Color(0.85f, 0.3f, 0.3f, 1.f));
-  (*close)->GetComponent<RectTransform>()->SetAnchoredPosition({432.f, 262.f});
+  (*close)->GetComponent<RectTransform>()->SetAnchoredPosition({432.f, 242.f});
   return w;
 }
 
@@ -45,6 +47,7 @@ RectTransform* Grid(Transform* parent, Vector2 size, Vector2 pos, Vector2 cell, 
   grid->spacing = {10.f, 10.f};
   grid->constraint = GridConstraint::FixedColumnCount;
   grid->constraintCount = columns;
+  grid->childAlignment = TextAnchor::UpperCenter;
   grid->padding = RectOffset{10.f, 10.f, 10.f, 10.f};
   auto* fit = content->gameObject()->AddComponent<ContentSizeFitter>();
   fit->verticalFit = FitMode::PreferredSize;
@@ -113,8 +116,8 @@ ItemsHud ItemsContent::BuildHud() {
   Image* inv = Window(root, "Inventory", "Inventory", &closeInventory);
   auto* popup = hud.canvas->gameObject()->AddComponent<InventoryPopup>();
   popup->window = inv->gameObject();
-  popup->list = Grid(inv->transform(), {900.f, 400.f}, {0.f, 30.f}, {96.f, 96.f}, 8)->transform();
-  RectTransform* row = Row(inv->transform(), 64.f, {0.f, -235.f});
+  popup->list = Grid(inv->transform(), {900.f, 380.f}, {0.f, 20.f}, {96.f, 96.f}, 8)->transform();
+  RectTransform* row = Row(inv->transform(), 64.f, {0.f, -222.f});
   hud.row = row->gameObject()->AddComponent<QuickAccessInventoryPanel>();
   closeInventory->onClick.AddPersistentListener([popup] { popup->Close(); }, popup);
   Image* drag = UIFactory::CreateImage("DragItem", root, Color::white, {64.f, 64.f});
@@ -132,7 +135,7 @@ ItemsHud ItemsContent::BuildHud() {
   Image* shopWindow = Window(root, "Shop", "Shop", &closeShop);
   auto* shop = shopWindow->gameObject()->AddComponent<ShopManager>();
   shop->window = shopWindow->gameObject();
-  shop->grid = Grid(shopWindow->transform(), {900.f, 500.f}, {0.f, -20.f}, {150.f, 150.f}, 5)->transform();
+  shop->grid = Grid(shopWindow->transform(), {900.f, 460.f}, {0.f, -20.f}, {150.f, 150.f}, 5)->transform();
   closeShop->onClick.AddPersistentListener([shop] { shop->ToggleShop(); }, shop);
   shopWindow->gameObject()->SetActive(false);
   hud.shop = shop;
