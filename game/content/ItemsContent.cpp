@@ -98,8 +98,8 @@ ItemsHud ItemsContent::BuildHud() {
   bar->SetAnchoredPosition({0.f, 52.f});
   hud.bar = bar->gameObject()->AddComponent<QuickAccessPanel>();
 
-  Image* gearsBox = UIFactory::CreateImage("Gears", root, Color(0.12f, 0.14f, 0.18f, 0.8f), {160.f, 44.f},
-                                           Sprite::RoundedBox(12));
+  Image* gearsBox =
+      UIFactory::CreateImage("Gears", root, Color(0.12f, 0.14f, 0.18f, 0.8f), {160.f, 44.f}, Sprite::RoundedBox(12));
   gearsBox->type = ImageType::Sliced;
   gearsBox->rectTransform()->SetAnchorMin({1.f, 1.f});
   gearsBox->rectTransform()->SetAnchorMax({1.f, 1.f});

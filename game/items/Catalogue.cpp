@@ -77,7 +77,8 @@ std::unique_ptr<Catalogue> Catalogue::FromJson(const std::string& text, std::str
         if (!e.id.empty() && !inList.insert(e.id).second) throw std::runtime_error("repeated id \"" + e.id + "\"");
     }
     for (auto& t : c->tools)
-      if (t.id.rfind("tool", 0) != 0 && t.id.rfind("games", 0) != 0) throw std::runtime_error("tool id \"" + t.id + "\" does not begin with \"tool\"");
+      if (t.id.rfind("tool", 0) != 0 && t.id.rfind("games", 0) != 0)
+        throw std::runtime_error("tool id \"" + t.id + "\" does not begin with \"tool\"");
     return c;
   } catch (const std::exception& e) {
     if (error) *error = std::string("bad item catalogue: ") + e.what();

@@ -53,8 +53,8 @@ void InventoryPopup::AddEntry(InventoryItem* item) {
   Button* b = UIFactory::CreateButton(item->indificator(), list.get(), "", {entrySize, entrySize},
                                       Color(0.93f, 0.93f, 0.95f, 1.f));
   if (Text* label = UIFactory::LabelOf(b)) label->gameObject()->SetActive(false);
-  Image* icon = UIFactory::CreateImage("Icon", b->transform(), Color::white, {entrySize * 0.55f, entrySize * 0.55f},
-                                       item->icon);
+  Image* icon =
+      UIFactory::CreateImage("Icon", b->transform(), Color::white, {entrySize * 0.55f, entrySize * 0.55f}, item->icon);
   icon->raycastTarget = false;
   icon->preserveAspect = true;
   icon->rectTransform()->SetAnchoredPosition({0.f, entrySize * 0.1f});
@@ -95,8 +95,7 @@ void InventoryPopup::ShowPopup() {
     ads.Load(AdKind::Banner, kBanner);
   ShellLinks::TutorialAction("OpenInventory");
   if (ProductsManager::instance)
-    if (Customisation* worn =
-            ProductsManager::instance->GetCustomisationItem(PlayerPrefs::GetString("_hat", "none")))
+    if (Customisation* worn = ProductsManager::instance->GetCustomisationItem(PlayerPrefs::GetString("_hat", "none")))
       Customisation::OnSkinPreview.Invoke(worn);
 }
 

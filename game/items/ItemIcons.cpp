@@ -16,8 +16,10 @@ float Coverage(IconShape shape, float x, float y) {
   const float c = (kSize - 1) * 0.5f;
   const float dx = std::abs(x - c), dy = std::abs(y - c);
   switch (shape) {
-    case IconShape::Circle: return std::hypot(dx, dy) <= c - 3.f ? 1.f : 0.f;
-    case IconShape::Diamond: return dx + dy <= c - 2.f ? 1.f : 0.f;
+    case IconShape::Circle:
+      return std::hypot(dx, dy) <= c - 3.f ? 1.f : 0.f;
+    case IconShape::Diamond:
+      return dx + dy <= c - 2.f ? 1.f : 0.f;
     case IconShape::Square:
     default: {
       // A rounded square with corners of radius 10.
@@ -40,7 +42,8 @@ std::shared_ptr<engine::Sprite> ItemIcons::Make(const engine::Color& color, Icon
     for (int x = 0; x < kSize; ++x) {
       if (Coverage(shape, float(x), float(y)) <= 0.f) continue;
       // Lighter towards the top, with a dark rim, so neighbouring icons of one colour still read.
-      const bool rim = Coverage(shape, float(x - 2), float(y)) <= 0.f || Coverage(shape, float(x + 2), float(y)) <= 0.f ||
+      const bool rim = Coverage(shape, float(x - 2), float(y)) <= 0.f ||
+                       Coverage(shape, float(x + 2), float(y)) <= 0.f ||
                        Coverage(shape, float(x), float(y - 2)) <= 0.f || Coverage(shape, float(x), float(y + 2)) <= 0.f;
       const float light = rim ? 0.55f : 0.8f + 0.35f * float(y) / float(kSize);
       tex->SetPixel(x, y,

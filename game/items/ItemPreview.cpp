@@ -13,7 +13,8 @@ ItemPreview* ItemPreview::Instance() { return engine::FindObjectOfType<ItemPrevi
 void ItemPreview::OnEnable() {
   if (avatar) avatar->SendMessage("DestroyHat");
   if (ProductsManager::instance)
-    if (Customisation* worn = ProductsManager::instance->GetCustomisationItem(engine::PlayerPrefs::GetString("_hat", "none")))
+    if (Customisation* worn =
+            ProductsManager::instance->GetCustomisationItem(engine::PlayerPrefs::GetString("_hat", "none")))
       Customisation::OnSkinPreview.Invoke(worn);
 }
 
@@ -33,7 +34,8 @@ void ItemPreview::PreviewItem(Item* item, bool daily) {
     Customisation::OnSkinPreview.Invoke(c);
   } else {
     if (avatar) avatar->SetActive(false);
-    if (item->prefab && pedestal && engine::TemplateRegistry::Has(item->prefab.path)) shown_ = engine::Instantiate(item->prefab.path, pedestal.get(), false);
+    if (item->prefab && pedestal && engine::TemplateRegistry::Has(item->prefab.path))
+      shown_ = engine::Instantiate(item->prefab.path, pedestal.get(), false);
   }
   if (nameLabel) nameLabel->SetText(item->displayName());
   if (descriptionLabel) descriptionLabel->SetText(item->description());

@@ -43,10 +43,13 @@ auto ByIndificator = [](const InventoryItem& i) { return i.indificator(); };
 
 IconShape ShapeOf(const CatalogueEntry& e) {
   switch (e.section) {
-    case CatalogueEntry::Section::Tool: return IconShape::Circle;
+    case CatalogueEntry::Section::Tool:
+      return IconShape::Circle;
     case CatalogueEntry::Section::Customisation:
-    case CatalogueEntry::Section::Pack: return IconShape::Diamond;
-    default: return IconShape::Square;
+    case CatalogueEntry::Section::Pack:
+      return IconShape::Diamond;
+    default:
+      return IconShape::Square;
   }
 }
 
@@ -109,7 +112,7 @@ void ProductsManager::Build(const Catalogue& catalogue) {
   }
   for (auto& e : catalogue.items) {
     InventoryItem* item = e.section == CatalogueEntry::Section::Pack ? make(e)->AddComponent<InventoryItemsPack>()
-                                                                      : make(e)->AddComponent<InventoryItem>();
+                                                                     : make(e)->AddComponent<InventoryItem>();
     FillInventory(*item, e);
     inventoryItems.emplace_back(item);
   }

@@ -35,16 +35,16 @@ void QuickAccessSlot::OnDrop(PointerEventData& e) {
   if (auto* shortcut = e.pointerDrag->GetComponent<InventoryItemShortcut>()) shortcut->DropOn(index);
 }
 
-void QuickAccessSlot::EnsureRow(Transform* row, std::vector<Ref<QuickAccessSlot>>& views, float size,
-                                bool dropTarget, const Object* owner, std::function<void(int)> clicked) {
+void QuickAccessSlot::EnsureRow(Transform* row, std::vector<Ref<QuickAccessSlot>>& views, float size, bool dropTarget,
+                                const Object* owner, std::function<void(int)> clicked) {
   std::erase_if(views, [](const Ref<QuickAccessSlot>& v) { return !v || v->IsPendingDestroy(); });
   while (static_cast<int>(views.size()) > QuickAccessSlots::kSlotCount) {
     Object::Destroy(views.back()->gameObject());
     views.pop_back();
   }
   for (int i = static_cast<int>(views.size()); i < QuickAccessSlots::kSlotCount; ++i) {
-    Button* b = UIFactory::CreateButton("Slot" + std::to_string(i), row, "", {size, size},
-                                        Color(0.16f, 0.18f, 0.22f, 0.85f));
+    Button* b =
+        UIFactory::CreateButton("Slot" + std::to_string(i), row, "", {size, size}, Color(0.16f, 0.18f, 0.22f, 0.85f));
     if (Text* label = UIFactory::LabelOf(b)) label->gameObject()->SetActive(false);
     auto* slot = b->gameObject()->AddComponent<QuickAccessSlot>();
     slot->index = i;

@@ -15,6 +15,12 @@ void ShopItem::OnEnable() {
   Refresh();
 }
 
+void ShopItem::Start() {
+  auto* c = dynamic_cast<Customisation*>(item.get());
+  if (c && c->customisationType == CustomisationType::Hat && engine::PlayerPrefs::GetString("_hat", "none") == c->id)
+    Customisation::OnSkinPreview.Invoke(c);
+}
+
 void ShopItem::OnDisable() { ProductsManager::OnBuyItem.Unsubscribe(buySub_); }
 
 void ShopItem::Refresh() {
@@ -25,8 +31,8 @@ void ShopItem::Refresh() {
   if (!label) return;
   auto* c = dynamic_cast<Customisation*>(item.get());
   if (c && item->IsAvailable()) {
-    const bool worn = c->customisationType == CustomisationType::Hat &&
-                      engine::PlayerPrefs::GetString("_hat", "none") == item->id;
+    const bool worn =
+        c->customisationType == CustomisationType::Hat && engine::PlayerPrefs::GetString("_hat", "none") == item->id;
     label->SetText(worn ? "Worn" : "Wear");
   } else if (item->owned()) {
     label->SetText("Owned");

@@ -24,6 +24,8 @@ class ShopItem : public engine::Behaviour {
 
   void Refresh();
   void OnAction();
+  // A new tile of the worn hat shows it on the preview avatars.
+  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 

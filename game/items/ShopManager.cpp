@@ -49,8 +49,8 @@ void ShopManager::AddTile(Item* item) {
                                         TextAnchor::MiddleCenter, Color(0.15f, 0.16f, 0.2f, 1.f));
   caption->rectTransform()->SetAnchoredPosition({0.f, -16.f});
   tile->caption = caption;
-  Button* b = UIFactory::CreateButton("Action", box->transform(), "", {tileSize - 24.f, 34.f},
-                                      Color(0.98f, 0.72f, 0.2f, 1.f));
+  Button* b =
+      UIFactory::CreateButton("Action", box->transform(), "", {tileSize - 24.f, 34.f}, Color(0.98f, 0.72f, 0.2f, 1.f));
   b->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -50.f});
   if (Text* label = UIFactory::LabelOf(b)) label->fontSize = 16;
   tile->action = b;

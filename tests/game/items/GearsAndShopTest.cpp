@@ -156,6 +156,11 @@ TEST_F(ShopTest, WearingAHatStoresItAndAnnouncesTheChange) {
   EXPECT_EQ(PlayerPrefs::GetString("_hat"), "hat.cap");
   EXPECT_EQ(changed, 1);
   EXPECT_EQ(previewed.back(), "hat.cap");
+  // Opening the shop makes its tiles again, and the worn hat's shows on the avatars.
+  previewed.clear();
+  hud.shop->ToggleShop();
+  Step();
+  EXPECT_EQ(previewed, std::vector<std::string>{"hat.cap"});
   // A skin changes the look but not the hat.
   hud.shop->Wear(products->GetCustomisationItem("skin.classic"));
   EXPECT_EQ(changed, 2);

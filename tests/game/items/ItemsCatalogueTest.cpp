@@ -3,6 +3,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/items/Catalogue.h"
 #include "game/items/ItemKind.h"
+#include "game/items/ItemsManager.h"
 #include "tests/game/items/ItemsTestSupport.h"
 
 using namespace engine;
@@ -16,10 +17,14 @@ TEST(ItemKindTest, FortyKindsKeepTheirNumbersNamesAndParse) {
     const char* name;
     const char* lower;
   };
-  const Case cases[] = {{0, "block", "block"},          {3, "Wheel", "wheel"},
-                        {6, "Connectiontool", "connectiontool"}, {7, "Nothing", "nothing"},
-                        {18, "tank_track", "tank_track"}, {26, "timerController", "timercontroller"},
-                        {27, "tv", "tv"},                {33, "realcornerblock", "realcornerblock"},
+  const Case cases[] = {{0, "block", "block"},
+                        {3, "Wheel", "wheel"},
+                        {6, "Connectiontool", "connectiontool"},
+                        {7, "Nothing", "nothing"},
+                        {18, "tank_track", "tank_track"},
+                        {26, "timerController", "timercontroller"},
+                        {27, "tv", "tv"},
+                        {33, "realcornerblock", "realcornerblock"},
                         {39, "colorChanger", "colorchanger"}};
   for (const Case& c : cases) {
     ItemKind k;
@@ -228,6 +233,40 @@ TEST_F(CatalogueContentTest, GetPrefabCallsBackOnALaterFrameOrAtOnceForNoPath) {
   EXPECT_EQ(calls, 3);
   EXPECT_FALSE(got) << "a path that names no template";
   TemplateRegistry::Unregister("hats/cap");
+}
+
+TEST_F(CatalogueContentTest, AToolEntryHoldsItsModelWhileItLivesAndLooksItUpAgainAfter) {
+  ProductsManager* p = Products();
+  std::vector<GameObject*> models = {GameObject::Create("Gravity"), GameObject::Create("Connector")};
+  int lookups = 0;
+  ItemsLinks::localToolModel = [&](int i) -> GameObject* {
+    ++lookups;
+    return i >= 0 && i < static_cast<int>(models.size()) ? models[i] : nullptr;
+  };
+  ToolInventoryItem* connector = p->GetToolItem("tool.connector");
+  EXPECT_EQ(connector->tool(), models[1]);
+  EXPECT_EQ(connector->tool(), models[1]);
+  EXPECT_EQ(lookups, 1);
+  Object::Destroy(models[1]);
+  Step();
+  models[1] = GameObject::Create("Connector2");
+  EXPECT_EQ(connector->tool(), models[1]);
+  EXPECT_EQ(lookups, 2);
+  EXPECT_EQ(p->GetToolItem("tool.paint")->tool(), nullptr) << "no model at that index";
+}
+
+TEST_F(CatalogueContentTest, BuildRulesAllowBuildingOnlyOnTheListedKinds) {
+  Products();
+  ASSERT_TRUE(ItemsManager::instance);
+  struct Case {
+    ItemKind kind;
+    bool buildOn, groundForbidden;
+  };
+  for (Case c : {Case{ItemKind::block, true, false}, Case{ItemKind::Wheel, false, true},
+                 Case{ItemKind::bearing, false, true}, Case{ItemKind::flashlight, false, false}}) {
+    EXPECT_EQ(ItemsManager::instance->AllowToBuild(c.kind), c.buildOn) << ItemKindName(c.kind);
+    EXPECT_EQ(ItemsManager::instance->CantBuildOnGround(c.kind), c.groundForbidden) << ItemKindName(c.kind);
+  }
 }
 
 }  // namespace

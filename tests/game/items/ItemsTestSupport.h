@@ -85,10 +85,10 @@ class ItemsTest : public testing_support::TestWorld {
     nothing->itemType = game::ItemKind::Nothing;
     controller = engine::GameObject::Create("BuildController")->AddComponent<BuildControllerStandIn>();
     controller->nothing = nothing;
-    game::ItemsLinks::buildControllerChange = [c = engine::Ref<BuildControllerStandIn>(controller)](
-                                                  game::InventoryItem* item) {
-      if (c) c->Change(item);
-    };
+    game::ItemsLinks::buildControllerChange =
+        [c = engine::Ref<BuildControllerStandIn>(controller)](game::InventoryItem* item) {
+          if (c) c->Change(item);
+        };
     game::ItemsLinks::buildControllerNothing = [n = engine::Ref<game::InventoryItem>(nothing)] { return n.get(); };
     hud.popup->Inventory = inventory;
     hud.popup->QuickAccess = slots;

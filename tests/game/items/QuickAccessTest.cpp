@@ -68,6 +68,18 @@ TEST_F(QuickAccessTest, ReInitLeavesTenViewsPerPanelShowingTheRestoredIds) {
   hud.bar->Init();
   EXPECT_EQ(controller->changes.back(), "nothing");
   EXPECT_EQ(controller->SelectedTool(), nothing);
+
+  // A model replaced by a shorter list still gives ten views, the missing slots empty.
+  slots->slots = {"engine"};
+  hud.bar->Init();
+  hud.row->Init();
+  EXPECT_EQ(hud.bar->views.size(), 10u);
+  EXPECT_EQ(hud.bar->views[0]->shownId, "engine");
+  EXPECT_EQ(hud.bar->views[9]->shownId, "");
+  hud.bar->OnButtonClicked(9);
+  EXPECT_EQ(controller->SelectedTool(), nothing);
+  slots->SetItem("tnt", 9);
+  EXPECT_EQ(slots->slots.size(), 10u);
 }
 
 TEST_F(QuickAccessTest, AddingOrRemovingTheSelectedSlotSwitchesTheHandAndOthersOnlyRefresh) {
