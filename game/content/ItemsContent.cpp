@@ -110,6 +110,8 @@ ItemsHud ItemsContent::BuildHud() {
   hud.gears = UIFactory::CreateText("Balance", gearsBox->transform(), "0", 24, {100.f, 40.f}, TextAnchor::MiddleRight,
                                     Color::white);
   hud.gears->rectTransform()->SetAnchoredPosition({15.f, 0.f});
+  hud.gears->SetText(std::to_string(GearsManager::GetGearsQuantity()));
+  if (GearsManager::instance) GearsManager::instance->text = hud.gears;
 
   // The inventory window.
   Button* closeInventory = nullptr;

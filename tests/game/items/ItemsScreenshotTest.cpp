@@ -62,10 +62,9 @@ TEST_F(ItemsScreenshot, TheBarTheInventoryAndTheShopAreDrawn) {
   cam->backgroundColor = Color(0.42f, 0.6f, 0.75f, 1.f);
   PlayerPrefs::SetInt("tnt_count", 25);
   PlayerPrefs::SetInt("Gears", 1250);
+  Instantiate("items/GearsManager");
   BuildScene({"block.yellow", "tool.controller", "tool.connector", "suspansion", "bearing", "tnt", "engine", "",
               "wheel", "tool.paint"});
-  Instantiate("items/GearsManager");
-  GearsManager::instance->text = hud.gears;
   hud.bar->OnButtonClicked(5);
 
   auto bar = Shoot(*window, "items_quick_access_bar.png");
