@@ -1,7 +1,9 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/ConstructionContent.h"
+
 namespace game {
 
-void RegisterGameContent() {}
+void RegisterGameContent() { RegisterConstructionContent(); }
 
 }  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/construction/Point.h"
+
+namespace game {
+
+class Block;
+
+// The grid of a Root: Point to Block, iterated in the order the keys were added. Values may be
+// destroyed Blocks; every reader tests them for life.
+class PointBlockDictionary {
+ public:
+  bool ContainsKey(const Point& p) const { return index_.count(p) != 0; }
+  Block* Get(const Point& p) const;
+  // False when the key is taken.
+  bool Add(const Point& p, Block* b);
+  bool Remove(const Point& p);
+  void Clear();
+  size_t Count() const { return keys_.size(); }
+  const std::vector<Point>& Keys() const { return keys_; }
+  // Values in key order, dead ones included.
+  std::vector<engine::Ref<Block>> Values() const;
+
+ private:
+  std::unordered_map<Point, engine::Ref<Block>, PointHash> index_;
+  std::vector<Point> keys_;
+};
+
+}  // namespace game
