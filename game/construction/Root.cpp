@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkClient.h"
@@ -29,6 +30,8 @@ using engine::Vector3;
 namespace {
 constexpr const char* kLog = "[Root]: ";
 constexpr size_t kMaxNameLength = 128;
+// Seconds an emptied Root waits for the owners of parts still under it to take them away.
+constexpr double kPartsGoneTimeout = 2.0;
 }  // namespace
 
 const bool Root::rpcRegistered =
@@ -459,7 +462,30 @@ void Root::RemoveEmptied() {
     return;
   }
   // The others learn of it from the room; they never remove a networked Root on their own.
-  if (view->IsMine()) view->client()->Destroy(gameObject());
+  if (view->IsMine() && !removing_) {
+    removing_ = true;
+    StartRoutine(RemoveFromRoom());
+  }
+}
+
+engine::Routine Root::RemoveFromRoom() {
+  // Parts are objects of the room in their own right: a Root that went with parts still under it
+  // would take them off every screen while the room kept them for the next joiner.
+  auto partsBelow = [this] {
+    std::vector<engine::Ref<MultiBlock>> out;
+    for (MultiBlock* m : gameObject()->GetComponentsInChildren<MultiBlock>(true))
+      if (!m->IsPendingDestroy() && !m->gameObject()->IsPendingDestroy()) out.emplace_back(m);
+    return out;
+  };
+  for (auto& m : partsBelow()) ConstructionNet::DestroyForEveryone(m->gameObject());
+  const double giveUp = engine::Time::unscaledTime() + kPartsGoneTimeout;
+  while (!partsBelow().empty() && engine::Time::unscaledTime() < giveUp) co_await engine::NextFrame();
+  auto* view = networkView();
+  if (ConstructionNet::InRoom(view) && view->IsMine()) {
+    view->client()->Destroy(gameObject());
+  } else if (!ConstructionNet::InRoom(view)) {
+    engine::Object::Destroy(gameObject());
+  }
 }
 
 void Root::Update() {

@@ -123,6 +123,7 @@ class Root : public engine::Behaviour {
   void ResetBody(engine::Rigidbody* body);
   // An emptied Root leaves the world: its view's owner destroys it for everyone.
   void RemoveEmptied();
+  engine::Routine RemoveFromRoom();
   engine::Rigidbody* BodyOfView(int viewId);
   bool IsTerrain() const;
 
@@ -131,6 +132,7 @@ class Root : public engine::Behaviour {
   bool isKinematic_ = false;
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
+  bool removing_ = false;
 };
 
 }  // namespace game
