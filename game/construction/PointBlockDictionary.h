@@ -20,14 +20,19 @@ class PointBlockDictionary {
   bool Add(const Point& p, Block* b);
   bool Remove(const Point& p);
   void Clear();
-  size_t Count() const { return keys_.size(); }
-  const std::vector<Point>& Keys() const { return keys_; }
+  size_t Count() const { return entries_.size(); }
+  std::vector<Point> Keys() const;
   // Values in key order, dead ones included.
   std::vector<engine::Ref<Block>> Values() const;
+  // Visits (key, value) in key order without copying; the visitor must not change the grid.
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (const auto& e : entries_) visit(e.first, e.second.get());
+  }
 
  private:
-  std::unordered_map<Point, engine::Ref<Block>, PointHash> index_;
-  std::vector<Point> keys_;
+  std::unordered_map<Point, size_t, PointHash> index_;  // key -> position in entries_
+  std::vector<std::pair<Point, engine::Ref<Block>>> entries_;
 };
 
 }  // namespace game

@@ -197,7 +197,7 @@ void Root::Delete(const Point& p, bool sync) {
 }
 
 void Root::Delete(Block* b) {
-  for (const Point& key : _matrix.Keys()) {
+  for (const Point& key : _matrix.Keys()) {  // a copy: Delete changes the grid
     if (_matrix.Get(key) == b && b) {
       Log("delete: " + key.ToString());
       Delete(Point(key), true);
@@ -307,11 +307,14 @@ void Root::RecalculateMass() {
   Rigidbody* body = rigidbody();
   if (!body) return;
   float sum = 0.f;
-  for (auto& ref : _matrix.Values())
-    if (Block* b = ref.get()) sum += b->mass;
+  _matrix.ForEach([&](const Point&, Block* b) {
+    if (b) sum += b->mass;
+  });
   SetMass(sum);
   StartRoutine(ResetCenterOfMassLater(body));
-  body->AddForce(transform()->up() * 0.00001f, engine::ForceMode::Acceleration);
+  // The body is woken rather than pushed by a tiny force: a force on a body whose compound has
+  // changed rebuilds the compound at once, which made every placement cost as much as the machine.
+  body->WakeUp();
 }
 
 void Root::SetMass(float m) {
