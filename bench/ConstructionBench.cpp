@@ -23,7 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using engine::Vector3;
 
-Vector3 Cell(int i) { return {static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)}; }
+Vector3 Cell(int i) {
+  return {static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)};
+}
 
 game::MultiBlock* Place(game::Root* root, int i) {
   engine::GameObject* go = engine::Instantiate("blocks/block", root->transform()->TransformPoint(Cell(i)));

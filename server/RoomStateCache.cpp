@@ -24,8 +24,8 @@ void Room::CacheState(const std::string& key, std::vector<int> viewIds, std::vec
     // Indexes move when dead entries are compacted away; fall back to a search then.
     at = slot->second;
     if (at >= cache.size() || !cache[at].live || cache[at].stateKey != key) {
-      auto it = std::find_if(cache.begin(), cache.end(),
-                             [&](const CacheEntry& e) { return e.live && e.stateKey == key; });
+      auto it =
+          std::find_if(cache.begin(), cache.end(), [&](const CacheEntry& e) { return e.live && e.stateKey == key; });
       at = static_cast<size_t>(it - cache.begin());
     }
   }

@@ -29,9 +29,7 @@ Vector3 Block::pillar() {
   return pillar_;
 }
 
-int Block::GetMultiplierBySide(Side s) const {
-  return IsFace(s) ? multipliers_[static_cast<size_t>(s)] : 0;
-}
+int Block::GetMultiplierBySide(Side s) const { return IsFace(s) ? multipliers_[static_cast<size_t>(s)] : 0; }
 
 void Block::SetMultiplierBySide(Side s, int value) {
   if (IsFace(s)) multipliers_[static_cast<size_t>(s)] = value;
@@ -63,25 +61,39 @@ void Block::Sync() {
 
 engine::Ref<engine::GameObject>* Block::BearingSlot(Side s) {
   switch (s) {
-    case Side::Up: return &UpBearing;
-    case Side::Bottom: return &DownBearing;
-    case Side::Left: return &LeftBearing;
-    case Side::Right: return &RightBearing;
-    case Side::Back: return &BackBearing;
-    case Side::Forward: return &ForwardBearing;
-    default: return nullptr;
+    case Side::Up:
+      return &UpBearing;
+    case Side::Bottom:
+      return &DownBearing;
+    case Side::Left:
+      return &LeftBearing;
+    case Side::Right:
+      return &RightBearing;
+    case Side::Back:
+      return &BackBearing;
+    case Side::Forward:
+      return &ForwardBearing;
+    default:
+      return nullptr;
   }
 }
 
 engine::Ref<ConfigurableJoint>* Block::JointSlot(Side s) {
   switch (s) {
-    case Side::Up: return &UpBearingJoint;
-    case Side::Bottom: return &DownBearingJoint;
-    case Side::Left: return &LeftBearingJoint;
-    case Side::Right: return &RightBearingJoint;
-    case Side::Back: return &BackBearingJoint;
-    case Side::Forward: return &ForwardBearingJoint;
-    default: return nullptr;
+    case Side::Up:
+      return &UpBearingJoint;
+    case Side::Bottom:
+      return &DownBearingJoint;
+    case Side::Left:
+      return &LeftBearingJoint;
+    case Side::Right:
+      return &RightBearingJoint;
+    case Side::Back:
+      return &BackBearingJoint;
+    case Side::Forward:
+      return &ForwardBearingJoint;
+    default:
+      return nullptr;
   }
 }
 
@@ -150,7 +162,8 @@ void Block::SetBearingRotation(Side s, float angle) {
   bearingRotations[s] = angle;
   ConfigurableJoint* j = GetJointBySide(s);
   if (!j) return;
-  j->SetTargetRotation(engine::Quaternion::AngleAxis(static_cast<float>(GetMultiplierBySide(s)) * angle, GetAxisBySide(s)));
+  j->SetTargetRotation(
+      engine::Quaternion::AngleAxis(static_cast<float>(GetMultiplierBySide(s)) * angle, GetAxisBySide(s)));
 }
 
 float Block::GetBearingRotation(Side s) const {

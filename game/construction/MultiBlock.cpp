@@ -35,7 +35,7 @@ const bool MultiBlock::rpcRegistered =
     engine::RemoteCalls::Register<MultiBlock, void(const std::string&)>("RPCPlaySound", &MultiBlock::RPCPlaySound) &&
     engine::RemoteCalls::Register<MultiBlock, void()>("RPCSpawnParticles", &MultiBlock::RPCSpawnParticles) &&
     engine::RemoteCalls::Register<MultiBlock, void(const std::vector<int32_t>&)>("RPCSyncBlock",
-                                                                                &MultiBlock::RPCSyncBlock) &&
+                                                                                 &MultiBlock::RPCSyncBlock) &&
     engine::RemoteCalls::Register<MultiBlock, void(const std::string&)>("RPCToggleMultiplier",
                                                                         &MultiBlock::RPCToggleMultiplier) &&
     engine::RemoteCalls::Register<MultiBlock, void(int)>("RPCAddJoint", &MultiBlock::RPCAddJoint) &&
@@ -164,8 +164,8 @@ void MultiBlock::SpawnParticles(bool send) {
       }
 }
 
-BlockBrick* MultiBlock::CreateBrick(engine::MeshRenderer* renderer, engine::MeshFilter* filter,
-                                    const Vector3& position, const engine::Quaternion& rotation, const Vector3& scale) {
+BlockBrick* MultiBlock::CreateBrick(engine::MeshRenderer* renderer, engine::MeshFilter* filter, const Vector3& position,
+                                    const engine::Quaternion& rotation, const Vector3& scale) {
   BricksPool* pool = BricksPool::Instance.get();
   if (!pool) return nullptr;  // a scene without a pool shows no debris
   BlockBrick* brick = pool->Create(position, rotation, scale);
@@ -173,9 +173,7 @@ BlockBrick* MultiBlock::CreateBrick(engine::MeshRenderer* renderer, engine::Mesh
   return brick;
 }
 
-void MultiBlock::RegenerateGUID() {
-  GUID = engine::Guid::NewGuid();
-}
+void MultiBlock::RegenerateGUID() { GUID = engine::Guid::NewGuid(); }
 
 void MultiBlock::RPCSetParent(int childViewId, int parentViewId) {
   // Parenting by view ids: the child must be this part, the parent a Root of the room.
@@ -261,12 +259,24 @@ void MultiBlock::RPCSetBearing(int bearingViewId, const std::string& sideName) {
   if (!found || !first) return;
   // Stored without sending on: this is the receiving half.
   switch (*side) {
-    case Side::Up: first->UpBearing = found->gameObject(); break;
-    case Side::Bottom: first->DownBearing = found->gameObject(); break;
-    case Side::Left: first->LeftBearing = found->gameObject(); break;
-    case Side::Right: first->RightBearing = found->gameObject(); break;
-    case Side::Back: first->BackBearing = found->gameObject(); break;
-    default: first->ForwardBearing = found->gameObject(); break;
+    case Side::Up:
+      first->UpBearing = found->gameObject();
+      break;
+    case Side::Bottom:
+      first->DownBearing = found->gameObject();
+      break;
+    case Side::Left:
+      first->LeftBearing = found->gameObject();
+      break;
+    case Side::Right:
+      first->RightBearing = found->gameObject();
+      break;
+    case Side::Back:
+      first->BackBearing = found->gameObject();
+      break;
+    default:
+      first->ForwardBearing = found->gameObject();
+      break;
   }
 }
 

@@ -5,8 +5,8 @@
 namespace game {
 
 namespace {
-constexpr std::array<const char*, 10> kNames = {"Up", "Bottom", "Left", "Right", "Back",
-                                                "Forward", "None", "X", "Y", "Z"};
+constexpr std::array<const char*, 10> kNames = {"Up",      "Bottom", "Left", "Right", "Back",
+                                                "Forward", "None",   "X",    "Y",     "Z"};
 }
 
 const char* SideName(Side side) {
@@ -24,13 +24,20 @@ bool IsFace(Side side) { return static_cast<int>(side) >= 0 && static_cast<int>(
 
 engine::Vector3 SideAxis(Side side) {
   switch (side) {
-    case Side::Up: return {0, 1, 0};
-    case Side::Bottom: return {0, -1, 0};
-    case Side::Left: return {-1, 0, 0};
-    case Side::Right: return {1, 0, 0};
-    case Side::Back: return {0, 0, -1};
-    case Side::Forward: return {0, 0, 1};
-    default: return engine::Vector3::zero;
+    case Side::Up:
+      return {0, 1, 0};
+    case Side::Bottom:
+      return {0, -1, 0};
+    case Side::Left:
+      return {-1, 0, 0};
+    case Side::Right:
+      return {1, 0, 0};
+    case Side::Back:
+      return {0, 0, -1};
+    case Side::Forward:
+      return {0, 0, 1};
+    default:
+      return engine::Vector3::zero;
   }
 }
 

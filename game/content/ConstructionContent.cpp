@@ -90,8 +90,8 @@ void RegisterConstructionContent() {
   });
   engine::TemplateRegistry::Register("blocks/block",
                                      [](GameObject& root) { BuildPart(root, ItemKind::block, {Vector3::zero}); });
-  engine::TemplateRegistry::Register(
-      "blocks/cornerblock", [](GameObject& root) { BuildPart(root, ItemKind::cornerblock, {Vector3::zero}); });
+  engine::TemplateRegistry::Register("blocks/cornerblock",
+                                     [](GameObject& root) { BuildPart(root, ItemKind::cornerblock, {Vector3::zero}); });
   engine::TemplateRegistry::Register(
       "blocks/realcornerblock", [](GameObject& root) { BuildPart(root, ItemKind::realcornerblock, {Vector3::zero}); });
   engine::TemplateRegistry::Register("blocks/tube", [](GameObject& root) {

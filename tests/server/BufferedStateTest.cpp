@@ -87,7 +87,7 @@ TEST_F(BufferedState, TheKeyIsViewNameArgumentTypesAndForEntriesTheFirstArgument
   v1->RPC("RPCSetNumber", RpcTarget::OthersBufferedStateAt, 1, 11);
   v1->RPC("RPCStep", RpcTarget::OthersBuffered, 2);
   v1->RPC("RPCSetNumber", RpcTarget::OthersBufferedStateAt, 0, 12);  // replaces channel 0 only
-  v1->RPC("RPCSync", RpcTarget::OthersBufferedState, false);          // replaces sync(bool) on one
+  v1->RPC("RPCSync", RpcTarget::OthersBufferedState, false);         // replaces sync(bool) on one
   Pump();
   EXPECT_EQ(server->CacheSize("room"), 2 + 7);
 

@@ -96,8 +96,8 @@ TEST_F(Debris, ReusedBricksDrawTheirTimesFromTheTemplateEachTime) {
 }
 
 TEST_F(Debris, ABrickAlreadySmallReturnsRightAfterItsDelay) {
-  BlockBrick* b = BricksPool::Instance->Create(Vector3(0, 50, 0), engine::Quaternion::identity,
-                                               Vector3(0.1f, 0.05f, 0.1f));
+  BlockBrick* b =
+      BricksPool::Instance->Create(Vector3(0, 50, 0), engine::Quaternion::identity, Vector3(0.1f, 0.05f, 0.1f));
   ASSERT_NE(b, nullptr);
   engine::Ref<BlockBrick> ref(b);
   const float delay = b->activeDelay();

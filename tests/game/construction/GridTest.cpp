@@ -64,9 +64,9 @@ TEST(Point, MalformedTextAndNonFiniteVectorsAreRejected) {
 }
 
 TEST(GridMath, BiasedRoundPushesHalvesAwayFromZero) {
-  const std::pair<float, float> cases[] = {{0.5f, 1},  {-0.5f, -1}, {2.5f, 3},  {-2.5f, -3}, {1.5f, 2},
-                                           {0.44f, 0}, {0.56f, 1},  {1.46f, 2}, {1.54f, 2},  {1.4f, 1},
-                                           {-1.6f, -2}, {0.f, 0},   {3.f, 3}};
+  const std::pair<float, float> cases[] = {{0.5f, 1},   {-0.5f, -1}, {2.5f, 3},  {-2.5f, -3}, {1.5f, 2},
+                                           {0.44f, 0},  {0.56f, 1},  {1.46f, 2}, {1.54f, 2},  {1.4f, 1},
+                                           {-1.6f, -2}, {0.f, 0},    {3.f, 3}};
   for (auto [in, out] : cases) EXPECT_EQ(GridMath::Round(in), out) << in;
   EXPECT_EQ(GridMath::Round(Vector3(0.5f, 2.5f, -0.5f)), Vector3(1, 3, -1));
   EXPECT_EQ(GridMath::Round(Vector3(0.125f, 0.135f, -0.005f), 100.f), Vector3(0.12f, 0.14f, 0.f));
@@ -106,9 +106,12 @@ TEST(GridMath, FaceOfAnOffsetByBothRules) {
     Side strict, first;
   };
   const Case cases[] = {
-      {{0.5f, 0, 0}, Side::Right, Side::Right},   {{0, 0, 0}, Side::Back, Side::Right},
-      {{-0.5f, 0.5f, 0.2f}, Side::Forward, Side::Left}, {{0.5f, 0.5f, 0}, Side::Back, Side::Right},
-      {{0, -2, 1}, Side::Bottom, Side::Bottom},  {{0, 1, 1}, Side::Forward, Side::Up},
+      {{0.5f, 0, 0}, Side::Right, Side::Right},
+      {{0, 0, 0}, Side::Back, Side::Right},
+      {{-0.5f, 0.5f, 0.2f}, Side::Forward, Side::Left},
+      {{0.5f, 0.5f, 0}, Side::Back, Side::Right},
+      {{0, -2, 1}, Side::Bottom, Side::Bottom},
+      {{0, 1, 1}, Side::Forward, Side::Up},
       {{0, 0, -3}, Side::Back, Side::Back},
   };
   for (const auto& c : cases) {

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
-#include "engine/physics/Rigidbody.h"
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
@@ -114,6 +114,14 @@ TEST_F(RoomBuild, AMachineIsSeenWithItsGridByThePlayersAndALateJoiner) {
   Frames(3);
   EXPECT_EQ(server->CacheSize("room"), cacheBefore + 1) << "only the last colour of the part stays cached";
 
+  // A face toggle goes round the room: the sender flips only when its own call comes back.
+  game::Block* annsBlock = annsPart->Blocks()[0].get();
+  annsBlock->ToggleMultiplier(game::Side::Up);
+  EXPECT_EQ(annsBlock->GetMultiplierBySide(game::Side::Up), 1);
+  Frames(3);
+  EXPECT_EQ(annsBlock->GetMultiplierBySide(game::Side::Up), -1);
+  EXPECT_EQ(bobsPart->Blocks()[0]->GetMultiplierBySide(game::Side::Up), -1);
+
   NetworkClient& cid = AddClient("cid");
   cid.JoinRoom("room");
   Frames(5);
@@ -125,6 +133,7 @@ TEST_F(RoomBuild, AMachineIsSeenWithItsGridByThePlayersAndALateJoiner) {
   ASSERT_NE(cidsPart, nullptr);
   EXPECT_EQ(cidsPart->colorful()->color(), Color(0, 1, 0, 1));
   EXPECT_EQ(cidsPart->colorful()->baseColor, annsPart->colorful()->baseColor) << "the template's colour";
+  EXPECT_EQ(cidsPart->Blocks()[0]->GetMultiplierBySide(game::Side::Up), -1);
 }
 
 TEST_F(RoomBuild, MalformedRestructuringIsDroppedEverywhereAndAWellFormedDeleteWorks) {

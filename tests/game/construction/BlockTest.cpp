@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/constants/GameConstants.h"
+#include "tests/game/construction/ConstructionFixture.h"
+
+using engine::Vector3;
+using game::Block;
+using game::Side;
+
+namespace {
+
+class Blocks : public construction_testing::ConstructionWorld {
+ protected:
+  Block* NewBlock(const Vector3& at = Vector3::zero) {
+    game::MultiBlock* m = Part("blocks/block", at);
+    return m ? m->Blocks()[0].get() : nullptr;
+  }
+  // A joint on a body of its own, as a hanging Root would carry.
+  engine::ConfigurableJoint* HangingJoint() {
+    auto* go = engine::GameObject::Create("hanging");
+    go->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    return go->AddComponent<engine::ConfigurableJoint>();
+  }
+};
+
+TEST_F(Blocks, ANewBlockHasUnitMultipliersAndNoAngles) {
+  Block* b = NewBlock();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->ItemType, game::ItemKind::block) << "copied from its part";
+  EXPECT_EQ(b->MultiBlock->Blocks()[0].get(), b);
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(b->GetMultiplierBySide(static_cast<Side>(s)), 1);
+    EXPECT_EQ(b->GetBearingRotation(static_cast<Side>(s)), 0.f);
+  }
+  for (Side s : {Side::None, Side::X, Side::Y, Side::Z}) {
+    EXPECT_EQ(b->GetMultiplierBySide(s), 0);
+    EXPECT_EQ(Block::GetAxisBySide(s), Vector3::zero);
+    EXPECT_EQ(b->GetJointBySide(s), nullptr);
+  }
+}
+
+TEST_F(Blocks, OfflineToggleFlipsAtOnceAndOnlyFaceNamesCount) {
+  Block* b = NewBlock();
+  b->ToggleMultiplier(Side::Up);
+  EXPECT_EQ(b->GetMultiplierBySide(Side::Up), -1);
+  b->ToggleMultiplier(Side::Up);
+  EXPECT_EQ(b->GetMultiplierBySide(Side::Up), 1);
+  b->ToggleMultiplier(Side::X);
+  b->ToggleMultiplier(std::string("X"));
+  b->ToggleMultiplier(std::string("left"));
+  for (int s = 0; s < 6; ++s) EXPECT_EQ(b->GetMultiplierBySide(static_cast<Side>(s)), 1);
+  b->ToggleMultiplier(std::string("Left"));
+  EXPECT_EQ(b->GetMultiplierBySide(Side::Left), -1);
+}
+
+TEST_F(Blocks, SpeedAndAngleDriveTheFacesJoint) {
+  Block* b = NewBlock();
+  engine::ConfigurableJoint* joint = HangingJoint();
+  b->SetJointBySide(Side::Left, joint);
+  EXPECT_EQ(b->GetJointBySide(Side::Left), joint);
+  ASSERT_EQ(b->joints.size(), 1u);
+  b->AddJoint(joint);
+  EXPECT_EQ(b->joints.size(), 1u) << "each joint once";
+
+  b->SetMultiplierBySide(Side::Left, -1);
+  b->SetSpeed(Side::Left, 10, true);
+  EXPECT_EQ(joint->targetAngularVelocity(), Vector3(10, 0, 0));
+  EXPECT_EQ(joint->angularXDrive().positionDamper, game::GameConstants::MotorDrive.positionDamper);
+  b->SetSpeed(Side::Left, 10, false);
+  EXPECT_EQ(joint->targetAngularVelocity(), Vector3(10, 0, 0));
+  EXPECT_EQ(joint->angularYZDrive().positionDamper, game::GameConstants::FreeDrive.positionDamper);
+
+  b->SetBearingRotation(Side::Left, 30);
+  EXPECT_LT(engine::Quaternion::Angle(joint->targetRotation(), engine::Quaternion::AngleAxis(-30, Vector3(-1, 0, 0))),
+            0.01f);
+  b->SetBearingRotation(Side::Forward, 30);  // no joint there: only stored
+  EXPECT_EQ(b->GetBearingRotation(Side::Forward), 30.f);
+  b->SetSpeed(Side::Up, 5, true);  // nothing to drive
+}
+
+TEST_F(Blocks, FacesTowardAPositionByEachRule) {
+  Block* b = NewBlock(Vector3(4, 0, 0));
+  auto* bearing = engine::GameObject::Create("bearing");
+  b->SetBearing(bearing, Side::Right);
+  EXPECT_EQ(b->GetSideByPosition(Vector3(4, 0, 0)), Side::Back) << "the centre: strict rule ties to z";
+  EXPECT_EQ(b->GetBearing(Vector3(4, 0, 0)), bearing) << "the centre: first-maximum rule looks right";
+  EXPECT_EQ(b->GetSideByPosition(Vector3(4, 0.6f, 0)), Side::Up);
+  EXPECT_EQ(b->GetBearing(Vector3(3.4f, 0, 0)), nullptr);
+  bearing->transform()->SetPosition(Vector3(4.6f, 0, 0));
+  EXPECT_TRUE(b->IsThereBearing(*bearing));
+}
+
+}  // namespace
