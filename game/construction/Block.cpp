@@ -1,9 +1,11 @@
 #include "game/construction/Block.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
 #include "game/constants/GameConstants.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
@@ -143,6 +145,17 @@ engine::GameObject* Block::GetBearing(const Vector3& worldPosition) const {
 
 bool Block::IsThereBearing(const engine::GameObject& probe) const {
   return GetBearing(probe.transform()->position()) != nullptr;
+}
+
+bool Block::IsTherePlaceForNewBearingAndNoBlock(const engine::GameObject& probe) const {
+  const engine::Transform& p = *probe.transform();
+  const Vector3 local = transform()->InverseTransformPoint(p.position());
+  if (GetBearingObject(GridMath::StrictDominantSide(local))) return false;
+  if (game::Root* root = Root.get()) {
+    const Point beyond = game::Root::CalculatePoint(*root->transform(), transform()->TransformPoint(local * 1.2f));
+    if (root->_matrix.ContainsKey(beyond)) return false;
+  }
+  return engine::Physics::Raycast(p.position(), -p.forward(), 0.55f, engine::LayerMask::GetMask({"Default"}));
 }
 
 Side Block::GetSideByPosition(const Vector3& worldPosition) const {

@@ -57,6 +57,8 @@ class Block : public engine::Behaviour {
   engine::GameObject* GetBearingObject(Side s) const;
   engine::GameObject* GetBearing(const engine::Vector3& worldPosition) const;
   bool IsThereBearing(const engine::GameObject& probe) const;
+  // The face toward the probe is free, the cell beyond it empty, and the probe stands on something.
+  bool IsTherePlaceForNewBearingAndNoBlock(const engine::GameObject& probe) const;
   Side GetSideByPosition(const engine::Vector3& worldPosition) const;
 
   void SetSpeed(Side s, float speed, bool driven);

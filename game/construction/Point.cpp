@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/core/Log.h"
+
 namespace game {
 
 namespace {
@@ -30,15 +32,20 @@ std::string FloatText(float v) {
 Point::Point(float x, float y, float z) : X(Whole(x)), Y(Whole(y)), Z(Whole(z)) {}
 
 std::optional<Point> Point::Parse(const std::string& text) {
+  auto reject = [&text]() -> std::optional<Point> {
+    // Texts come from files and peers: show only the start of one.
+    engine::Debug::LogWarning("[Point]: not a grid point: \"" + text.substr(0, 64) + "\"");
+    return std::nullopt;
+  };
   const size_t a = text.find('~');
-  if (a == std::string::npos) return std::nullopt;
+  if (a == std::string::npos) return reject();
   const size_t b = text.find('~', a + 1);
-  if (b == std::string::npos) return std::nullopt;
+  if (b == std::string::npos) return reject();
   size_t c = text.find('~', b + 1);
   if (c == std::string::npos) c = text.size();
   Point p;
   if (!ReadFloat(text, 0, a, p.X) || !ReadFloat(text, a + 1, b, p.Y) || !ReadFloat(text, b + 1, c, p.Z))
-    return std::nullopt;
+    return reject();
   return p;
 }
 

@@ -92,4 +92,29 @@ TEST_F(Blocks, FacesTowardAPositionByEachRule) {
   EXPECT_TRUE(b->IsThereBearing(*bearing));
 }
 
+TEST_F(Blocks, PlaceForANewBearingNeedsAFreeFaceAnEmptyCellBeyondAndASurface) {
+  game::Root* root = FreeRoot();
+  root->rigidbody()->SetIsKinematic(true);
+  game::MultiBlock* part = Part("blocks/block", Vector3::zero);
+  ASSERT_TRUE(part->SetRoot(root, true));
+  Block* b = part->Blocks()[0].get();
+  Step();  // colliders in the world
+  // A probe on the right face, looking out of it: its back points into the block.
+  auto* probe = engine::GameObject::Create("probe");
+  probe->transform()->SetPosition(Vector3(0.7f, 0, 0));
+  probe->transform()->SetForward(Vector3(1, 0, 0));
+  EXPECT_TRUE(b->IsTherePlaceForNewBearingAndNoBlock(*probe));
+
+  probe->transform()->SetPosition(Vector3(3, 0, 0));  // in the air, nothing behind it within reach
+  EXPECT_FALSE(b->IsTherePlaceForNewBearingAndNoBlock(*probe));
+
+  probe->transform()->SetPosition(Vector3(0.7f, 0, 0));
+  auto* bearing = engine::GameObject::Create("bearing");
+  b->SetBearing(bearing, Side::Right);
+  EXPECT_FALSE(b->IsTherePlaceForNewBearingAndNoBlock(*probe));
+  b->SetBearing(nullptr, Side::Right);
+  ASSERT_TRUE(Part("blocks/block", Vector3(1, 0, 0))->SetRoot(root, true));
+  EXPECT_FALSE(b->IsTherePlaceForNewBearingAndNoBlock(*probe)) << "the next cell is taken";
+}
+
 }  // namespace

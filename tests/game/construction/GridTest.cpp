@@ -55,9 +55,12 @@ TEST(Point, TextFormBothWays) {
   EXPECT_EQ(fraction->ToVector3(), Vector3(0.5f, -1.25f, 2)) << "the text form copies, it does not round";
 }
 
-TEST(Point, MalformedTextAndNonFiniteVectorsAreRejected) {
+class PointText : public testing_support::TestWorld {};
+
+TEST_F(PointText, MalformedTextAndNonFiniteVectorsAreRejectedWithALogLine) {
   for (const char* bad : {"", "1~2", "1~~3", "a~b~c", "1~2~x", "nan~0~0", "inf~0~0", "1 ~2~3", "1e999~0~0"})
     EXPECT_FALSE(Point::Parse(bad)) << bad;
+  EXPECT_TRUE(Logged("[Point]: not a grid point: \"a~b~c\""));
   EXPECT_FALSE(Point::FromVector(Vector3(std::nanf(""), 0, 0)));
   EXPECT_FALSE(Point::FromVector(Vector3(0, INFINITY, 0)));
   EXPECT_TRUE(Point::FromVector(Vector3(1, 2, 3)));
