@@ -40,6 +40,10 @@ void ConstructionNet::DestroyForEveryone(engine::GameObject* object) {
   }
   if (view->IsMine()) {
     clearParts();
+    if (auto* root = object->GetComponent<Root>(); root && !object->CompareTag("Terrain")) {
+      root->RemoveEmptied();  // waits for the parts under it to leave the room first
+      return;
+    }
     if (!view->client()->Destroy(object)) engine::Debug::LogWarning("[Construction]: networked destroy refused");
     return;
   }

@@ -320,8 +320,7 @@ void Root::RecalculateMass() {
 void Root::SetMass(float m) {
   Rigidbody* body = rigidbody();
   if (!body || !std::isfinite(m)) return;
-  // Bullet takes a zero mass for a static body: an emptied grid keeps a tiny one instead.
-  body->SetMass(std::max(m, 0.0001f));
+  body->SetMass(m);
   if (connectionSide != Side::None)
     if (auto* joint = GetComponent<engine::ConfigurableJoint>()) joint->SetMassScale(m);
 }
@@ -393,9 +392,10 @@ void Root::CorrectCenter() {
   }
   std::vector<engine::Ref<Block>> blocks = _matrix.Values();
   Clear();
+  std::set<const MultiBlock*> rejoined;  // a part of several cells joins once
   for (auto& ref : blocks)
     if (Block* b = ref.get())
-      if (MultiBlock* m = b->MultiBlock.get(); m && !_matrix.ContainsKey(b->PointInRoot())) m->SetRoot(this, true);
+      if (MultiBlock* m = b->MultiBlock.get(); m && rejoined.insert(m).second) m->SetRoot(this, true);
   ResetCenterOfMass();
 }
 

@@ -99,6 +99,9 @@ class Root : public engine::Behaviour {
   void RegenerateGUID();
   void SetName(const std::string& name);
   void Destroy();
+  // An emptied Root leaves the world: offline at once; in a room its view's owner takes it (and
+  // any part still under it) out of the room for everyone, and the others wait for that.
+  void RemoveEmptied();
 
   void RPCRemove(engine::Vector3 p);
   void RPCDelete(engine::Vector3 p);
@@ -121,8 +124,6 @@ class Root : public engine::Behaviour {
   engine::Routine DestroyRoutine();
   engine::Routine ResetCenterOfMassLater(engine::Ref<engine::Rigidbody> body);
   void ResetBody(engine::Rigidbody* body);
-  // An emptied Root leaves the world: its view's owner destroys it for everyone.
-  void RemoveEmptied();
   engine::Routine RemoveFromRoom();
   engine::Rigidbody* BodyOfView(int viewId);
   bool IsTerrain() const;
