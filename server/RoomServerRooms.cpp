@@ -248,12 +248,22 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   ++stats_.relayedCalls;
 
   const auto t = static_cast<engine::RpcTarget>(target);
-  if (t == engine::RpcTarget::MasterClient) {
-    if (Peer* m = PeerOfActor(room, room.master)) SendTo(*m, w.bytes());
-  } else if (engine::IsToAll(t)) {
-    SendToRoom(room, w.bytes());
-  } else {
-    SendToRoom(room, w.bytes(), peer.actor);
+  switch (t) {
+    case engine::RpcTarget::All:
+    case engine::RpcTarget::AllBuffered:
+    case engine::RpcTarget::AllBufferedState:
+    case engine::RpcTarget::AllBufferedStateAt:
+      SendToRoom(room, w.bytes());
+      break;
+    case engine::RpcTarget::Others:
+    case engine::RpcTarget::OthersBuffered:
+    case engine::RpcTarget::OthersBufferedState:
+    case engine::RpcTarget::OthersBufferedStateAt:
+      SendToRoom(room, w.bytes(), peer.actor);
+      break;
+    case engine::RpcTarget::MasterClient:
+      if (Peer* m = PeerOfActor(room, room.master)) SendTo(*m, w.bytes());
+      break;
   }
   if (engine::IsBufferedState(t)) {
     room.CacheState(StateCacheKey(viewId, name, args, engine::IsStateKeyedByFirstArgument(t)), {viewId}, w.Take());

@@ -46,10 +46,6 @@ inline bool IsStateKeyedByFirstArgument(RpcTarget t) {
 inline bool IsBuffered(RpcTarget t) {
   return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered || IsBufferedState(t);
 }
-inline bool IsToAll(RpcTarget t) {
-  return t == RpcTarget::All || t == RpcTarget::AllBuffered || t == RpcTarget::AllBufferedState ||
-         t == RpcTarget::AllBufferedStateAt;
-}
 
 // Failure codes of create and join.
 enum class RoomError : int16_t {
