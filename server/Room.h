@@ -28,7 +28,12 @@ struct CacheEntry {
   std::vector<int> viewIds;  // a networked destroy of any of these purges the entry
   std::vector<uint8_t> message;
   bool live = true;
+  std::string stateKey = {};  // set for a buffered state call: a newer call with this key replaces it
 };
+
+// The key under which a room keeps one buffered state call: view, name, argument types and, for a
+// call that addresses one entry of a list, its first argument.
+std::string StateCacheKey(int viewId, const std::string& name, const engine::NetList& args, bool byFirstArgument);
 
 struct Room {
   std::string name;
@@ -47,6 +52,7 @@ struct Room {
   std::set<int> destroyedSceneViews;
   std::vector<CacheEntry> cache;
   size_t deadEntries = 0;
+  std::map<std::string, size_t> stateSlots;  // state key -> index in cache (checked before use)
   uint32_t streamSequence = 0;
 
   bool HasActor(int actor) const {
@@ -67,6 +73,8 @@ struct Room {
   size_t LiveCacheSize() const { return cache.size() - deadEntries; }
   // Drops every cache entry that names one of the ids.
   void Purge(const std::vector<int>& viewIds);
+  // Appends a buffered state call and drops the live one it replaces (RoomStateCache.cpp).
+  void CacheState(const std::string& key, std::vector<int> viewIds, std::vector<uint8_t> message);
 };
 
 }  // namespace server

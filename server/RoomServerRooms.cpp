@@ -232,7 +232,9 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   const uint8_t target = r.U8();
   engine::NetList args;
   r.Values(args);
-  if (r.ok() && target > static_cast<uint8_t>(engine::RpcTarget::OthersBuffered)) r.Fail("bad call target");
+  if (r.ok() && target > engine::kLastRpcTarget) r.Fail("bad call target");
+  if (r.ok() && args.empty() && engine::IsStateKeyedByFirstArgument(static_cast<engine::RpcTarget>(target)))
+    r.Fail("state call by entry without an entry argument");
   if (r.ok() && (name.empty() || name.size() > 128)) r.Fail("bad call name");
   if (!Complete(r)) return;
   const bool sceneView = viewId > 0 && viewId < kViewsPerActor && !room.destroyedSceneViews.count(viewId);
@@ -249,17 +251,25 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   switch (t) {
     case engine::RpcTarget::All:
     case engine::RpcTarget::AllBuffered:
+    case engine::RpcTarget::AllBufferedState:
+    case engine::RpcTarget::AllBufferedStateAt:
       SendToRoom(room, w.bytes());
       break;
     case engine::RpcTarget::Others:
     case engine::RpcTarget::OthersBuffered:
+    case engine::RpcTarget::OthersBufferedState:
+    case engine::RpcTarget::OthersBufferedStateAt:
       SendToRoom(room, w.bytes(), peer.actor);
       break;
     case engine::RpcTarget::MasterClient:
       if (Peer* m = PeerOfActor(room, room.master)) SendTo(*m, w.bytes());
       break;
   }
-  if (engine::IsBuffered(t)) room.cache.push_back({{viewId}, w.Take(), true});
+  if (engine::IsBufferedState(t)) {
+    room.CacheState(StateCacheKey(viewId, name, args, engine::IsStateKeyedByFirstArgument(t)), {viewId}, w.Take());
+  } else if (engine::IsBuffered(t)) {
+    room.cache.push_back({{viewId}, w.Take(), true});
+  }
 }
 
 void RoomServer::HandleStream(Peer& peer, Room& room, NetReader& r) {

@@ -22,8 +22,30 @@ enum class DisconnectCause : uint8_t {
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 
-enum class RpcTarget : uint8_t { All = 0, Others, MasterClient, AllBuffered, OthersBuffered };
-inline bool IsBuffered(RpcTarget t) { return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered; }
+// The *State targets are buffered calls that carry state: the room keeps only the latest one per
+// view, call name and argument types (and, for *StateAt, the first argument: the entry addressed).
+enum class RpcTarget : uint8_t {
+  All = 0,
+  Others,
+  MasterClient,
+  AllBuffered,
+  OthersBuffered,
+  AllBufferedState,
+  OthersBufferedState,
+  AllBufferedStateAt,
+  OthersBufferedStateAt,
+};
+constexpr uint8_t kLastRpcTarget = static_cast<uint8_t>(RpcTarget::OthersBufferedStateAt);
+inline bool IsBufferedState(RpcTarget t) {
+  return t == RpcTarget::AllBufferedState || t == RpcTarget::OthersBufferedState ||
+         t == RpcTarget::AllBufferedStateAt || t == RpcTarget::OthersBufferedStateAt;
+}
+inline bool IsStateKeyedByFirstArgument(RpcTarget t) {
+  return t == RpcTarget::AllBufferedStateAt || t == RpcTarget::OthersBufferedStateAt;
+}
+inline bool IsBuffered(RpcTarget t) {
+  return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered || IsBufferedState(t);
+}
 
 // Failure codes of create and join.
 enum class RoomError : int16_t {

@@ -49,14 +49,23 @@ class RemoteCalls {
   static std::unordered_map<std::string, std::vector<Entry>>& Table();
   static bool Add(const std::string& name, Entry entry);
 
+  // Whether a receiver's last parameter asks for the call's info; false for one without parameters.
+  template <class Params>
+  static constexpr bool LastIsInfo() {
+    constexpr size_t n = std::tuple_size_v<Params>;
+    if constexpr (n == 0) {
+      return false;
+    } else {
+      return std::is_same_v<std::tuple_element_t<n - 1, Params>, NetMessageInfo>;
+    }
+  }
   template <class T, class Sig>
   struct Binder;
   template <class T, class... A>
   struct Binder<T, void(A...)> {
     using Params = std::tuple<std::decay_t<A>...>;
     static constexpr size_t kCount = sizeof...(A);
-    static constexpr bool kWantsInfo =
-        kCount > 0 && std::is_same_v<std::tuple_element_t<(kCount > 0 ? kCount - 1 : 0), Params>, NetMessageInfo>;
+    static constexpr bool kWantsInfo = LastIsInfo<Params>();
     static constexpr size_t kArgs = kWantsInfo ? kCount - 1 : kCount;
 
     static bool Bind(const std::string& name, void (T::*method)(A...)) {

@@ -1,9 +1,13 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
 
 namespace game {
 
-void RegisterGameContent() { ItemsContent::Register(); }
+void RegisterGameContent() {
+  ItemsContent::Register();
+  RegisterConstructionContent();
+}
 
 }  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/construction/Point.h"
+#include "game/construction/Side.h"
+#include "game/items/ItemKind.h"
+
+namespace engine {
+class ConfigurableJoint;
+class NetworkView;
+}  // namespace engine
+
+namespace game {
+
+class MultiBlock;
+class Root;
+
+// One grid cell of a placed part, and the anchor of the bearings on its six faces. It has no view of
+// its own: what it sends goes through its part's view and lands on the part's first block.
+class Block : public engine::Behaviour {
+  TINKER_COMPONENT(Block)
+ public:
+  ItemKind ItemType = ItemKind::Nothing;
+  engine::Ref<game::Root> Root;
+  float mass = 0.5f;
+  engine::Ref<engine::GameObject> ForwardBearing, BackBearing, UpBearing, DownBearing, LeftBearing, RightBearing;
+  engine::Vector3 connectDir;
+  engine::Ref<engine::ConfigurableJoint> ForwardBearingJoint, BackBearingJoint, UpBearingJoint, DownBearingJoint,
+      LeftBearingJoint, RightBearingJoint;
+  std::vector<engine::Ref<engine::ConfigurableJoint>> joints;
+  engine::Ref<game::MultiBlock> MultiBlock;
+  std::map<Side, float> bearingRotations;
+
+  Point PointInRoot() const { return pointInRoot_; }
+  void SetPointInRoot(const Point& p) { pointInRoot_ = p; }
+  engine::Vector3 pillar();
+  void SetPillar(const engine::Vector3& p) { pillar_ = p; }
+
+  int GetMultiplierBySide(Side s) const;
+  void SetMultiplierBySide(Side s, int value);
+  void ToggleMultiplier(Side s);
+  // The receiving half: only the six face names count.
+  void ToggleMultiplier(const std::string& sideName);
+  void Sync();
+
+  engine::ConfigurableJoint* GetJointBySide(Side s) const;
+  static engine::Vector3 GetAxisBySide(Side s) { return SideAxis(s); }
+  void SetJointBySide(Side s, engine::ConfigurableJoint* joint);
+  void AddJoint(engine::ConfigurableJoint* joint);
+  void AddJointLocal(engine::ConfigurableJoint* joint);
+  void SetBearing(engine::GameObject* bearing, Side s);
+  engine::GameObject* GetBearingObject(Side s) const;
+  engine::GameObject* GetBearing(const engine::Vector3& worldPosition) const;
+  bool IsThereBearing(const engine::GameObject& probe) const;
+  // The face toward the probe is free, the cell beyond it empty, and the probe stands on something.
+  bool IsTherePlaceForNewBearingAndNoBlock(const engine::GameObject& probe) const;
+  Side GetSideByPosition(const engine::Vector3& worldPosition) const;
+
+  void SetSpeed(Side s, float speed, bool driven);
+  void SetBearingRotation(Side s, float angle);
+  float GetBearingRotation(Side s) const;
+
+  engine::NetworkView* networkView() const;
+  void Awake() override;
+
+ private:
+  engine::Ref<engine::GameObject>* BearingSlot(Side s);
+  engine::Ref<engine::ConfigurableJoint>* JointSlot(Side s);
+  const engine::Ref<engine::ConfigurableJoint>* JointSlot(Side s) const;
+
+  engine::Vector3 pillar_;
+  Point pointInRoot_;
+  // Up, Bottom, Left, Right, Back, Forward: the order of Side.
+  std::array<int, 6> multipliers_{1, 1, 1, 1, 1, 1};
+};
+
+}  // namespace game

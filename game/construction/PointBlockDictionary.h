@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/construction/Point.h"
+
+namespace game {
+
+class Block;
+
+// The grid of a Root: Point to Block, iterated in the order the keys were added. Values may be
+// destroyed Blocks; every reader tests them for life.
+class PointBlockDictionary {
+ public:
+  bool ContainsKey(const Point& p) const { return index_.count(p) != 0; }
+  Block* Get(const Point& p) const;
+  // False when the key is taken.
+  bool Add(const Point& p, Block* b);
+  bool Remove(const Point& p);
+  void Clear();
+  size_t Count() const { return entries_.size(); }
+  std::vector<Point> Keys() const;
+  // Values in key order, dead ones included.
+  std::vector<engine::Ref<Block>> Values() const;
+  // Visits (key, value) in key order without copying; the visitor must not change the grid.
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (const auto& e : entries_) visit(e.first, e.second.get());
+  }
+
+ private:
+  std::unordered_map<Point, size_t, PointHash> index_;  // key -> position in entries_
+  std::vector<std::pair<Point, engine::Ref<Block>>> entries_;
+};
+
+}  // namespace game
