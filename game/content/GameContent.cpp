@@ -1,7 +1,9 @@
 #include "game/content/GameContent.h"
 
+#include "game/player/PlayerBuilder.h"
+
 namespace game {
 
-void RegisterGameContent() {}
+void RegisterGameContent() { RegisterPlayerContent(); }
 
 }  // namespace game
