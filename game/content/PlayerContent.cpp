@@ -141,7 +141,9 @@ void BuildPlayerObject(GameObject& root, bool networked) {
   cam->nearClipPlane = 0.05f;
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.72f, 0.8f, 0.88f, 1.f);
-  camGo->AddComponent<AudioListener>();
+  // Only the local player's look turns its camera and listener on.
+  cam->SetEnabled(false);
+  camGo->AddComponent<AudioListener>()->SetEnabled(false);
   pc->camera = cam;
   pc->hat = Child(head->transform(), "HatAnchor", {0, 0.18f, 0})->transform();
   GameObject* tools = Child(camGo->transform(), "Tools");

@@ -48,13 +48,13 @@ void PlayerStreamStandIn::Update() {
   if (!p || !p->IsRemoteCopy()) return;
   const float dt = Time::deltaTime();
   p->FollowHeight(dt);
+  // The copy follows the stream, not physics.
+  if (Rigidbody* rb = p->rigidbody(); rb && !rb->isKinematic()) rb->SetIsKinematic(true);
   if (!received_) return;
   const float t = smoothing * dt;
   transform()->SetLocalPosition(Vector3::Lerp(transform()->localPosition(), position_, t));
   transform()->SetLocalRotation(Quaternion::Lerp(transform()->localRotation(), rotation_, t));
   if (p->body) p->body->SetLocalRotation(Quaternion::Lerp(p->body->localRotation(), bodyRotation_, t));
-  // The body follows the stream, so the copy's body moves with it rather than under physics.
-  if (Rigidbody* rb = p->rigidbody(); rb && !rb->isKinematic()) rb->SetIsKinematic(true);
 }
 
 }  // namespace game
