@@ -236,3 +236,59 @@ TEST_F(PlayerItemsSeat, ASeatedPlayerWhoRespawnsIsStoodUpFirst) {
 }
 
 }  // namespace
+
+#include "game/player/HeadIK.h"
+#include "game/player/IKScript.h"
+
+namespace {
+
+class ModelIK : public testing_support::TestWorld {
+ protected:
+  GameObject* Model(Vector3 at) {
+    GameObject* go = GameObject::Create("Model");
+    go->transform()->SetPosition(at);
+    go->AddComponent<Animator>()->BuildHumanoidRig();
+    return go;
+  }
+};
+
+TEST_F(ModelIK, HeadLooksOneMetreAheadOfItsHeadTransform) {
+  GameObject* m = Model(Vector3::zero);
+  auto* look = m->AddComponent<HeadIK>();
+  GameObject* eyes = GameObject::Create("Eyes");
+  eyes->transform()->SetParent(m->transform(), false);
+  eyes->transform()->SetLocalPosition(Vector3(0, 1.6f, 0.1f));
+  eyes->transform()->SetLocalEulerAngles(Vector3(10, 30, 0));
+  look->head = eyes->transform();
+  Step(2);
+  EXPECT_LT(Vector3::Distance(look->lookTarget, look->head->position() + look->head->forward()), 1e-4f);
+}
+
+TEST_F(ModelIK, FeetStandOnTheGroundBelowAndAMissedRayLeavesThePelvisAlone) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
+  ground->AddComponent<BoxCollider>()->SetSize(Vector3(4, 1, 4));
+  GameObject* m = Model(Vector3(0, 0.2f, 0));
+  auto* feet = m->AddComponent<IKScript>();
+  Step(3);
+  EXPECT_FALSE(feet->feetIkStarted) << "off: no feet solving";
+  feet->m_enableFeetIK = true;
+  Step(1);
+  EXPECT_TRUE(feet->feetIkStarted) << "the first pass takes the pelvis height from the animation";
+  Step(10);
+  EXPECT_NEAR(feet->rightFootGround.y, 0.f, 1e-3f);
+  EXPECT_NEAR(feet->leftFootGround.y, 0.f, 1e-3f);
+  EXPECT_LT(feet->lastRightFootY, -0.1f) << "the feet reach down to the ground 0.2 below";
+
+  // Beyond the ground's edge the rays miss: the pelvis is left where the animation puts it.
+  m->transform()->SetPosition(Vector3(10, 0.2f, 0));
+  Step(2);
+  EXPECT_EQ(feet->rightFootGround, Vector3::zero);
+  EXPECT_EQ(feet->leftFootGround, Vector3::zero);
+  EXPECT_NEAR(feet->lastPelvisY, m->GetComponent<Animator>()->bodyPosition().y, 1e-4f);
+  feet->m_enableFeetIK = false;
+  Step();
+  EXPECT_FALSE(feet->feetIkStarted);
+}
+
+}  // namespace
