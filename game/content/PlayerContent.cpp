@@ -136,14 +136,17 @@ void BuildPlayerObject(GameObject& root, bool networked) {
 
   GameObject* head = Child(body->transform(), "Head", {0, 0.7f, 0});
   pc->head = head->transform();
-  GameObject* camGo = Child(head->transform(), "FPCamera", {0, 0, 0.12f});
+  // Just in front of the avatar's face, so the own body stays out of the view.
+  GameObject* camGo = Child(head->transform(), "FPCamera", {0, 0, 0.33f});
   auto* cam = camGo->AddComponent<Camera>();
   cam->nearClipPlane = 0.05f;
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.72f, 0.8f, 0.88f, 1.f);
-  // Only the local player's look turns its camera and listener on.
-  cam->SetEnabled(false);
-  camGo->AddComponent<AudioListener>()->SetEnabled(false);
+  // In a room only the local player's look turns its camera and listener on; the single player's
+  // camera is the scene's main camera from the start.
+  cam->SetEnabled(!networked);
+  camGo->AddComponent<AudioListener>()->SetEnabled(!networked);
+  if (!networked) camGo->SetTag("MainCamera");
   pc->camera = cam;
   pc->hat = Child(head->transform(), "HatAnchor", {0, 0.18f, 0})->transform();
   GameObject* tools = Child(camGo->transform(), "Tools");
