@@ -6,6 +6,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
 #include "game/player/PlayerLinks.h"
+#include "game/player/TouchLook.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void PlayerLook::Start() {
     SetEnabled(false);
     return;
   }
+  for (TouchLook* pad : FindObjectsOfType<TouchLook>(true)) pad->multiplayerLook = this;
   if (PlayerLinks::setNameTagCamera) PlayerLinks::setNameTagCamera(camera.get());
   SetCameraActive(true);
 }

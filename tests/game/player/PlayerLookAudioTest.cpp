@@ -133,3 +133,81 @@ TEST_F(PlayerLookAudio, WalkingAvatarFiresFootstepsAndPlayIgnoresIndexesOutsideT
 }
 
 }  // namespace
+
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFactory.h"
+#include "game/player/TouchLook.h"
+
+namespace {
+
+class PlayerTouchLook : public player_testing::PlayerScene {
+ protected:
+  void Touch(InputEvent::Type type, Vector2 at, int finger) {
+    InputEvent e;
+    e.type = type;
+    e.position = at;
+    e.fingerId = finger;
+    InputSystem::Instance().Queue(e);
+    Step();
+  }
+};
+
+TEST_F(PlayerTouchLook, DraggingAFingerOverThePadTurnsTheView) {
+  Screen::SetResolution(1280, 720);
+  SceneManager::LoadScene("test_walk");
+  Canvas* canvas = UIFactory::CreateCanvas("HUD");
+  canvas->scaleMode = ScaleMode::ConstantPixelSize;
+  Image* area = UIFactory::CreateImage("LookArea", canvas->transform(), Color(1, 1, 1, 0.01f));
+  area->GetComponent<RectTransform>()->SetSizeDelta({600.f, 400.f});
+  auto* pad = area->gameObject()->AddComponent<TouchLook>();
+  Step(3);
+  PlayerController* p = PlayerController::Instance.get();
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(pad->multiplayerLook.get(), p->playerLook()) << "the look hands itself to the scene's pads";
+  const float yaw = p->playerLook()->angleOfSight.y;
+  Touch(InputEvent::Type::TouchDown, {640, 360}, 0);
+  for (int i = 1; i <= 5; ++i) Touch(InputEvent::Type::TouchMove, {640.f + 20.f * i, 360}, 0);
+  Touch(InputEvent::Type::TouchUp, {740, 360}, 0);
+  EXPECT_GT(p->playerLook()->angleOfSight.y, yaw + 1.f) << "a drag to the right turns right";
+}
+
+TEST_F(PlayerTouchLook, TwoFingersZoomTheVehicleCameraOnlyWhenTheLastOneMoves) {
+  GameObject* go = GameObject::Create("Pad");
+  auto* pad = go->AddComponent<TouchLook>();
+  pad->zoom = true;
+  float zoom = 0.f;
+  int rotations = 0;
+  bool active = true;
+  pad->cameraRotate = [&](float, float) { ++rotations; };
+  pad->cameraActive = [&] { return active; };
+  pad->cameraAddZoom = [&](float z) { zoom += z; };
+  PointerEventData a, b;
+  a.pointerId = 0;
+  a.position = {100, 100};
+  b.pointerId = 1;
+  b.position = {200, 100};
+  pad->OnPointerDown(a);
+  pad->OnPointerDown(b);
+  EXPECT_FLOAT_EQ(pad->pinchDistance, 100.f);
+  a.position = {90, 100};
+  a.delta = {-10, 0};
+  pad->OnDrag(a);
+  EXPECT_EQ(rotations, 0);
+  EXPECT_FLOAT_EQ(zoom, 0.f) << "the first finger neither turns nor zooms";
+  b.position = {240, 100};
+  b.delta = {40, 0};
+  pad->OnDrag(b);
+  EXPECT_FLOAT_EQ(zoom, (100.f - 150.f) / 50.f) << "spreading lowers the zoom";
+  active = false;
+  pad->OnDrag(b);
+  EXPECT_EQ(rotations, 1) << "an inactive camera is turned, not zoomed";
+  pad->OnPointerUp(b);
+  active = true;
+  pad->OnDrag(a);
+  EXPECT_EQ(rotations, 2) << "one finger only turns";
+}
+
+}  // namespace
