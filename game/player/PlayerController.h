@@ -85,8 +85,6 @@ class PlayerController : public engine::Behaviour {
   bool hatSubscribed = false;
   engine::Vector3 sitPosition;
   engine::Vector2 lastInput;
-  // Hat loads answer by template path: the last one asked for wins.
-  std::string hatRequest;
 
   // Cached lookups.
   PlayerLook* playerLook();

@@ -146,7 +146,6 @@ void PlayerController::SetHat() {
   }
   if (NetworkView* v = networkView()) v->RPC("RPCSetHat", RpcTarget::OthersBuffered, id);
   if (!found || item.prefabPath.empty()) return;
-  hatRequest = item.prefabPath;
   Ref<PlayerController> self(this);
   const std::string path = item.prefabPath;
   LoadTemplate(path, [self, path](bool ok) {
