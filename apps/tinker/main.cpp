@@ -42,6 +42,7 @@ struct Options {
   std::string dataDir;
   std::string screenshot;
   std::string script;
+  std::string scene;
 };
 
 void PrintHelp() {
@@ -54,7 +55,8 @@ void PrintHelp() {
       "  --screenshot P  write the last frame as a PNG to P (with --frames N: frame N)\n"
       "  --script FILE   feed input from a script of timed key, mouse and touch events\n"
       "  --mobile        use the touch layout; the mouse acts as a finger\n"
-      "  --data DIR      keep saves, blueprints and preferences in DIR");
+      "  --data DIR      keep saves, blueprints and preferences in DIR\n"
+      "  --scene NAME    start in a registered scene instead of the title");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
@@ -96,6 +98,10 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
       const char* v = next("a file name");
       if (!v) return false;
       o.script = v;
+    } else if (a == "--scene") {
+      const char* v = next("a scene name");
+      if (!v) return false;
+      o.scene = v;
     } else if (a == "--data") {
       const char* v = next("a folder");
       if (!v) return false;
@@ -238,7 +244,15 @@ int main(int argc, char** argv) {
   game::RegisterGameContent();
   // The title scene is build index 0; an empty one stands in until the game registers its own.
   if (!engine::SceneRegistry::Find(0)) engine::SceneRegistry::Register("Menu", 0, [] {});
-  engine::SceneManager::LoadScene(0);
+  if (!options.scene.empty()) {
+    if (!engine::SceneRegistry::Find(options.scene)) {
+      std::fprintf(stderr, "tinker: no scene \"%s\"\n", options.scene.c_str());
+      return 2;
+    }
+    engine::SceneManager::LoadScene(options.scene);
+  } else {
+    engine::SceneManager::LoadScene(0);
+  }
   if (!engine::Camera::main()) BuildTestScene();
   if (options.mobile) ShowControlsKit();
 

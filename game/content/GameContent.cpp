@@ -2,12 +2,14 @@
 
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/player/PlayerBuilder.h"
 
 namespace game {
 
 void RegisterGameContent() {
   ItemsContent::Register();
   RegisterConstructionContent();
+  RegisterPlayerContent();
 }
 
 }  // namespace game

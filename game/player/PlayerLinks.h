@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class PlayerController;
+
+// What the player needs of the catalogue: a tool entry, a customisation item or an inventory entry.
+// The items subsystem fills these in; until then the player holds nothing and wears no hat.
+struct PlayerItemInfo {
+  std::string id;
+  bool isTool = false;
+  // Sibling index of the entry's tool model under the player's `tools`; -1 without one.
+  int toolIndex = -1;
+  std::string prefabPath;
+  bool available = true;
+};
+
+// The player's calls into subsystems that arrive later (build controller, HUD, tutorial, maps,
+// atmosphere, multiplayer manager, items). Each is empty until its owner registers, and an empty
+// link is skipped the way a call to an absent object is.
+struct PlayerLinks {
+  // BuildController of the player: set up at start-up, then the requests of the controls.
+  static std::function<void(PlayerController&)> buildAttach;
+  static std::function<void()> buildPlace;
+  static std::function<void()> buildPlaceFixed;
+  static std::function<void()> buildDelete;
+  static std::function<void(const std::string&)> buildRotate;
+  static std::function<void()> buildToggleMassive;
+  static std::function<void(bool)> buildSetMassive;
+  static std::function<bool()> buildMassiveAvailable;
+  static std::function<void(bool)> buildVehicle;
+
+  // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
+  // whether its mass-build button is shown. The touch buttons bind through hudBind.
+  static std::function<void(engine::Camera*)> hudSetCamera;
+  static std::function<void()> hudFlash;
+  static std::function<int()> hudSelectedSlot;
+  static std::function<void(int)> hudSlotClicked;
+  static std::function<void()> hudUpdateSelection;
+  static std::function<void()> hudShowInventory;
+  static std::function<bool()> hudMassiveButtonActive;
+  static std::function<void(PlayerController&)> hudBind;
+  // DependencyInjector.Instance exists.
+  static std::function<bool()> injectorExists;
+
+  // Tutorial (absent outside the tutorial).
+  static std::function<bool()> tutorialExists;
+  static std::function<void(const std::string&)> tutorialAction;
+
+  // MapsManager.ToTitle, AtmosphereController.ApplyFog, LevelSaveService.loadRequested.
+  static std::function<void()> toTitle;
+  static std::function<void()> applyFog;
+  static std::function<bool()> loadRequested;
+  // MultiplayerGameManager.RespawnPlayer, without and with a position.
+  static std::function<void()> roomRespawn;
+  static std::function<void(const engine::Vector3&)> roomRespawnAt;
+  // MultiplayerControlsManager.currentCamera, the camera registry and the map pin.
+  static std::function<void(engine::Transform*)> setNameTagCamera;
+  static std::function<void(engine::Camera*)> registerCamera;
+  // The camera rig's view while seated (its FPCamera or its follow camera); false without a rig.
+  static std::function<bool(engine::Quaternion&)> vehicleViewRotation;
+
+  // ProductsManager lookups; Item.GetPrefab loads a template by path (the engine's registry when
+  // unset). A missing entry answers false.
+  static std::function<bool(const std::string&, PlayerItemInfo&)> getToolItem;
+  static std::function<bool(const std::string&, PlayerItemInfo&)> getCustomisationItem;
+  static std::function<bool(const std::string&, PlayerItemInfo&)> getInventoryItem;
+  static std::function<void(const std::string&, std::function<void(bool found)>)> loadPrefab;
+  // Customisation.OnSkinChanged: raised by the shop when the player puts on a hat or skin.
+  static engine::Event<>& skinChanged();
+
+  static bool TutorialExists() { return tutorialExists && tutorialExists(); }
+  static void TutorialAction(const std::string& text) {
+    if (TutorialExists() && tutorialAction) tutorialAction(text);
+  }
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game
