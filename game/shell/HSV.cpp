@@ -1,5 +1,6 @@
 #include "game/shell/HSV.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Math.h"
@@ -11,7 +12,10 @@ using namespace engine;
 HSV::HSV(const Color& c) : a(c.a) { Color::RGBToHSV(c, h, s, v); }
 
 Color HSV::ToColor() const {
-  Color c = Color::HSVToRGB(h, s, v, false);
+  // A hue, saturation or value that is not a finite number (a broken save, a peer's paint) reads as 0:
+  // the colour stays defined instead of coming from a NaN cast to a sector index.
+  auto finite = [](float x) { return std::isfinite(x) ? x : 0.f; };
+  Color c = Color::HSVToRGB(finite(h), finite(s), finite(v), false);
   c.a = 1.f;
   return c;
 }
