@@ -54,8 +54,8 @@ inline void Quiet() {
 
 }  // namespace fuzz
 
-#define TINKER_FUZZ_QUIET                                     \
-  extern "C" int LLVMFuzzerInitialize(int*, char***) {        \
-    fuzz::Quiet();                                            \
-    return 0;                                                 \
+#define TINKER_FUZZ_QUIET                              \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+    fuzz::Quiet();                                     \
+    return 0;                                          \
   }

@@ -30,8 +30,8 @@ fs::path g_out;
 
 void Write(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
   fs::create_directories(g_out / target);
-  std::ofstream(g_out / target / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               std::streamsize(bytes.size()));
+  std::ofstream(g_out / target / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 void WriteText(const std::string& target, const std::string& name, const std::string& text) {
   Write(target, name, std::vector<uint8_t>(text.begin(), text.end()));
@@ -113,7 +113,8 @@ void RoomSeeds() {
   pump();
   clients[1]->JoinRoom("room");
   pump();
-  clients[0]->SetRoomProperties({{"score", NetValue(std::vector<int32_t>{1, 2, 3})}, {"pos", NetValue(Vector3(1, 2, 3))}});
+  clients[0]->SetRoomProperties(
+      {{"score", NetValue(std::vector<int32_t>{1, 2, 3})}, {"pos", NetValue(Vector3(1, 2, 3))}});
   pump();
   clients[1]->LeaveRoom();
   pump();
@@ -179,10 +180,13 @@ void ChatSeeds() {
 
 void TextSeeds() {
   WriteText("word_filter", "spread", "idiot|ass|badword\nyou i.d.i.o.t, a s s");
-  WriteText("word_filter", "unicode", "idiot|\xD1\x89\xD1\x83\xD0\xBA\xD0\xB0\n\xEF\xBC\xA9\xEF\xBC\xA4iot i\xCC\x81" "diot "
-                                      "a\xE3\x85\xA4s\xE3\x85\xA4s \xD0\xA9\xD0\xA3\xD0\x9A\xD0\x90 \xC0\x8A");
-  WriteText("input_script", "walk", "# walk then jump\n0 keydown w\n2 tap space 2\n3 mouse 4 5\n4 text hi there\n"
-                                    "5 keyup W\n6 touchdown 0 10 20\n7 kitaxes Stick 0.5 -1\n8 mousedown 1\n9 quit\n");
+  WriteText("word_filter", "unicode",
+            "idiot|\xD1\x89\xD1\x83\xD0\xBA\xD0\xB0\n\xEF\xBC\xA9\xEF\xBC\xA4iot i\xCC\x81"
+            "diot "
+            "a\xE3\x85\xA4s\xE3\x85\xA4s \xD0\xA9\xD0\xA3\xD0\x9A\xD0\x90 \xC0\x8A");
+  WriteText("input_script", "walk",
+            "# walk then jump\n0 keydown w\n2 tap space 2\n3 mouse 4 5\n4 text hi there\n"
+            "5 keyup W\n6 touchdown 0 10 20\n7 kitaxes Stick 0.5 -1\n8 mousedown 1\n9 quit\n");
   WriteText("file_names", "path", "../My World: \xC0\xAF part*2?\n");
   WriteText("file_names", "pattern", "*_brassmoth.txt\nworld_brassmoth.txt");
   WriteText("colour_guid", "hex", "#FF8000");

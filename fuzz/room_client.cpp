@@ -14,9 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fakeServer->Listen("", 0, 4)) return 0;
   // No scene here: a networked object is built as nothing, as for a template that is not known.
   engine::NetworkClient::instantiateTemplate = [](const std::string&, const engine::Vector3&,
-                                                  const engine::Quaternion&) -> engine::GameObject* {
-    return nullptr;
-  };
+                                                  const engine::Quaternion&) -> engine::GameObject* { return nullptr; };
   engine::NetworkClient client;
   client.SetClock([&] { return now; });
   client.SetNickName("fuzz");

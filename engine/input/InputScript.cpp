@@ -23,8 +23,8 @@ InputScript& InputScript::KeyDown(KeyCode k) { return Add(cursor_, {T::KeyDown, 
 InputScript& InputScript::KeyUp(KeyCode k) { return Add(cursor_, {T::KeyUp, k, {}, {}, 0, {}}); }
 InputScript& InputScript::Tap(KeyCode k, int frames) {
   Add(cursor_, {T::KeyDown, k, {}, {}, 0, {}});
-  const long long up = std::clamp(static_cast<long long>(cursor_) + std::max(0, frames), static_cast<long long>(INT_MIN),
-                                  static_cast<long long>(INT_MAX));
+  const long long up = std::clamp(static_cast<long long>(cursor_) + std::max(0, frames),
+                                  static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
   return Add(static_cast<int>(up), {T::KeyUp, k, {}, {}, 0, {}});
 }
 InputScript& InputScript::MouseMove(Vector2 p) { return Add(cursor_, {T::MouseMove, KeyCode::None, p, {}, 0, {}}); }

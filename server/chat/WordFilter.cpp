@@ -36,8 +36,8 @@ std::u32string Normalised(char32_t cp) {
   utf8proc_uint8_t* mapped = nullptr;
   const auto options = static_cast<utf8proc_option_t>(UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
                                                       UTF8PROC_STRIPMARK | UTF8PROC_IGNORE);
-  const utf8proc_ssize_t n =
-      utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()), utf8proc_ssize_t(one.size()), &mapped, options);
+  const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()),
+                                          utf8proc_ssize_t(one.size()), &mapped, options);
   std::u32string out;
   if (n >= 0 && mapped) out = engine::utf8::Decode(std::string_view(reinterpret_cast<const char*>(mapped), size_t(n)));
   std::free(mapped);
@@ -52,8 +52,7 @@ Unit Classify(char32_t cp, size_t begin, size_t length, bool valid) {
   // An invalid byte stands alone and matches nothing.
   if (!valid) return {std::u32string(1, 0x110000u), begin, length, Kind::Letter};
   if (cp < 0x80) {
-    const bool alnum =
-        (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9');
+    const bool alnum = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9');
     const char32_t lower = (cp >= U'A' && cp <= U'Z') ? cp + 32 : cp;
     return {std::u32string(1, lower), begin, length, alnum ? Kind::Letter : Kind::Separator};
   }

@@ -111,7 +111,7 @@ TEST(Files, SafeFileNameFromPlayerText) {
       {"bad\xff\xfe utf", "bad utf"},
       {"trailing. ", "trailing"},
       // Overlong forms of '/' and '.', and C1 controls such as the next-line character, are removed.
-      {"a\xC0\xAF..\xC0\xAF" "b", "a..b"},
+      {"a\xC0\xAF..\xC0\xAF_", "a.._"},
       {"\xE0\x80\xAE\xE0\x80\xAEname", "name"},
       {"x\xC2\x85y\xC2\x9B", "xy"},
       {"\xED\xA0\x80surrogate", "surrogate"},
