@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)engine::Files::WriteAtomic(folder + "/English.json", text);
       engine::Localization::Load(folder);
       (void)engine::Localization::Get("Play");
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
       break;
     }
   }
