@@ -1,6 +1,7 @@
 #include "engine/net/NetworkClient.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -216,7 +217,8 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
     }
     case Op::Pong: {
       const double sent = r.F64();
-      if (!r.ok()) break;
+      // Our own ping time comes back: one that is not from the last minute is not ours.
+      if (!r.ok() || !(now - sent >= 0.0 && now - sent < 60.0) || !std::isfinite(serverTime)) break;
       roundTripMs_ = static_cast<int>((now - sent) * 1000.0);
       serverOffset_ = serverTime + (now - sent) / 2 - now;
       return;

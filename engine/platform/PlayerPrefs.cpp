@@ -95,7 +95,7 @@ bool PreferencesStore::ReadAll() {
     return false;
   }
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
     const int code = sqlite3_errcode(db_);
     corrupt_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
     return false;

@@ -148,7 +148,9 @@ TEST_F(InputTest, ScriptFromTextDrivesFrames) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
   EXPECT_TRUE(script->finished());
 
-  for (const char* bad : {"x keydown w", "1 keydown nokey", "1 fly", "2 mouse 1", "-1 quit"}) {
+  // Numbers out of range are a bad line like any other, never an exception out of the parser.
+  for (const char* bad : {"x keydown w", "1 keydown nokey", "1 fly", "2 mouse 1", "-1 quit", "0 tap a 99999999999",
+                          "99999999999 quit", "2000000000 quit", "1000000000 tap a 5", "0 tap a 1000000001"}) {
     InputScript s;
     EXPECT_FALSE(s.Parse(bad, &error)) << bad;
     EXPECT_NE(error.find("line 1"), std::string::npos);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ui/EventSystem.h"
 #include "game/shell/BoxCastDebugDrawer.h"
 #include "game/shell/ButtonScript.h"
@@ -83,6 +85,11 @@ TEST_F(WidgetsTest, HsvAndHexTables) {
   } cases[] = {{0.f, 1.f, 1.f, "FF0000"},       {0.f, 0.f, 0.5f, "808080"}, {1.f / 3.f, 1.f, 1.f, "00FF00"},
                {2.f / 3.f, 1.f, 1.f, "0000FF"}, {0.f, 0.f, 0.f, "000000"},  {0.5f, 1.f, 1.f, "00FFFF"}};
   for (auto& c : cases) EXPECT_EQ(HSV::ToHex(HSV(c.h, c.s, c.v).ToColor()), c.hex) << c.hex;
+  // Numbers that are not finite read as 0, so the colour stays defined.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case odd[] = {
+      {nan, 1.f, 1.f, "FF0000"}, {inf, 1.f, 1.f, "FF0000"}, {0.5f, nan, 0.5f, "808080"}, {0.5f, 1.f, nan, "000000"}};
+  for (auto& c : odd) EXPECT_EQ(HSV::ToHex(HSV(c.h, c.s, c.v).ToColor()), c.hex) << c.hex;
   HSV red(0.f, 1.f, 1.f);
   red.a = 0.3f;
   EXPECT_EQ(red.ToColor(), Color(1.f, 0.f, 0.f, 1.f));
