@@ -30,6 +30,9 @@ struct CacheEntry {
   bool live = true;
 };
 
+// Bytes a set of properties takes on the wire (keys and values), as the budget counts them.
+size_t PropertyBytes(const engine::NetProperties& props);
+
 struct Room {
   std::string name;
   int maxPlayers = 8;
@@ -47,6 +50,12 @@ struct Room {
   std::set<int> destroyedSceneViews;
   std::vector<CacheEntry> cache;
   size_t deadEntries = 0;
+  size_t cacheBytes = 0;        // message bytes of the live entries
+  size_t propertyBytes = 0;     // PropertyBytes(properties), kept up to date by the server
+  std::set<int> takeoverViews;  // views another player may take over by request
+  // Wrong passwords tried on this room in the current window, and when that window began.
+  int passwordMisses = 0;
+  double passwordWindowStart = 0;
   uint32_t streamSequence = 0;
 
   bool HasActor(int actor) const {
@@ -65,6 +74,9 @@ struct Room {
   }
   bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
   size_t LiveCacheSize() const { return cache.size() - deadEntries; }
+  // Every cache change goes through these two, so the budget's count stays right.
+  void AddToCache(CacheEntry entry);
+  void KillEntry(CacheEntry& entry);
   // Drops every cache entry that names one of the ids.
   void Purge(const std::vector<int>& viewIds);
 };

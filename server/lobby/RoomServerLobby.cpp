@@ -88,20 +88,3 @@ void RoomServer::FilterRoomProperties(const Peer& peer, const Room& room, engine
 }
 
 }  // namespace server
-
-namespace server {
-
-size_t RoomServer::ApproxMemoryBytes() const {
-  std::lock_guard lock(mutex_);
-  size_t bytes = peers_.size() * (sizeof(Peer) + 64);
-  for (const auto& [name, room] : rooms_) {
-    bytes += sizeof(Room) + name.size() + room.members.capacity() * sizeof(RoomMember);
-    bytes += room.cache.capacity() * sizeof(CacheEntry);
-    for (const auto& e : room.cache) bytes += e.message.capacity() + e.viewIds.capacity() * sizeof(int);
-    for (const auto& [id, o] : room.objects) bytes += 48 + o.viewIds.capacity() * sizeof(int);
-    bytes += (room.viewRoot.size() + room.owners.size()) * 48 + room.destroyedSceneViews.size() * 40;
-  }
-  return bytes;
-}
-
-}  // namespace server

@@ -1,0 +1,52 @@
+// How often a room's password may be guessed: each guess costs a key derivation on the thread that
+// serves every room, so a connection gets a few tries and then waits longer after each miss, and a
+// room takes a bounded number of guesses a window from everyone together.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "server/RoomServer.h"
+
+namespace server {
+
+using engine::RoomError;
+using engine::proto::Op;
+
+bool RoomServer::PasswordTryAllowed(Peer& peer, Room& room, Op op, double now) {
+  if (now < peer.nextPasswordTry) {
+    NoteProblem(peer, engine::Str("password try for room ", room.name, " during its back-off"));
+    Fail(peer, op, RoomError::TooManyAttempts, "Too many wrong passwords: wait a moment");
+    return false;
+  }
+  if (options_.roomPasswordAttempts > 0) {
+    if (now - room.passwordWindowStart >= options_.roomPasswordWindow) {
+      room.passwordWindowStart = now;
+      room.passwordMisses = 0;
+    }
+    if (room.passwordMisses >= options_.roomPasswordAttempts) {
+      NoteProblem(peer, engine::Str("password try for room ", room.name, " over the room's limit"));
+      Fail(peer, op, RoomError::TooManyAttempts, "Too many wrong passwords for this game: wait a moment");
+      return false;
+    }
+  }
+  return true;
+}
+
+void RoomServer::NotePasswordResult(Peer& peer, Room& room, bool admitted, double now) {
+  if (admitted) {
+    peer.wrongPasswords = 0;
+    peer.nextPasswordTry = 0;
+    return;
+  }
+  ++room.passwordMisses;
+  ++peer.wrongPasswords;
+  // The first passwordAttempts misses cost nothing; each one after them doubles the wait.
+  const int over = peer.wrongPasswords - std::max(1, options_.passwordAttempts);
+  if (over > 0) {
+    const double wait =
+        std::min(options_.passwordBackoffMax, options_.passwordBackoff * std::ldexp(1.0, std::min(over - 1, 30)));
+    peer.nextPasswordTry = now + wait;
+  }
+}
+
+}  // namespace server
