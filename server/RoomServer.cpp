@@ -113,7 +113,9 @@ bool RoomServer::Start(const ServerOptions& options) {
   startTime_ = Now();
   // Slack over the limit so a peer past it can still be told why it is turned away, and room for
   // connections that have not said hello yet (they are held to maxUngreeted).
-  transport_->SetListenLimits(options_.maxMessageSize + 1024, options_.peersPerAddress);
+  // The transport's packet limit holds both ways: a joiner's room entry carries every property.
+  transport_->SetListenLimits(std::max(options_.maxMessageSize, options_.maxPropertyBytes + 64 * 1024) + 1024,
+                              options_.peersPerAddress);
   if (!transport_->Listen(options_.address, options_.port,
                           options_.maxPeers + std::max(0, options_.maxUngreeted) + 8)) {
     engine::Debug::LogError(engine::Str("[Server]: cannot listen on ", options_.address, ":", options_.port));

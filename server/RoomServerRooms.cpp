@@ -47,8 +47,13 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   Room draft;
   draft.name = name;
   draft.lobbyKeys = *keys.As<std::vector<std::string>>();
-  if (draft.lobbyKeys.size() > options_.maxPropertyKeys && options_.maxPropertyKeys > 0)
-    return Fail(peer, Op::CreateRoom, RoomError::OverBudget, "Too many lobby keys");
+  size_t keyBytes = 0;
+  for (const auto& k : draft.lobbyKeys) keyBytes += 4 + k.size();
+  // Every joiner is sent the names too: they count against what the lobby listing may hold.
+  if (options_.maxLobbyListedBytes > 0 && keyBytes > options_.maxLobbyListedBytes) {
+    Refuse(peer, engine::Str("room ", name, ": ", keyBytes, " bytes of lobby key names over budget"));
+    return Fail(peer, Op::CreateRoom, RoomError::OverBudget, "Room properties over budget");
+  }
   if (!PropertiesAdmit(peer, draft, props, Op::CreateRoom)) return;
   Room& room = rooms_[name];
   room.name = name;

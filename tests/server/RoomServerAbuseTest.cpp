@@ -179,6 +179,22 @@ TEST_F(Abuse, LobbyListingsHaveASizeCap) {
   Pump();
   EXPECT_EQ(refused, RoomError::OverBudget);
   EXPECT_EQ(a.room()->customProperties.count("mode"), 0u);
+
+  // Listings just under the cap: a long list reaches a lobby member whole, in parts.
+  for (int i = 0; i < 40; ++i) {
+    RoomOptions o;
+    o.customProperties["blurb"] = NetValue(std::string(1900, 'y'));
+    o.propertiesListedInLobby = {"blurb"};
+    AddClient(Str("host", i)).CreateRoom(Str("r", i), o);
+  }
+  Pump();
+  auto& watcher = AddClient("watcher");
+  int parts = 0;
+  watcher.onRoomListUpdate.Subscribe([&](const std::vector<RoomInfo>&) { ++parts; });
+  watcher.JoinLobby();
+  Pump(20);
+  EXPECT_EQ(watcher.RoomList().size(), 41u);  // and "big"
+  EXPECT_GE(parts, 2);
 }
 
 TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
