@@ -248,6 +248,7 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
   }
   NetReader r(data);
   const Op op = static_cast<Op>(r.U8());
+  const engine::PeerId id = peer.id;
   try {
     Handle(peer, op, r);
   } catch (const std::exception& e) {
@@ -255,8 +256,8 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
   }
   if (!r.ok()) {
     ++stats_.malformed;
-    // The peer may be gone already (a bad hello drops it).
-    if (auto it = peers_.find(peer.id); it != peers_.end())
+    // The peer may be gone already (a bad hello drops it): `peer` is not touched again.
+    if (auto it = peers_.find(id); it != peers_.end())
       NoteProblem(it->second, engine::Str("malformed message (op ", int(op), "): ", r.error()));
   }
 }

@@ -160,6 +160,8 @@ class RoomServer {
   // Whether this connection and the room may try a password now; sends the refusal otherwise.
   bool PasswordTryAllowed(Peer& peer, Room& room, engine::proto::Op op, double now);
   void NotePasswordResult(Peer& peer, Room& room, bool admitted, double now);
+  // One more derivation for this connection's back-off (a miss, or a password room created).
+  void CountPasswordCost(Peer& peer, double now);
   // Room budget (RoomBudget.cpp). Each check sends OverBudget to the peer and logs when it refuses.
   bool CacheAdmits(const Peer& peer, const Room& room, size_t bytes, engine::proto::Op op);
   bool CallArgumentsAdmitted(const Peer& peer, size_t bytes);

@@ -43,6 +43,16 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
     return Fail(peer, Op::CreateRoom, RoomError::ServerFull, "No more rooms on this server");
   maxPlayers = std::clamp(maxPlayers, 2, 8);
   std::erase_if(props, [](const auto& kv) { return kv.second.isNull(); });
+  // Setting a password costs a key derivation like a guess does: the connection's back-off holds.
+  const auto pass = props.find(kPasswordProperty);
+  if (pass != props.end() && pass->second.Is<std::string>() && !pass->second.As<std::string>()->empty()) {
+    const double now = Now();
+    if (now < peer.nextPasswordTry) {
+      NoteProblem(peer, engine::Str("password room created during the back-off"));
+      return Fail(peer, Op::CreateRoom, RoomError::TooManyAttempts, "Too many password attempts: wait a moment");
+    }
+    CountPasswordCost(peer, now);
+  }
   RoomPassword password = TakePassword(props);
   Room draft;
   draft.name = name;

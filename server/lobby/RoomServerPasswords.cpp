@@ -39,6 +39,12 @@ void RoomServer::NotePasswordResult(Peer& peer, Room& room, bool admitted, doubl
     return;
   }
   ++room.passwordMisses;
+  CountPasswordCost(peer, now);
+}
+
+void RoomServer::CountPasswordCost(Peer& peer, double now) {
+  // A connection that has kept quiet for longer than the longest wait starts afresh.
+  if (peer.wrongPasswords > 0 && now > peer.nextPasswordTry + options_.passwordBackoffMax) peer.wrongPasswords = 0;
   ++peer.wrongPasswords;
   // The first passwordAttempts misses cost nothing; each one after them doubles the wait.
   const int over = peer.wrongPasswords - std::max(1, options_.passwordAttempts);

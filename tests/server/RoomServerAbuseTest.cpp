@@ -244,6 +244,29 @@ TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   EXPECT_EQ(host.room()->playerCount(), 3);
 }
 
+TEST_F(Abuse, CreatingPasswordRoomsOverAndOverCannotStallTheServerEither) {
+  StartServer();
+  Raw& r = Connect("maker");
+  for (int i = 0; i < 1000; ++i) {
+    NetWriter create = Op0(Op::CreateRoom);
+    create.Str(Str("r", i));
+    create.U8(4);
+    create.Bool(true);
+    create.Bool(true);
+    WriteProperties(create, {{"pass", NetValue(Str("secret", i))}});
+    create.Value(NetValue(std::vector<std::string>{}));
+    r.Send(create);
+    r.Send(Op0(Op::LeaveRoom));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  server->Service();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 50.0);
+  Pump();
+  const auto failures = r.Failures();
+  EXPECT_EQ(std::count(failures.begin(), failures.end(), RoomError::TooManyAttempts), 996);
+}
+
 TEST_F(Abuse, ARoomTakesABoundedNumberOfGuessesFromEveryoneTogether) {
   server::ServerOptions opt;
   opt.roomPasswordAttempts = 6;
