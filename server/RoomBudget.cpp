@@ -89,8 +89,10 @@ void RoomServer::ApplyProperties(Room& room, const engine::NetProperties& change
 size_t RoomServer::ApproxMemoryBytes() const {
   std::lock_guard lock(mutex_);
   size_t bytes = peers_.size() * (sizeof(Peer) + 64);
-  for (const auto& [id, p] : peers_)
+  for (const auto& [id, p] : peers_) {
     bytes += p.nickname.capacity() + p.userId.capacity() + p.room.capacity() + p.lastProblem.capacity();
+    for (const auto& m : p.backlog) bytes += sizeof(m) + m.capacity();
+  }
   for (const auto& [name, room] : rooms_) {
     bytes += sizeof(Room) + name.size() + room.members.capacity() * sizeof(RoomMember);
     bytes += room.cache.capacity() * sizeof(CacheEntry);

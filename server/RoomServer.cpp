@@ -198,6 +198,10 @@ void RoomServer::ServiceLocked(int timeoutMs) {
       case engine::TransportEvent::Type::Disconnected: {
         auto it = peers_.find(ev.peer);
         if (it != peers_.end()) {
+          // What it sent before it went still counts (a last destroy, say).
+          DrainBacklog(ev.peer, SIZE_MAX);
+          it = peers_.find(ev.peer);
+          if (it == peers_.end()) break;
           engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, " disconnected"));
           RemoveFromRoom(it->second);
           lobby_.Leave(ev.peer);
@@ -208,10 +212,19 @@ void RoomServer::ServiceLocked(int timeoutMs) {
       }
       case engine::TransportEvent::Type::Received: {
         auto it = peers_.find(ev.peer);
-        if (it != peers_.end()) OnReceive(it->second, ev.channel, ev.data);
+        if (it != peers_.end()) OnReceive(it->second, ev.channel, std::move(ev.data));
         break;
       }
     }
+  }
+  // A few messages of each peer in turn, in the order they first arrived, so one peer's burst
+  // cannot hold up everyone else's; a peer with more waiting goes to the back of the line.
+  std::deque<engine::PeerId> turn;
+  turn.swap(waiting_);
+  for (auto id : turn) {
+    DrainBacklog(id, kHandledPerPass);
+    auto it = peers_.find(id);
+    if (it != peers_.end() && !it->second.backlog.empty()) waiting_.push_back(id);
   }
   if (options_.peerTimeout > 0) {
     std::vector<engine::PeerId> silent;
@@ -228,7 +241,18 @@ void RoomServer::ServiceLocked(int timeoutMs) {
   transport_->Service(0);
 }
 
-void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& data) {
+void RoomServer::DrainBacklog(engine::PeerId id, size_t most) {
+  for (size_t n = 0; n < most; ++n) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.backlog.empty()) return;
+    const std::vector<uint8_t> data = std::move(it->second.backlog.front());
+    it->second.backlog.pop_front();
+    it->second.backlogBytes -= std::min(it->second.backlogBytes, data.size());
+    HandleMessage(it->second, data);
+  }
+}
+
+void RoomServer::OnReceive(Peer& peer, NetChannel, std::vector<uint8_t>&& data) {
   ++stats_.received;
   const double now = Now();
   peer.lastHeard = now;
@@ -246,6 +270,16 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
     }
     peer.tokens -= 1.0;
   }
+  if (peer.backlog.size() >= kMaxBacklog || peer.backlogBytes + data.size() > kMaxBacklogBytes) {
+    ++stats_.rateLimited;
+    return;
+  }
+  peer.backlogBytes += data.size();
+  if (peer.backlog.empty()) waiting_.push_back(peer.id);
+  peer.backlog.push_back(std::move(data));
+}
+
+void RoomServer::HandleMessage(Peer& peer, const std::vector<uint8_t>& data) {
   NetReader r(data);
   const Op op = static_cast<Op>(r.U8());
   const engine::PeerId id = peer.id;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,10 +137,20 @@ class RoomServer {
     double lastProblemLog = -1e9;
     uint64_t problemsUnlogged = 0;
     std::string lastProblem;
+    // Received and accepted, not handled yet.
+    std::deque<std::vector<uint8_t>> backlog;
+    size_t backlogBytes = 0;
   };
 
   void ServiceLocked(int timeoutMs);
-  void OnReceive(Peer& peer, engine::NetChannel channel, const std::vector<uint8_t>& data);
+  // Checks size and rate and queues the message on its peer; HandleMessage handles it later.
+  void OnReceive(Peer& peer, engine::NetChannel channel, std::vector<uint8_t>&& data);
+  void HandleMessage(Peer& peer, const std::vector<uint8_t>& data);
+  void DrainBacklog(engine::PeerId id, size_t most);
+  static constexpr size_t kHandledPerPass = 256;
+  // What one peer may have waiting; past it a message is dropped as if over the rate limit.
+  static constexpr size_t kMaxBacklog = 65536;
+  static constexpr size_t kMaxBacklogBytes = 8u * 1024 * 1024;
   void Handle(Peer& peer, engine::proto::Op op, engine::NetReader& r);
   void DropPeer(engine::PeerId id, engine::DisconnectCause cause);
   void RemoveFromRoom(Peer& peer);
@@ -191,6 +203,7 @@ class RoomServer {
   bool running_ = false;
   uint16_t port_ = 0;
   std::unordered_map<engine::PeerId, Peer> peers_;
+  std::deque<engine::PeerId> waiting_;  // peers with a backlog, in the order to serve them
   std::map<std::string, Room> rooms_;
   bool roomListDirty_ = false;
   LobbyList lobby_;

@@ -14,7 +14,7 @@ using engine::proto::Op;
 
 bool RoomServer::PasswordTryAllowed(Peer& peer, Room& room, Op op, double now) {
   if (now < peer.nextPasswordTry) {
-    NoteProblem(peer, engine::Str("password try for room ", room.name, " during its back-off"));
+    NoteProblem(peer, "password try during the back-off");
     Fail(peer, op, RoomError::TooManyAttempts, "Too many wrong passwords: wait a moment");
     return false;
   }
@@ -24,7 +24,7 @@ bool RoomServer::PasswordTryAllowed(Peer& peer, Room& room, Op op, double now) {
       room.passwordMisses = 0;
     }
     if (room.passwordMisses >= options_.roomPasswordAttempts) {
-      NoteProblem(peer, engine::Str("password try for room ", room.name, " over the room's limit"));
+      NoteProblem(peer, "password try over the room's limit");
       Fail(peer, op, RoomError::TooManyAttempts, "Too many wrong passwords for this game: wait a moment");
       return false;
     }

@@ -222,7 +222,9 @@ TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   server->Service();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 50.0);
-  Pump();
+  Pump(1, 0);
+  EXPECT_FALSE(other.received.empty()) << "the pong waited for the guesses";
+  Pump(30);
   const auto failures = guesser.Failures();
   ASSERT_EQ(failures.size(), 5000u);
   EXPECT_EQ(std::count(failures.begin(), failures.end(), RoomError::WrongPassword), 4);
@@ -262,7 +264,7 @@ TEST_F(Abuse, CreatingPasswordRoomsOverAndOverCannotStallTheServerEither) {
   server->Service();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 50.0);
-  Pump();
+  Pump(30);
   const auto failures = r.Failures();
   EXPECT_EQ(std::count(failures.begin(), failures.end(), RoomError::TooManyAttempts), 996);
 }
@@ -336,11 +338,11 @@ TEST_F(Abuse, RefusedAndMalformedMessagesAreSummarisedOnceASecondPerConnection) 
     }
   }
   logs.clear();
-  Pump(1);
+  for (int i = 0; i < 200; ++i) Pump(1, 0.005);
   Pump(1, 1.1);
   int lines = 0;
   for (auto& l : logs) lines += l.text.find("[Server]: peer") != std::string::npos ? 1 : 0;
-  EXPECT_LE(lines, 3);
+  EXPECT_LE(lines, 4);
   EXPECT_TRUE(Logged("more refused or malformed messages"));
   EXPECT_EQ(server->stats().malformed.load() + server->stats().refused.load(), 40000u);
 }
