@@ -122,6 +122,8 @@ bool RoomServer::Start(const ServerOptions& options) {
     return false;
   }
   port_ = transport_->localPort();
+  hashTokens_ = options_.passwordHashesPerSecond;
+  hashRefill_ = Now();
   running_ = true;
   return true;
 }

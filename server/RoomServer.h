@@ -62,6 +62,9 @@ struct ServerOptions {
   double passwordBackoffMax = 30.0;
   int roomPasswordAttempts = 20;
   double roomPasswordWindow = 10.0;
+  // Key derivations (password checks and password rooms created) the whole server does a second,
+  // so fresh connections cannot add up to a stall either. 0 switches it off.
+  double passwordHashesPerSecond = 100.0;
   double lobbyInterval = 5.0;  // seconds between room list changes sent to one lobby member
   // Seconds; the steady clock when unset.
   std::function<double()> clock;
@@ -174,6 +177,10 @@ class RoomServer {
   void NotePasswordResult(Peer& peer, Room& room, bool admitted, double now);
   // One more derivation for this connection's back-off (a miss, or a password room created).
   void CountPasswordCost(Peer& peer, double now);
+  // Takes one derivation from the server-wide allowance; false when it is spent for now.
+  bool TakeHashToken(double now);
+  double hashTokens_ = 0;
+  double hashRefill_ = 0;
   // Room budget (RoomBudget.cpp). Each check sends OverBudget to the peer and logs when it refuses.
   bool CacheAdmits(const Peer& peer, const Room& room, size_t bytes, engine::proto::Op op);
   bool CallArgumentsAdmitted(const Peer& peer, size_t bytes);

@@ -47,8 +47,8 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   const auto pass = props.find(kPasswordProperty);
   if (pass != props.end() && pass->second.Is<std::string>() && !pass->second.As<std::string>()->empty()) {
     const double now = Now();
-    if (now < peer.nextPasswordTry) {
-      NoteProblem(peer, engine::Str("password room created during the back-off"));
+    if (now < peer.nextPasswordTry || !TakeHashToken(now)) {
+      NoteProblem(peer, "password room created during the back-off");
       return Fail(peer, Op::CreateRoom, RoomError::TooManyAttempts, "Too many password attempts: wait a moment");
     }
     CountPasswordCost(peer, now);

@@ -29,6 +29,21 @@ bool RoomServer::PasswordTryAllowed(Peer& peer, Room& room, Op op, double now) {
       return false;
     }
   }
+  if (!TakeHashToken(now)) {
+    NoteProblem(peer, "password try over the server's allowance");
+    Fail(peer, op, RoomError::TooManyAttempts, "Too many password attempts on this server: wait a moment");
+    return false;
+  }
+  return true;
+}
+
+bool RoomServer::TakeHashToken(double now) {
+  if (options_.passwordHashesPerSecond <= 0) return true;
+  const double burst = options_.passwordHashesPerSecond;
+  hashTokens_ = std::min(burst, hashTokens_ + (now - hashRefill_) * options_.passwordHashesPerSecond);
+  hashRefill_ = now;
+  if (hashTokens_ < 1.0) return false;
+  hashTokens_ -= 1.0;
   return true;
 }
 

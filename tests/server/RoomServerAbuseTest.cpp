@@ -298,6 +298,32 @@ TEST_F(Abuse, ARoomTakesABoundedNumberOfGuessesFromEveryoneTogether) {
   EXPECT_TRUE(late.InRoom());
 }
 
+TEST_F(Abuse, FreshConnectionsShareOneServerWideAllowanceOfPasswordChecks) {
+  server::ServerOptions opt;
+  opt.passwordHashesPerSecond = 10;
+  opt.roomPasswordAttempts = 0;
+  StartServer(opt);
+  auto& host = AddClient("host");
+  RoomOptions locked;
+  locked.customProperties["pass"] = NetValue(std::string("right one"));
+  host.CreateRoom("locked", locked);
+  Pump();
+  for (int i = 0; i < 30; ++i) Connect(Str("g", i));
+  // All at once, as thirty fresh connections of one attacker would.
+  for (auto& r : raws) {
+    NetWriter w = Op0(Op::JoinRoom);
+    w.Str("locked");
+    w.Str("nope");
+    r->Send(w);
+  }
+  Pump(3, 0);
+  int wrong = 0, limited = 0;
+  for (auto& r : raws)
+    for (auto e : r->Failures()) (e == RoomError::WrongPassword ? wrong : limited)++;
+  EXPECT_EQ(wrong, 10);
+  EXPECT_EQ(limited, 20);
+}
+
 TEST_F(Abuse, SilentConnectionsNeitherFillTheServerNorOutstayTheHelloTimeout) {
   server::ServerOptions opt;
   opt.maxPeers = 8;
