@@ -20,18 +20,28 @@ volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
 void Usage(FILE* out) {
+  const server::HostOptions d;
   std::fprintf(out,
                "usage: tinker-server [--bind ADDRESS] [--port N] [--chat-port N] [--max-rooms N]\n"
                "                     [--lobby-interval SECONDS] [--word-list FILE]\n"
+               "                     [--room-cache-bytes N] [--room-cache-entries N] [--room-property-bytes N]\n"
+               "                     [--room-property-keys N] [--call-argument-bytes N]\n"
                "  --bind            address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
                "  --port            room server port (default %u; 0 picks a free one)\n"
                "  --chat-port       chat server port (default %u; 0 picks a free one)\n"
                "  --max-rooms       rooms the server holds at once (default 0: no limit)\n"
                "  --lobby-interval  seconds between room list changes sent to a lobby member (default 5)\n"
                "  --word-list       chat words to mask, one a line\n"
+               "  --room-cache-bytes     bytes of objects and buffered calls a room keeps for joiners (default %zu)\n"
+               "  --room-cache-entries   objects and buffered calls a room keeps (default %zu)\n"
+               "  --room-property-bytes  bytes of room properties (default %zu)\n"
+               "  --room-property-keys   room property keys (default %zu)\n"
+               "  --call-argument-bytes  bytes of arguments in one call (default %zu)\n"
+               "                         a change past a room limit is refused to its sender; 0 lifts a limit\n"
                "  --bots N          test mode: N headless bots play on this server over loopback, then it exits\n"
                "  --bot-seconds S   how long the bots play (default 10)\n",
-               server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort);
+               server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort, d.maxCacheBytes,
+               d.maxCacheEntries, d.maxPropertyBytes, d.maxPropertyKeys, d.maxCallArgumentBytes);
 }
 
 bool ParseInt(const char* text, long min, long max, long& out) {
@@ -111,6 +121,15 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       botSeconds = std::strtod(value, &end);
       ok = end && !*end && end != value && botSeconds > 0 && botSeconds <= 86400;
+    } else if (arg == "--room-cache-bytes" || arg == "--room-cache-entries" || arg == "--room-property-bytes" ||
+               arg == "--room-property-keys" || arg == "--call-argument-bytes") {
+      ok = ParseInt(value, 0, 1L << 40, n);
+      const size_t v = static_cast<size_t>(n);
+      if (arg == "--room-cache-bytes") options.maxCacheBytes = v;
+      if (arg == "--room-cache-entries") options.maxCacheEntries = v;
+      if (arg == "--room-property-bytes") options.maxPropertyBytes = v;
+      if (arg == "--room-property-keys") options.maxPropertyKeys = v;
+      if (arg == "--call-argument-bytes") options.maxCallArgumentBytes = v;
     } else if (arg == "--word-list") {
       options.wordList = value;
     } else {

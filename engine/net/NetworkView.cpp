@@ -8,6 +8,7 @@ namespace engine {
 NetworkView::NetworkView(const NetworkView& other)
     : Behaviour(other),
       synchronization(other.synchronization),
+      ownershipRule(other.ownershipRule),
       observedComponents(other.observedComponents),
       instantiationData(other.instantiationData) {}
 

@@ -126,14 +126,39 @@ TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
   EXPECT_EQ(a.disconnectCause(), DisconnectCause::DisconnectByServerLogic);
 }
 
+TEST(TinkerServer, RoomBudgetOptionsReachTheServer) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start({"--port", "0", "--chat-port", "0", "--room-property-keys", "3"}));
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+  unsigned port = 0, chatPort = 0;
+  char bind[64] = {};
+  ASSERT_EQ(std::sscanf(line, "tinker-server listening on %63s port %u chat-port %u", bind, &port, &chatPort), 3);
+  NetworkClient a;
+  ASSERT_TRUE(a.Connect("127.0.0.1", static_cast<uint16_t>(port)));
+  auto step = [&] { a.Service(); };
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.IsConnected(); }));
+  RoomError failure = RoomError::None;
+  a.onCreateRoomFailed.Subscribe([&](RoomError e, const std::string&) { failure = e; });
+  RoomOptions options;
+  for (const char* k : {"a", "b", "c", "d"}) options.customProperties[k] = NetValue(1);
+  ASSERT_TRUE(a.CreateRoom("Wide", options));
+  ASSERT_TRUE(PumpUntil(step, [&] { return failure != RoomError::None; }));
+  EXPECT_EQ(failure, RoomError::OverBudget);
+  options.customProperties.erase("d");
+  options.customProperties.erase("c");
+  ASSERT_TRUE(a.CreateRoom("Narrow", options));
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.InRoom(); }));
+  EXPECT_EQ(proc.Terminate(), 0);
+}
+
 TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
   if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
   const std::vector<std::vector<std::string>> bad = {
-      {"--port", "70000"},
-      {"--port"},
-      {"--lobby-interval", "soon"},
-      {"--frobnicate", "1"},
-      {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
+      {"--port", "70000"},          {"--port"},
+      {"--lobby-interval", "soon"}, {"--room-cache-bytes", "-1"},
+      {"--frobnicate", "1"},        {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
   for (const auto& args : bad) {
     ServerProcess proc;
     ASSERT_TRUE(proc.Start(args));
