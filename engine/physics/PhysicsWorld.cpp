@@ -245,6 +245,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
       j->rt_->rebuild = true;
     }
   rt.registered = false;
+  rt.pendingPushes.clear();
   for (Collider* c : rt.colliders) {
     c->rt_->inCompound = false;
     c->rt_->body = nullptr;
@@ -592,6 +593,16 @@ void PhysicsWorld::FixedStep(float dt) {
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     if (!rt.body) continue;
+    if (!rt.pendingPushes.empty()) {
+      const std::vector<RigidbodyRuntime::Push> pushes = std::move(rt.pendingPushes);
+      rt.pendingPushes.clear();
+      for (const auto& p : pushes) {
+        if (p.torque)
+          b->ApplyTorque(p.value, p.mode);
+        else
+          b->ApplyForce(p.value, p.atPoint ? &p.point : nullptr, p.mode);
+      }
+    }
     rt.stepStartVelocity = FromBt(rt.body->getLinearVelocity());
     rt.stepStartAngular = FromBt(rt.body->getAngularVelocity());
     if (rt.hasMoveTarget && b->isKinematic()) {
@@ -649,6 +660,10 @@ void PhysicsWorld::PreTick(float subDt) {
       }
       continue;
     }
+    if (body->isActive()) {
+      if (rt.linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * rt.linearKeep);
+      if (rt.angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * rt.angularKeep);
+    }
     // Bullet keeps forces through sub-steps and adds gravity once per call: restate them each sub-step.
     body->clearForces();
     body->applyGravity();
@@ -683,6 +698,7 @@ void PhysicsWorld::PreTick(float subDt) {
   }
   for (ConfigurableJoint* j : joints_) ConfigurableJoint::PreTick(j, subDt);
   for (WheelCollider* w : wheels_) w->PhysicsTick(subDt);
+  for (WheelCollider* w : wheels_) w->GripTick(subDt);
 }
 
 void PhysicsWorld::WriteBack() {

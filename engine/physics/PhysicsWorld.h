@@ -67,6 +67,18 @@ struct RigidbodyRuntime {
   Vector3 stepStartVelocity = Vector3::zero;
   Vector3 stepStartAngular = Vector3::zero;
   std::vector<ConfigurableJoint*> joints;  // joints that use this body on either side
+  // Forces and torques asked for before the Bullet body existed, given to it before its first step.
+  struct Push {
+    Vector3 value;
+    Vector3 point;
+    bool atPoint = false;
+    bool torque = false;
+    ForceMode mode = ForceMode::Force;
+  };
+  std::vector<Push> pendingPushes;
+  // Velocity kept per sub-step by drag and angular drag (1 when there is none).
+  float linearKeep = 1.0f;
+  float angularKeep = 1.0f;
 };
 
 struct JointRuntime {
@@ -83,6 +95,9 @@ struct JointRuntime {
   bool hasRest = false;
   Quaternion restRelative = Quaternion::identity;
   int freeMask = 0;
+  // Spring drives with a force cap are applied by the engine each sub-step (Bullet's spring has no cap).
+  int cappedSprings = 0;
+  float springTarget[6] = {};
 };
 
 class PhysicsWorld : public EngineSystem {

@@ -11,11 +11,13 @@
 namespace engine {
 
 namespace {
-// Engine drag multiplies velocity by (1 - d*dt) each step; Bullet applies (1 - damping)^dt.
-float ToBulletDamping(float drag, float dt) {
-  const float keep = 1.0f - drag * dt;
-  if (keep <= 0.0f) return 1.0f;
-  return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+// Engine drag multiplies velocity by (1 - d*dt) each step; the physics step applies its share per sub-step.
+// Done in double and outside Bullet: Bullet's own damping is a float (1 - keep^(1/dt)), which rounds to 1
+// (a dead stop) for drags above about 14.65 at 50 steps a second.
+float KeepPerSubStep(float drag, float dt, int subSteps) {
+  const double keep = 1.0 - static_cast<double>(drag) * dt;
+  if (keep <= 0.0) return 0.0f;
+  return static_cast<float>(std::pow(keep, 1.0 / std::max(subSteps, 1)));
 }
 }  // namespace
 
@@ -47,7 +49,9 @@ void Rigidbody::ApplySettings(Rigidbody* b) {
   btRigidBody* body = rt.body.get();
   if (!body) return;
   const float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
-  body->setDamping(ToBulletDamping(b->drag_, dt), ToBulletDamping(b->angularDrag_, dt));
+  body->setDamping(0.0f, 0.0f);
+  rt.linearKeep = KeepPerSubStep(b->drag_, dt, rt.world->subSteps());
+  rt.angularKeep = KeepPerSubStep(b->angularDrag_, dt, rt.world->subSteps());
   const bool wasKinematic = body->isKinematicObject();
   int flags = body->getCollisionFlags();
   if (b->isKinematic_) {
@@ -171,7 +175,13 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 }
 
 void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode) {
-  if (!rt_ || !rt_->body || isKinematic_) return;
+  if (!rt_ || isKinematic_) return;
+  if (!rt_->body) {
+    // Created this frame: the body is made at the next step, and the push must not be lost.
+    if (rt_->registered)
+      rt_->pendingPushes.push_back({force, worldPoint ? *worldPoint : Vector3::zero, worldPoint != nullptr, false, mode});
+    return;
+  }
   if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
@@ -197,7 +207,11 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
 }
 
 void Rigidbody::ApplyTorque(const Vector3& torque, ForceMode mode) {
-  if (!rt_ || !rt_->body || isKinematic_) return;
+  if (!rt_ || isKinematic_) return;
+  if (!rt_->body) {
+    if (rt_->registered) rt_->pendingPushes.push_back({torque, Vector3::zero, false, true, mode});
+    return;
+  }
   if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
