@@ -179,7 +179,8 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
   if (!rt_->body) {
     // Created this frame: the body is made at the next step, and the push must not be lost.
     if (rt_->registered)
-      rt_->pendingPushes.push_back({force, worldPoint ? *worldPoint : Vector3::zero, worldPoint != nullptr, false, mode});
+      rt_->pendingPushes.push_back(
+          {force, worldPoint ? *worldPoint : Vector3::zero, worldPoint != nullptr, false, mode});
     return;
   }
   if (rt_->world && rt_->compoundDirty) rt_->world->Sync();

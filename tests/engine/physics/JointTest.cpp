@@ -118,7 +118,8 @@ TEST_F(PhysicsTest, SpringDriveForceIsClampedToMaximumForce) {
   struct Case {
     float cap, expected;
   };
-  for (Case c : {Case{5, 0.1f}, Case{1000, 1.0f - 3.0f * std::exp(-2.0f)}, Case{Mathf::Infinity, 1.0f - 3.0f * std::exp(-2.0f)}}) {
+  for (Case c : {Case{5, 0.1f}, Case{1000, 1.0f - 3.0f * std::exp(-2.0f)},
+                 Case{Mathf::Infinity, 1.0f - 3.0f * std::exp(-2.0f)}}) {
     auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
     Body(go)->SetUseGravity(false);
     auto* j = go->AddComponent<ConfigurableJoint>();

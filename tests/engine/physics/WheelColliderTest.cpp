@@ -115,7 +115,12 @@ TEST_F(CarTest, ParkedCarStaysPutWhileAwake) {
     WheelHit hit;
     ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
     lowest = std::min(lowest, hit.force);
-    if (i % 50 == 0) for (auto* w : wheels) { w->GetGroundHit(hit); printf("%d n=%g %g %g f=%g fs=%g ss=%g p=%g %g %g\n", i, hit.normal.x, hit.normal.y, hit.normal.z, hit.force, hit.forwardSlip, hit.sidewaysSlip, hit.point.x, hit.point.y, hit.point.z); }
+    if (i % 50 == 0)
+      for (auto* w : wheels) {
+        w->GetGroundHit(hit);
+        printf("%d n=%g %g %g f=%g fs=%g ss=%g p=%g %g %g\n", i, hit.normal.x, hit.normal.y, hit.normal.z, hit.force,
+               hit.forwardSlip, hit.sidewaysSlip, hit.point.x, hit.point.y, hit.point.z);
+      }
     highest = std::max(highest, hit.force);
   }
   EXPECT_FALSE(Body(car)->IsSleeping());
