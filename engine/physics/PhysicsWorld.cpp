@@ -331,9 +331,14 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
     std::erase(standalone_, c);
   }
   if (rt.inCompound && rt.body && rt.body->rt_) {
-    auto& list = rt.body->rt_->colliders;
-    std::erase(list, c);
-    rt.body->rt_->compoundDirty = true;
+    auto& brt = *rt.body->rt_;
+    std::erase(brt.colliders, c);
+    brt.compoundDirty = true;
+    // The shape may be freed before the next rebuild: Bullet must not keep it until then.
+    if (rt.shape) {
+      if (brt.body && brt.body->getCollisionShape() == rt.shape.get()) brt.body->setCollisionShape(brt.empty.get());
+      if (brt.compound) brt.compound->removeChildShape(rt.shape.get());
+    }
   }
   rt.inCompound = false;
   rt.body = nullptr;
@@ -471,9 +476,18 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
                          tensor[1][0] + local[1][0], tensor[1][1] + local[1][1], tensor[1][2] + local[1][2],
                          tensor[2][0] + local[2][0], tensor[2][1] + local[2][1], tensor[2][2] + local[2][2]);
   }
+  // One convex collider is the body's shape itself, its frame the centre-of-mass frame: Bullet then
+  // collides it directly, without a compound of one child around it.
+  Collider* direct = rt.colliders.size() == 1 && !b->customCenterOfMass_ && !b->customInertia_ &&
+                             rt.colliders[0]->rt_->shape->isConvex()
+                         ? rt.colliders[0]
+                         : nullptr;
   btMatrix3x3 principalRot = btMatrix3x3::getIdentity();
   btVector3 principal(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube when there are no colliders
-  if (!rt.colliders.empty()) {
+  if (direct) {
+    principalRot = direct->rt_->localInBody.getBasis();
+    principal = ShapeUnitInertia(direct->rt_->shape.get()) * mass;
+  } else if (!rt.colliders.empty()) {
     btMatrix3x3 diag = tensor;
     diag.diagonalize(principalRot, 1e-5f, 20);
     principal = btVector3(diag[0][0], diag[1][1], diag[2][2]);
@@ -489,14 +503,15 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
   for (size_t i = 0; i < rt.colliders.size(); ++i) {
     Collider* c = rt.colliders[i];
     c->rt_->childIndex = static_cast<int>(i);
-    rt.compound->addChildShape(comInv * c->rt_->localInBody, c->rt_->shape.get());
+    if (!direct) rt.compound->addChildShape(comInv * c->rt_->localInBody, c->rt_->shape.get());
   }
   if (rt.colliders.empty()) rt.compound->addChildShape(btTransform::getIdentity(), rt.empty.get());
   rt.compound->recalculateLocalAabb();
+  btCollisionShape* shape = direct ? direct->rt_->shape.get() : rt.compound.get();
 
   const btTransform pose = ToBt(bt->position(), bt->rotation());
   if (!rt.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rt.compound.get(), principal);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, principal);
     info.m_startWorldTransform = pose * rt.com;
     rt.body = std::make_unique<btRigidBody>(info);
     rt.body->setUserIndex(static_cast<int>(BodyKind::Body));
@@ -508,10 +523,13 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
   } else {
     // Keep the body where its transform is; only the centre-of-mass frame moved.
     (void)oldCom;
-    rt.body->setCollisionShape(rt.compound.get());
+    rt.body->setCollisionShape(shape);
     rt.body->setWorldTransform(pose * rt.com);
     rt.body->setInterpolationWorldTransform(pose * rt.com);
   }
+  // Solved only once touching, as the compound's children are: a contact solved across the gap before
+  // an impact would eat into the bounce.
+  rt.body->setContactProcessingThreshold(direct ? 0.0f : BT_LARGE_FLOAT);
   rt.poseVersion = bt->poseVersion();
   Rigidbody::ApplySettings(b);
   if (rt.inWorld) {

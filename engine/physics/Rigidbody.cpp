@@ -72,7 +72,7 @@ void Rigidbody::ApplySettings(Rigidbody* b) {
   body->setGravity(b->useGravity_ && !b->isKinematic_ ? ToBt(rt.world->gravity()) : btVector3(0, 0, 0));
   if (b->collisionDetection_ != CollisionDetectionMode::Discrete) {
     btVector3 mn, mx;
-    rt.compound->getAabb(btTransform::getIdentity(), mn, mx);
+    body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 e = (mx - mn) * 0.5f;
     const float smallest = std::max(std::min({e.x(), e.y(), e.z()}), 0.01f);
     body->setCcdMotionThreshold(smallest * 0.5f);
