@@ -562,6 +562,7 @@ void PhysicsWorld::Sync() {
         rt.compoundDirty = true;
         continue;
       }
+      if (t == bt) continue;  // on the body's own object: it moves with the body
       const btTransform now = LocalPoseInBody(c, bt);
       if ((now.getOrigin() - crt.localInBody.getOrigin()).length2() > 1e-10f ||
           std::fabs(std::fabs(now.getRotation().dot(crt.localInBody.getRotation())) - 1.0f) > 1e-6f)
@@ -682,9 +683,8 @@ void PhysicsWorld::PreTick(float subDt) {
       if (rt.linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * rt.linearKeep);
       if (rt.angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * rt.angularKeep);
     }
-    // Bullet keeps forces through sub-steps and adds gravity once per call: restate them each sub-step.
-    body->clearForces();
-    body->applyGravity();
+    // Each sub-step is one Bullet call, which applies gravity first and clears forces last: the step's
+    // own forces are restated every sub-step.
     if (b->force_ != Vector3::zero || b->torque_ != Vector3::zero) {
       body->applyCentralForce(ToBt(b->force_));
       body->applyTorque(ToBt(b->torque_));
