@@ -183,7 +183,7 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
           {force, worldPoint ? *worldPoint : Vector3::zero, worldPoint != nullptr, false, mode});
     return;
   }
-  if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
+  if (rt_->world && (rt_->compoundDirty || rt_->massDirty)) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
   const btVector3 rel = worldPoint ? ToBt(*worldPoint) - body->getCenterOfMassPosition() : btVector3(0, 0, 0);
@@ -213,7 +213,7 @@ void Rigidbody::ApplyTorque(const Vector3& torque, ForceMode mode) {
     if (rt_->registered) rt_->pendingPushes.push_back({torque, Vector3::zero, false, true, mode});
     return;
   }
-  if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
+  if (rt_->world && (rt_->compoundDirty || rt_->massDirty)) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
   // Accelerations and velocity changes ignore inertia: scale by the tensor about each principal axis.
@@ -261,7 +261,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 Vector3 Rigidbody::centerOfMass() const {
   if (customCenterOfMass_) return centerOfMass_;
   if (rt_ && rt_->world) {
-    if (rt_->compoundDirty || !rt_->body) rt_->world->Sync();
+    if (rt_->compoundDirty || rt_->massDirty || !rt_->body) rt_->world->Sync();
     return FromBt(rt_->com.getOrigin());
   }
   return Vector3::zero;
@@ -279,7 +279,7 @@ Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoin
 Vector3 Rigidbody::inertiaTensor() const {
   if (customInertia_) return inertiaTensor_;
   if (rt_ && rt_->world) {
-    if (rt_->compoundDirty || !rt_->body) rt_->world->Sync();
+    if (rt_->compoundDirty || rt_->massDirty || !rt_->body) rt_->world->Sync();
     return rt_->principal * mass_;
   }
   return Vector3::one * (mass_ / 6.0f);
