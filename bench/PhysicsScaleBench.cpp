@@ -3,7 +3,7 @@
 //   0.005 s sub-steps with plain box shapes;
 // - one body of box colliders: what placing one more block costs (the block, and the physics brought up
 //   to date before the step), for the 1,000th block over the first.
-// Times are the thread's CPU time and the best of several runs: the machine is shared and noisy.
+// Times are the thread's CPU time and medians of several runs: the machine is shared and noisy.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -37,7 +37,32 @@ double CpuNow() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double EngineStacks() {
+// The timed loops, kept out of line so that an instruction count can be taken of each alone
+// (valgrind --tool=callgrind --toggle-collect=*RunEngineSteps* ...).
+[[gnu::noinline]] void RunEngineSteps(engine::Engine& world, const std::vector<engine::Rigidbody*>& bodies,
+                                      bool frames) {
+  auto& physics = engine::PhysicsWorld::Current();
+  for (int f = 0; f < kFrames; ++f) {
+    for (engine::Rigidbody* b : bodies) b->WakeUp();
+    if (frames)
+      world.Frame(0.02);
+    else
+      physics.FixedStep(0.02f);
+  }
+}
+
+[[gnu::noinline]] void RunRawSteps(btDiscreteDynamicsWorld& world, std::vector<std::unique_ptr<btRigidBody>>& bodies,
+                                   int sub) {
+  const float h = 0.02f / static_cast<float>(sub);
+  for (int f = 0; f < kFrames; ++f) {
+    for (auto& b : bodies) b->activate(true);
+    for (int k = 0; k < sub; ++k) world.stepSimulation(h, 0, h);
+  }
+}
+
+// `frames` times the whole frame (behaviours' updates included), otherwise the physics system's fixed step
+// alone (bring Bullet up to date, four sub-steps, write back, contact callbacks).
+double EngineStacks(bool frames) {
   engine::Engine world;
   auto* ground = engine::GameObject::Create("ground");
   ground->transform()->SetPosition({0, -0.5f, 0});
@@ -51,10 +76,7 @@ double EngineStacks() {
   world.Frame(0.02);
   auto& bodies = engine::PhysicsWorld::Current().bodies();
   const double t0 = CpuNow();
-  for (int f = 0; f < kFrames; ++f) {
-    for (engine::Rigidbody* b : bodies) b->WakeUp();
-    world.Frame(0.02);
-  }
+  RunEngineSteps(world, bodies, frames);
   return CpuNow() - t0;
 }
 
@@ -91,28 +113,37 @@ double RawStacks() {
   const float h = 0.02f / static_cast<float>(sub);
   for (int k = 0; k < sub; ++k) world.stepSimulation(h, 0, h);
   const double t0 = CpuNow();
-  for (int f = 0; f < kFrames; ++f) {
-    for (auto& b : bodies) b->activate(true);
-    for (int k = 0; k < sub; ++k) world.stepSimulation(h, 0, h);
-  }
+  RunRawSteps(world, bodies, sub);
   const double s = CpuNow() - t0;
   for (auto& b : bodies) world.removeRigidBody(b.get());
   world.removeRigidBody(&groundBody);
   return s;
 }
 
-void BM_StacksOfAwakeBoxesOverRawBullet(benchmark::State& state) {
-  double ours = 1e9, raw = 1e9;
-  for (auto _ : state) {
-    // Alternated, so both see the same state of the machine.
-    ours = std::min(ours, EngineStacks());
-    raw = std::min(raw, RawStacks());
-  }
-  state.counters["ours_ms_per_step"] = ours * 1e3 / kFrames;
-  state.counters["raw_ms_per_step"] = raw * 1e3 / kFrames;
-  state.counters["ours_over_raw"] = ours / raw;
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
 }
-BENCHMARK(BM_StacksOfAwakeBoxesOverRawBullet)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StacksOfAwakeBoxesOverRawBullet(benchmark::State& state) {
+  std::vector<double> frame, step, raw;
+  bool rawFirst = false;
+  for (auto _ : state) {
+    // Alternated, and in turn first, so all see the same state of the machine and of the heap.
+    if (rawFirst) raw.push_back(RawStacks());
+    step.push_back(EngineStacks(false));
+    frame.push_back(EngineStacks(true));
+    if (!rawFirst) raw.push_back(RawStacks());
+    rawFirst = !rawFirst;
+  }
+  const double s = Median(step), f = Median(frame), r = Median(raw);
+  state.counters["step_ms"] = s * 1e3 / kFrames;
+  state.counters["frame_ms"] = f * 1e3 / kFrames;
+  state.counters["raw_ms"] = r * 1e3 / kFrames;
+  state.counters["step_over_raw"] = s / r;
+  state.counters["frame_over_raw"] = f / r;
+}
+BENCHMARK(BM_StacksOfAwakeBoxesOverRawBullet)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 // Placing one block on a machine of `blocks - 1` blocks: the block itself and the physics brought up to
 // date for the next step (compound and mass properties), the median of several placements, less the

@@ -831,20 +831,24 @@ void PhysicsWorld::PreTick(float subDt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  std::vector<std::pair<int, Rigidbody*>> moved;
+  auto& moved = movedScratch_;
+  moved.clear();
+  int deepest = 0;
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     if (!rt.body || b->isKinematic() || !rt.body->isActive()) continue;
     int depth = 0;
     for (Transform* t = b->transform()->parent(); t; t = t->parent()) ++depth;
+    deepest = std::max(deepest, depth);
     moved.emplace_back(depth, b);
   }
   // Parents first, so a nested body is placed after its parent moved it.
-  std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  if (deepest > 0) std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [depth, b] : moved) {
     auto& rt = *b->rt_;
     const btTransform pose = rt.body->getWorldTransform() * rt.com.inverse();
-    b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).normalized());
+    // The transform normalises the rotation itself.
+    b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   }
   for (auto& [depth, b] : moved) {
     b->transform()->localToWorldMatrix();

@@ -236,6 +236,7 @@ class PhysicsWorld : public EngineSystem {
     Vector3 impulse;
   };
   std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
+  std::vector<std::pair<int, Rigidbody*>> movedScratch_;  // reused by WriteBack each step
   int64_t stepIndex_ = 0;
   int64_t compoundRebuilds_ = 0;
 };
