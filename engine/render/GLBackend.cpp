@@ -247,6 +247,8 @@ int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint i
   return int(b.models.size());
 }
 
+}  // namespace
+
 // The sun's view of a sphere around `center`: an orthographic box just holding it.
 Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius) {
   const glm::vec3 dir = glm::normalize(glm::vec3(sunDir.x, sunDir.y, sunDir.z));
@@ -255,8 +257,6 @@ Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, floa
   const glm::mat4 view = glm::lookAtLH(c - dir * radius * 2.f, c, up);
   return glm::orthoLH_NO(-radius, radius, -radius, radius, radius, radius * 3.f) * view;
 }
-
-}  // namespace
 
 struct GLBackend::Impl {
   GLuint mesh = 0, ui = 0, depth = 0, sky = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -134,9 +135,32 @@ void Renderer::Register(Camera* c) {
 }
 void Renderer::Unregister(Camera* c) { std::erase(cameras_, c); }
 void Renderer::Register(RenderComponent* r) {
-  if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+  if (r->rendererSlot_ < renderers_.size() && renderers_[r->rendererSlot_] == r) return;
+  r->rendererSlot_ = renderers_.size();
+  renderers_.push_back(r);
 }
-void Renderer::Unregister(RenderComponent* r) { std::erase(renderers_, r); }
+void Renderer::Unregister(RenderComponent* r) {
+  const size_t i = r->rendererSlot_;
+  if (i >= renderers_.size() || renderers_[i] != r) return;
+  r->rendererSlot_ = SIZE_MAX;
+  if (i + 1 == renderers_.size()) {
+    renderers_.pop_back();
+  } else {
+    renderers_[i] = nullptr;
+    ++rendererHoles_;
+  }
+}
+void Renderer::CompactRenderers() const {
+  while (!renderers_.empty() && !renderers_.back() && rendererHoles_ > 0) renderers_.pop_back(), --rendererHoles_;
+  if (rendererHoles_ == 0) return;
+  rendererHoles_ = 0;
+  std::erase(renderers_, nullptr);
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->rendererSlot_ = i;
+}
+const std::vector<RenderComponent*>& Renderer::renderers() const {
+  CompactRenderers();
+  return renderers_;
+}
 void Renderer::Register(Light* l) {
   if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }

@@ -248,7 +248,11 @@ BotReport BotHarness::Run() {
   for (int i = 0; i < options_.bots; ++i) addBot(i, false);
 
   const double start = Now();
-  auto timedOut = [&] { return Now() - start > options_.timeLimit; };
+  bool stopped = false;
+  auto timedOut = [&] {
+    if (!stopped && stop_ && stop_()) stopped = true;
+    return stopped || Now() - start > options_.timeLimit;
+  };
   while (Now() - start < options_.seconds && !timedOut()) Round(Now(), false);
   while (!AllSettled() && !timedOut()) Round(Now(), true);
   double quietFrom = Now();
@@ -260,8 +264,10 @@ BotReport BotHarness::Run() {
     Round(Now(), true);
   quietFrom = Now();
   while (Now() - quietFrom < options_.settleSeconds && !timedOut()) Round(Now(), true);
-  if (timedOut()) report_.problems.push_back("the run passed its time limit");
-  Compare();
+  if (stopped || timedOut()) {
+    report_.problems.push_back(stopped ? "the run was stopped before the end" : "the run passed its time limit");
+  }
+  if (!stopped) Compare();
 
   for (auto& b : bots_) {
     b->phase = Bot::Phase::Failed;  // leaving now is no fault
