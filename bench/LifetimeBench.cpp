@@ -1,6 +1,7 @@
 // Cost per object of creating and destroying cubes as the scene grows: flat when both are constant time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -56,20 +57,26 @@ void BM_ObjectLifetime(benchmark::State& state) {
 }
 BENCHMARK(BM_ObjectLifetime)->Arg(5000)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// The figure to watch: per-object cost at 40,000 over the cost at 5,000 (flat is 1).
+// The figure to watch: per-object cost at 40,000 over the cost at 5,000 (flat is 1). The best of
+// three runs of each size, as the machine is shared.
 void BM_ObjectLifetimeScaling(benchmark::State& state) {
-  double createRatio = 0.0, destroyRatio = 0.0;
-  int runs = 0;
+  auto best = [](int n) {
+    LifetimeCost b{1e30, 1e30};
+    for (int i = 0; i < 3; ++i) {
+      const LifetimeCost c = MeasureLifetime(n);
+      b.createNs = std::min(b.createNs, c.createNs);
+      b.destroyNs = std::min(b.destroyNs, c.destroyNs);
+    }
+    return b;
+  };
+  LifetimeCost small, large;
   for (auto _ : state) {
-    const LifetimeCost small = MeasureLifetime(5000);
-    const LifetimeCost large = MeasureLifetime(40000);
-    createRatio += large.createNs / small.createNs;
-    destroyRatio += large.destroyNs / small.destroyNs;
-    ++runs;
+    small = best(5000);
+    large = best(40000);
   }
-  state.counters["create_40k_over_5k"] = createRatio / runs;
-  state.counters["destroy_40k_over_5k"] = destroyRatio / runs;
+  state.counters["create_40k_over_5k"] = large.createNs / small.createNs;
+  state.counters["destroy_40k_over_5k"] = large.destroyNs / small.destroyNs;
 }
-BENCHMARK(BM_ObjectLifetimeScaling)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ObjectLifetimeScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

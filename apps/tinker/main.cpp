@@ -214,6 +214,13 @@ int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseArgs(argc, argv, options, exitCode)) return exitCode;
+  // The window's own events report a quit; headless and offscreen runs have none, so signals are
+  // caught here for every mode (SDL leaves handlers that are already set alone).
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   if (!options.headless && !options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     if (!options.screenshot.empty()) {
       // A screenshot needs a real frame: draw it offscreen rather than writing a blank image.
@@ -222,19 +229,11 @@ int main(int argc, char** argv) {
     } else {
       std::fprintf(stderr,
                    "tinker: no display found, running headless (nothing is shown).\n"
-                   "tinker: for a picture run: tinker --offscreen --frames 60 --screenshot shot.png\n"
-                   "tinker: press Ctrl+C to stop\n");
+                   "tinker: for a picture run: tinker --offscreen --frames 60 --screenshot shot.png\n");
       options.headless = true;
     }
   }
   if (options.offscreen) options.headless = false;
-  // The window's own events report a quit; headless and offscreen runs have none, so signals are
-  // caught here for every mode (SDL leaves handlers that are already set alone).
-  struct sigaction sa {};
-  sa.sa_handler = OnStopSignal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
   if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (options.mobile) engine::Platform::SetPlatform(engine::RuntimePlatform::Phone);
@@ -280,6 +279,9 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadScene(0);
   if (!engine::Camera::main()) BuildTestScene();
   if (options.mobile) ShowControlsKit();
+
+  if (options.headless && options.frames < 0)
+    std::fprintf(stderr, "tinker: running headless until stopped (Ctrl+C or SIGTERM)\n");
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
