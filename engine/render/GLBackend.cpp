@@ -132,26 +132,28 @@ const char* kDepthFS = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle whose pixels find their view ray and shade it from horizon to zenith.
+// A full-screen triangle shaded from horizon to zenith. The view ray runs linearly across the
+// screen (near and far planes map to the world affinely), so its corners are found once here and
+// each pixel only normalises what the rasteriser interpolated.
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vDir;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
+noperspective in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
   fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
@@ -378,7 +380,8 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   auto& I = *impl_;
   int calls = 0;
   Matrix4x4 lightVP;
-  const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f;
+  // No caster in the shadow camera's box: nothing to draw into the map and nothing to darken.
+  const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f && !d.shadowCasters.empty();
   if (shadows) {
     I.EnsureShadowMap(d.shadowResolution);
     lightVP = LightViewProjection(d.sunDirection, d.shadowCenter, d.shadowRadius);
