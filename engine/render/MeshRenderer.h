@@ -50,6 +50,9 @@ class RenderComponent : public Component {
 
  private:
   friend class Renderer;
+  friend class MergeGroup;
+  int mergeGroup_ = -1;  // the merge group drawing this renderer, or -1
+  uint32_t mergeSlot_ = UINT32_MAX;
   size_t rendererSlot_ = SIZE_MAX;  // index in the renderer's list while registered
   mutable std::shared_ptr<ObjectHandle> filter_;
   uint32_t batchSlot_ = UINT32_MAX, casterSlot_ = UINT32_MAX;  // the renderer's batch of last frame

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/MergeGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
@@ -46,7 +47,39 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(
   if (!backend_) backend_ = std::make_unique<RenderBackend>();
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  for (auto& g : mergeGroups_) g.reset();
+}
+
+int Renderer::CreateMergeGroup(const Vector3& origin, float cellSize) {
+  mergeGroups_.push_back(std::make_unique<MergeGroup>(++nextMergeGroup_, origin, cellSize));
+  return nextMergeGroup_;
+}
+
+MergeGroup* Renderer::FindMergeGroup(int group) const {
+  for (auto& g : mergeGroups_)
+    if (g->id() == group) return g.get();
+  return nullptr;
+}
+
+void Renderer::DestroyMergeGroup(int group) {
+  std::erase_if(mergeGroups_, [group](const std::unique_ptr<MergeGroup>& g) { return g->id() == group; });
+}
+
+bool Renderer::AddToMergeGroup(int group, RenderComponent* r) {
+  MergeGroup* g = FindMergeGroup(group);
+  if (!g || !r || r->renderKind() != RenderKind::Mesh) return false;
+  if (r->mergeGroup_ == group) return true;
+  if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
+  g->Add(r);
+  return true;
+}
+
+void Renderer::RemoveFromMergeGroup(RenderComponent* r) {
+  if (!r || r->mergeGroup_ < 0) return;
+  if (MergeGroup* g = FindMergeGroup(r->mergeGroup_)) g->Remove(r);
+  r->mergeGroup_ = -1;
+}
 
 Renderer& Renderer::Instance() {
   Engine& e = Engine::Current();
@@ -140,6 +173,7 @@ void Renderer::Register(RenderComponent* r) {
   renderers_.push_back(r);
 }
 void Renderer::Unregister(RenderComponent* r) {
+  if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
   const size_t i = r->rendererSlot_;
   if (i >= renderers_.size() || renderers_[i] != r) return;
   r->rendererSlot_ = SIZE_MAX;

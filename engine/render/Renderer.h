@@ -16,6 +16,7 @@
 namespace engine {
 
 class Camera;
+class MergeGroup;
 class Mesh;
 class Material;
 struct DrawBatch;
@@ -143,6 +144,17 @@ class Renderer : public EngineSystem {
   bool recordDraws = false;
   void AddDebugLine(const Vector3& a, const Vector3& b, const Color& color, float duration);
 
+  // Merge groups: mesh renderers on one grid drawn as one mesh per material, without the faces
+  // that neighbouring cells hide. Cells are `cellSize` apart from `origin` (world space).
+  int CreateMergeGroup(const Vector3& origin = Vector3::zero, float cellSize = 1.f);
+  // The members draw on their own again.
+  void DestroyMergeGroup(int group);
+  // False for an unknown group or a renderer that is not a mesh renderer; a member of another
+  // group moves to this one.
+  bool AddToMergeGroup(int group, RenderComponent* r);
+  void RemoveFromMergeGroup(RenderComponent* r);
+  MergeGroup* FindMergeGroup(int group) const;
+
   // Bookkeeping for components: they register while they exist.
   void Register(Camera* c);
   void Unregister(Camera* c);
@@ -201,10 +213,13 @@ class Renderer : public EngineSystem {
   std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchSlots_;
   std::vector<DrawBatch> casters_;
   std::unordered_map<Mesh*, uint32_t> casterSlots_;
-  std::vector<DrawBatch> drawBatches_, drawCasters_;  // this camera's non-empty ones
+  std::vector<std::unique_ptr<MergeGroup>> mergeGroups_;
+  int nextMergeGroup_ = 0;
   uint32_t BatchSlot(RenderComponent* r, const BatchKey& key);
   uint32_t CasterSlot(RenderComponent* r, Mesh* mesh);
   void ForgetBatches();
+  uint32_t PartSlot(const BatchKey& key);
+  uint32_t PartCasterSlot(Mesh* mesh);
   Color lastScreenClear_ = Color::black;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MergeGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -271,6 +272,43 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   };
   std::vector<Sorted> transparent;
   Material* fallback = nullptr;
+  static const Matrix4x4 kIdentity;
+  // One mesh into this camera's lists, culled against the camera and the shadow camera.
+  auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
+                     RenderComponent* r, GameObject* go) {
+    const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
+    const bool transparentMat = mat->shader() == ShaderKind::Transparent;
+    if (d.shadows && castShadows && !transparentMat) {
+      if (InShadowBox(lightVP, bound, d.shadowRadius)) {
+        const uint32_t slot = r ? CasterSlot(r, mesh) : PartCasterSlot(mesh);
+        casters_[slot].models.push_back(model);
+      } else {
+        ++rec.shadowCulled;
+      }
+    }
+    if (!view.Sees(bound)) {
+      ++rec.culled;
+      return;
+    }
+    ++rec.meshesDrawn;
+    if (recordDraws) {
+      DrawRecord dr;
+      dr.object = go ? go->name() : std::string("Merged");
+      dr.mesh = mesh->name();
+      dr.material = mat->name();
+      dr.shader = ShaderName(mat->shader());
+      dr.cameraId = cam->GetInstanceID();
+      dr.color = mat->color();
+      rec.draws.push_back(std::move(dr));
+    }
+    if (transparentMat) {
+      transparent.push_back(
+          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, receiveShadows}});
+      return;
+    }
+    const BatchKey key{mesh, mat, receiveShadows};
+    batches_[r ? BatchSlot(r, key) : PartSlot(key)].models.push_back(model);
+  };
   CompactRenderers();
   for (RenderComponent* r : renderers_) {
     if (!r || !r->ShouldDraw()) continue;
@@ -309,42 +347,20 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       case RenderKind::Mesh:
         break;
     }
+    if (r->mergeGroup_ >= 0) continue;  // drawn with its group
     MeshFilter* mf = r->filter();
     Mesh* mesh = mf ? mf->meshPtr() : nullptr;
     if (!mesh) continue;
     Material* mat = r->firstMaterial();
     if (!mat) mat = fallback ? fallback : (fallback = DefaultMaterial().get());
-    const Matrix4x4& model = go->transform()->localToWorldMatrix();
-    const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
-    const bool transparentMat = mat->shader() == ShaderKind::Transparent;
-    if (d.shadows && r->castShadows && !transparentMat) {
-      if (InShadowBox(lightVP, bound, d.shadowRadius))
-        casters_[CasterSlot(r, mesh)].models.push_back(model);
-      else
-        ++rec.shadowCulled;
-    }
-    if (!view.Sees(bound)) {
-      ++rec.culled;
-      continue;
-    }
-    ++rec.meshesDrawn;
-    if (recordDraws) {
-      DrawRecord dr;
-      dr.object = go->name();
-      dr.mesh = mesh->name();
-      dr.material = mat->name();
-      dr.shader = ShaderName(mat->shader());
-      dr.cameraId = cam->GetInstanceID();
-      dr.color = mat->color();
-      rec.draws.push_back(std::move(dr));
-    }
-    if (transparentMat) {
-      transparent.push_back(
-          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, r->receiveShadows}});
-      continue;
-    }
-    batches_[BatchSlot(r, {mesh, mat, r->receiveShadows})].models.push_back(model);
+    collect(mesh, mat, go->transform()->localToWorldMatrix(), r->castShadows, r->receiveShadows, r, go);
   }
+  for (auto& group : mergeGroups_)
+    for (const auto& part : group->Refresh()) {
+      Material* mat = part.material ? part.material.get() : (fallback ? fallback : DefaultMaterial().get());
+      if (!part.mesh->vertices.empty())
+        collect(part.mesh.get(), mat, kIdentity, part.castShadows, part.receiveShadows, nullptr, nullptr);
+    }
   // Slots stay from frame to frame; the camera's list takes only this frame's non-empty ones.
   for (auto& b : batches_)
     if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows});
@@ -419,6 +435,18 @@ uint32_t Renderer::CasterSlot(RenderComponent* r, Mesh* mesh) {
   auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
   if (fresh) casters_.push_back({mesh, nullptr, {}, true});
   return r->casterSlot_ = it->second;
+}
+
+uint32_t Renderer::PartSlot(const BatchKey& key) {
+  auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  return it->second;
+}
+
+uint32_t Renderer::PartCasterSlot(Mesh* mesh) {
+  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+  return it->second;
 }
 
 void Renderer::ForgetBatches() {
