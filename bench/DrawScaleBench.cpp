@@ -190,6 +190,54 @@ void BM_TenThousandCubesFacingAway(benchmark::State& state) {
 }
 BENCHMARK(BM_TenThousandCubesFacingAway)->Unit(benchmark::kMillisecond);
 
+// A machine of 10,648 blocks (22 x 22 x 22) drawn as separate cubes, then as one merge group.
+void BM_SolidMachineMergedOverSeparate(benchmark::State& state) {
+  engine::Engine world;
+  auto window = OpenOffscreen(state);
+  if (!window) return;
+  window->Attach();
+  auto& r = engine::Renderer::Instance();
+  auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+  cam->transform()->SetPosition({11, 30, -30});
+  cam->transform()->SetEulerAngles({35, 0, 0});
+  engine::GameObject::Create("sun")->AddComponent<engine::Light>()->transform()->SetEulerAngles({50, 30, 0});
+  auto mat = std::make_shared<engine::Material>();
+  std::vector<engine::RenderComponent*> blocks;
+  for (int x = 0; x < 22; ++x)
+    for (int y = 0; y < 22; ++y)
+      for (int z = 0; z < 22; ++z) {
+        auto* go = engine::CreatePrimitive("Cube", mat);
+        go->transform()->SetPosition({float(x), float(y), float(z)});
+        blocks.push_back(go->GetComponent<engine::MeshRenderer>());
+      }
+  auto frameMs = [&] {
+    std::vector<double> ms;
+    for (int i = 0; i < 8; ++i) {
+      const auto t0 = Clock::now();
+      world.Frame(1.0 / 60);
+      auto px = r.ReadScreenPixels();
+      benchmark::DoNotOptimize(px.data());
+      ms.push_back(Ms(t0, Clock::now()));
+    }
+    return Median(ms);
+  };
+  double separate = 0, merged = 0;
+  for (auto _ : state) {
+    world.Frame(1.0 / 60);
+    separate = frameMs();
+    const int group = r.CreateMergeGroup();
+    for (auto* b : blocks) r.AddToMergeGroup(group, b);
+    world.Frame(1.0 / 60);  // builds the merged mesh
+    merged = frameMs();
+    r.DestroyMergeGroup(group);
+  }
+  state.counters["separate_ms"] = separate;
+  state.counters["merged_ms"] = merged;
+  state.counters["separate_over_merged"] = separate / std::max(1e-6, merged);
+  r.UseNullBackend();
+}
+BENCHMARK(BM_SolidMachineMergedOverSeparate)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 // Headless: the frame is the draw collection alone (the null backend draws nothing).
 void BM_DrawCollectionPerCube(benchmark::State& state) {
   engine::Engine world;
