@@ -1,5 +1,6 @@
 // Cost per object of creating and destroying cubes as the scene grows: flat when both are constant time.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,7 +21,14 @@ struct LifetimeCost {
 
 // Creates `n` cubes after `n` already exist, then destroys those `n` in one frame.
 LifetimeCost MeasureLifetime(int n) {
-  using Clock = std::chrono::steady_clock;
+  // This thread's CPU time: the machine is shared, and other programs' load should not count.
+  struct Clock {
+    static std::chrono::nanoseconds now() {
+      timespec t{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+      return std::chrono::nanoseconds(int64_t(t.tv_sec) * 1000000000 + t.tv_nsec);
+    }
+  };
   engine::Engine world;
   engine::Renderer::Instance();
   auto mat = std::make_shared<engine::Material>();
