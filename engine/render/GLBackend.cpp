@@ -51,6 +51,7 @@ uniform vec4 uDark;
 uniform vec4 uEmission;
 uniform float uAlpha;
 uniform sampler2D uTex;
+uniform bool uHasTex;  // untextured materials skip the lookup (most of a block's pixels)
 uniform vec4 uST;
 uniform bool uHasSun;
 uniform vec3 uSunDir;
@@ -88,7 +89,7 @@ float SunVisibility(vec3 n) {
   return sum / 9.0;
 }
 void main() {
-  vec4 tex = texture(uTex, vUV * uST.xy + uST.zw);
+  vec4 tex = uHasTex ? texture(uTex, vUV * uST.xy + uST.zw) : vec4(1.0);
   vec4 base = uColor * tex * vColor;
   if (uKind == 4) base = mix(uDark, uColor, clamp(vUV.y, 0.0, 1.0)) * tex;
   vec3 rgb = base.rgb;
@@ -497,6 +498,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
       texName = "_Texture";
     }
     glBindTexture(GL_TEXTURE_2D, I.TextureOrWhite(tex.get()));
+    glUniform1i(I.U("uHasTex"), I.TextureOrWhite(tex.get()) != I.TextureOrWhite(nullptr));
     const Vector2 s = m ? m->GetTextureScale(texName) : Vector2(1, 1), o = m ? m->GetTextureOffset(texName) : Vector2();
     glUniform4f(I.U("uST"), s.x, s.y, o.x, o.y);
   };
