@@ -161,6 +161,8 @@ void MergeGroup::Rebuild() {
 
   // One part per look of material (and shadow flags); members of equal look share it.
   std::vector<Part> parts;
+  std::vector<std::shared_ptr<Mesh>> spare;
+  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) spare.push_back(std::move(it->mesh));
   auto partFor = [&](const Member& m) -> size_t {
     RenderComponent* r = m.renderer;
     for (size_t p = 0; p < parts.size(); ++p)
@@ -169,8 +171,15 @@ void MergeGroup::Rebuild() {
            (m.material && parts[p].material && SameLook(*m.material, *parts[p].material))))
         return p;
     Part part;
-    part.mesh = std::make_shared<Mesh>();
-    part.mesh->SetName("Merged");
+    // Meshes of the last build are filled again: their GPU buffers and draw slots stay.
+    if (!spare.empty()) {
+      part.mesh = std::move(spare.back());
+      spare.pop_back();
+      part.mesh->Clear();
+    } else {
+      part.mesh = std::make_shared<Mesh>();
+      part.mesh->SetName("Merged");
+    }
     part.material = r->sharedMaterial();
     part.castShadows = r->castShadows;
     part.receiveShadows = r->receiveShadows;
