@@ -26,6 +26,10 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -z "$(ARGS)" ]; then \
+	  echo "No display: the game runs headless and shows nothing; stop it with Ctrl+C."; \
+	  echo "For a picture: make run ARGS='--offscreen --frames 60 --screenshot shot.png'"; \
+	fi
 	./$(BUILD)/apps/tinker $(ARGS)
 
 test: build

@@ -1,5 +1,12 @@
 // tinker-server: the room server and the chat server on their own, for players on a network.
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +30,7 @@ void Usage(FILE* out) {
   const server::HostOptions d;
   std::fprintf(out,
                "usage: tinker-server [--bind ADDRESS] [--port N] [--chat-port N] [--max-rooms N]\n"
-               "                     [--lobby-interval SECONDS] [--word-list FILE]\n"
+               "                     [--lobby-interval SECONDS] [--word-list FILE] [--bots N [--bot-seconds S]]\n"
                "                     [--room-cache-bytes N] [--room-cache-entries N] [--room-property-bytes N]\n"
                "                     [--room-property-keys N] [--call-argument-bytes N]\n"
                "  --bind            address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
@@ -52,6 +59,27 @@ bool ParseInt(const char* text, long min, long max, long& out) {
   return true;
 }
 
+// Why nothing can listen on `address`:`port` (both servers use UDP), for the start-up error.
+std::string ListenProblem(const std::string& address, uint16_t port) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  const std::string host = address.empty() ? "0.0.0.0" : address;
+  if (const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found); rc != 0 || !found)
+    return engine::Str("\"", host, "\" is not an address this machine can use (", gai_strerror(rc), ")");
+  sockaddr_in at = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
+  freeaddrinfo(found);
+  at.sin_port = htons(port);
+  const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return std::strerror(errno);
+  std::string why;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+    why = errno == EADDRINUSE ? engine::Str("port ", port, " is already in use") : std::string(std::strerror(errno));
+  close(fd);
+  return why;
+}
+
 // Bots on this very server, over the real transport; exit status 0 when they all agreed.
 int RunBots(server::ServerHost& host, const server::HostOptions& options, int count, double seconds) {
   engine::Engine world;
@@ -69,9 +97,14 @@ int RunBots(server::ServerHost& host, const server::HostOptions& options, int co
     engine::Debug::FlushThreaded();
   });
   harness.SetMemoryProbe([&host] { return host.rooms()->ApproxMemoryBytes(); });
+  harness.SetStopRequest([] { return gStop != 0; });
   const server::BotReport report = harness.Run();
   host.Stop();
   engine::Debug::FlushThreaded();
+  if (gStop) {
+    std::printf("bots: stopped by a signal before the end\n");
+    return 1;
+  }
   std::printf("bots: %s\n", report.Summary().c_str());
   std::printf("bots: %s\n", report.ok() ? "passed" : "FAILED");
   return report.ok() ? 0 : 1;
@@ -90,6 +123,26 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
+    }
+    static const char* const kOptions[] = {"--bind",
+                                           "--address",
+                                           "--port",
+                                           "--chat-port",
+                                           "--max-rooms",
+                                           "--lobby-interval",
+                                           "--bots",
+                                           "--bot-seconds",
+                                           "--word-list",
+                                           "--room-cache-bytes",
+                                           "--room-cache-entries",
+                                           "--room-property-bytes",
+                                           "--room-property-keys",
+                                           "--call-argument-bytes"};
+    if (std::find_if(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return arg == o; }) ==
+        std::end(kOptions)) {
+      std::fprintf(stderr, "tinker-server: unknown option %s\n", arg.c_str());
+      Usage(stderr);
+      return 2;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "tinker-server: %s needs a value\n", arg.c_str());
@@ -153,6 +206,15 @@ int main(int argc, char** argv) {
   server::ServerHost host;
   if (!host.Start(options)) {
     engine::Debug::FlushThreaded();
+    for (const uint16_t port : {options.port, options.chatPort}) {
+      if (const std::string why = ListenProblem(options.bind, port); !why.empty()) {
+        std::fprintf(stderr, "tinker-server: cannot listen on %s port %u: %s\n", options.bind.c_str(), port,
+                     why.c_str());
+        return 1;
+      }
+    }
+    std::fprintf(stderr, "tinker-server: cannot start on %s ports %u/%u\n", options.bind.c_str(), options.port,
+                 options.chatPort);
     return 1;
   }
   // Scripts (and the tests) read the ports from this line.

@@ -103,9 +103,10 @@ class Engine {
   void DestroySceneObjects(int sceneId);
   std::vector<GameObject*> SceneRoots(int sceneId) const;
 
-  const std::vector<Component*>& AllComponents() const { return components_; }
-  const std::vector<GameObject*>& AllObjects() const { return objects_; }
-  const std::vector<GameObject*>& Roots() const { return roots_; }
+  // In creation order (roots: in sibling order), without the slots of destroyed entries.
+  const std::vector<Component*>& AllComponents() const;
+  const std::vector<GameObject*>& AllObjects() const;
+  const std::vector<GameObject*>& Roots() const;
 
   // Runs OnApplicationQuit on every behaviour once.
   void NotifyQuit();
@@ -139,13 +140,18 @@ class Engine {
   void DestroyComponent(Component* c);
   void FreeComponent(Component* c);
   void Compact();
+  // Removing an entry only empties its slot (constant time); the lists close up once per frame,
+  // or when someone reads them, keeping their order.
+  void CompactObjects() const;
+  void CompactComponents() const;
+  void CompactRoots() const;
 
   TimeState time_;
   FramePhase phase_ = FramePhase::Idle;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<GameObject*> objects_;
-  std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;
+  mutable std::vector<GameObject*> objects_;
+  mutable std::vector<GameObject*> roots_;
+  mutable std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<std::shared_ptr<ObjectHandle>> pendingStart_;  // handles: a freed behaviour reads as null
   struct PendingDestroy {
@@ -155,6 +161,9 @@ class Engine {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   bool needsCompaction_ = false;
+  mutable bool objectsHoles_ = false;
+  mutable bool componentsHoles_ = false;
+  mutable size_t rootHoles_ = 0;
   bool quitNotified_ = false;
 };
 

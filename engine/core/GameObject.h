@@ -129,6 +129,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   int sceneId_ = 0;
   size_t registryIndex_ = 0;
+  size_t rootIndex_ = SIZE_MAX;  // slot in the engine's root list while this is a root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
 };

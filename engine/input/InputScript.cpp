@@ -81,19 +81,20 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     if (frame < 0 || frame > kMaxFrame) return fail("frame number out of range");
     if (!(in >> cmd)) return fail("expected a command after the frame");
     At(frame);
+    std::string keyName;
     auto key = [&](KeyCode& k) {
-      std::string rest, word;
-      while (in >> word) rest += (rest.empty() ? "" : " ") + word;
-      // "tap" takes an optional trailing frame count.
-      k = KeyCodeFromEnumName(rest);
+      std::string word;
+      while (in >> word) keyName += (keyName.empty() ? "" : " ") + word;
+      k = KeyCodeFromEnumName(keyName);
       return k != KeyCode::None;
     };
+    auto unknownKey = [&](const std::string& name) { return fail("unknown key \"" + name + "\""); };
     float x = 0, y = 0;
     int id = 0;
     std::string word;
     if (cmd == "keydown" || cmd == "keyup") {
       KeyCode k;
-      if (!key(k)) return fail("unknown key");
+      if (!key(k)) return unknownKey(keyName);
       cmd == "keydown" ? KeyDown(k) : KeyUp(k);
     } else if (cmd == "tap") {
       std::vector<std::string> words;
@@ -110,7 +111,7 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
       std::string name;
       for (auto& w : words) name += (name.empty() ? "" : " ") + w;
       const KeyCode k = KeyCodeFromEnumName(name);
-      if (k == KeyCode::None) return fail("unknown key");
+      if (k == KeyCode::None) return unknownKey(name);
       Tap(k, frames);
     } else if (cmd == "mouse" || cmd == "motion") {
       if (!(in >> x >> y)) return fail("expected two numbers");

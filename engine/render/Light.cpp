@@ -44,6 +44,7 @@ bool QualitySettings::bloom = false;
 bool QualitySettings::colorCorrection = false;
 int QualitySettings::antiAliasing = 0;
 int QualitySettings::vSyncCount = 1;
+int QualitySettings::targetFrameRate = 60;
 int QualitySettings::qualityLevel = 2;
 
 }  // namespace engine

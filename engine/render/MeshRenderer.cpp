@@ -24,6 +24,14 @@ RenderComponent::~RenderComponent() {
   if (auto* r = Renderer::Find()) r->Unregister(this);
 }
 
+MeshFilter* RenderComponent::filter() const {
+  if (filter_ && filter_->ptr && !filter_->ptr->IsPendingDestroy()) return static_cast<MeshFilter*>(filter_->ptr);
+  filter_.reset();
+  MeshFilter* found = gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
+  if (found) filter_ = found->handle();
+  return found;
+}
+
 bool RenderComponent::ShouldDraw() const {
   return enabled_ && gameObject() && gameObject()->activeInHierarchy() && !IsPendingDestroy();
 }

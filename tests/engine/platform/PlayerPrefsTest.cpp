@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -148,6 +149,29 @@ TEST_F(PlayerPrefsTest, StoreThatCannotReachItsFileKeepsValuesButSaveSaysSo) {
   EXPECT_EQ(store.GetInt("Money"), 3);
   EXPECT_FALSE(store.Save());  // nothing reached a disk
   EXPECT_EQ(store.GetInt("Money"), 3);
+}
+
+TEST_F(PlayerPrefsTest, DataFolderThatCannotBeMadeKeepsPreferencesInMemoryWithTheReason) {
+  ASSERT_TRUE(Files::WriteAtomic(folder / "blocker", "x"));
+  const std::string workingFolder = folder / "cwd";
+  std::filesystem::create_directories(workingFolder);
+  const auto wasIn = std::filesystem::current_path();
+  std::filesystem::current_path(workingFolder);
+  for (const std::string& data : {folder / "blocker", folder / "blocker/deeper"}) {
+    logs.clear();
+    DataFolder::Set(data);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("Money", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 3);
+    EXPECT_FALSE(PlayerPrefs::Save()) << data;
+    EXPECT_FALSE(PlayerPrefs::Store().persistent());
+    EXPECT_TRUE(Logged("Not a directory")) << data;
+    EXPECT_FALSE(Logged(": Success")) << data;
+    PlayerPrefs::Close();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(workingFolder));  // nothing written where the game was started
+  std::filesystem::current_path(wasIn);
+  DataFolder::Set("");
 }
 
 TEST_F(PlayerPrefsTest, StaticFacadeUsesTheOpenedFile) {

@@ -142,3 +142,43 @@ TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
   EXPECT_LT(distance(top, RenderSettings::skyColor), distance(low, RenderSettings::skyColor));
   EXPECT_LT(distance(low, RenderSettings::horizonColor), distance(top, RenderSettings::horizonColor));
 }
+
+TEST_F(OffscreenGLTest, MergedBlocksLookLikeTheSameBlocksDrawnAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real GL is not run under the sanitizer";
+#endif
+  std::string error;
+  if (!OpenWindow(&error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+  auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.1f, 0.2f, 0.3f);
+  cam->transform()->SetPosition({1, 3, -5});
+  cam->transform()->SetEulerAngles({30, -10, 0});
+  GameObject::Create("sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+  QualitySettings::shadows = false;
+  auto red = std::make_shared<Material>();
+  red->SetColor(Color(0.9f, 0.2f, 0.2f));
+  std::vector<RenderComponent*> blocks;
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y) {
+      auto* go = CreatePrimitive(x == 1 ? "Wedge" : "Cube", x == 2 ? red : nullptr);
+      go->transform()->SetPosition({float(x), float(y), 0});
+      blocks.push_back(go->GetComponent<MeshRenderer>());
+    }
+  Step();
+  const auto alone = Renderer::Instance().ReadScreenPixels();
+  const int group = Renderer::Instance().CreateMergeGroup();
+  for (auto* b : blocks) Renderer::Instance().AddToMergeGroup(group, b);
+  Step();
+  const auto merged = Renderer::Instance().ReadScreenPixels();
+  ASSERT_EQ(alone.size(), merged.size());
+  int differ = 0, background = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    const int d = std::abs(int(alone[i].r) - int(merged[i].r)) + std::abs(int(alone[i].g) - int(merged[i].g)) +
+                  std::abs(int(alone[i].b) - int(merged[i].b));
+    if (d > 6) ++differ;
+    if (alone[i] == Color32(cam->backgroundColor)) ++background;
+  }
+  EXPECT_LT(background, int(alone.size()) * 9 / 10);  // the blocks fill part of the picture
+  EXPECT_LE(differ, int(alone.size()) / 200) << differ << " pixels differ";
+}

@@ -82,6 +82,7 @@ TEST_F(RenderTest, MaterialIsSharedUntilWrittenThroughTheRenderer) {
 }
 
 TEST_F(RenderTest, NullRendererRecordsDrawsLinesParticlesAndLabels) {
+  Renderer::Instance().recordDraws = true;
   auto* cam = MakeCamera();
   cam->transform()->SetPosition({0, 2, -10});
   auto mat = std::make_shared<Material>();
