@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
+#include "engine/web/LocalHttpServer.h"
 #include "server/host/BotHarness.h"
 #include "server/host/EmbeddedServer.h"
 #include "server/host/ServerHost.h"
@@ -29,6 +30,8 @@ void Usage(FILE* out) {
                "  --max-rooms       rooms the server holds at once (default 0: no limit)\n"
                "  --lobby-interval  seconds between room list changes sent to a lobby member (default 5)\n"
                "  --word-list       chat words to mask, one a line\n"
+               "  --content DIR     serve the files of DIR (content bundles, manifests) over HTTP under /content/\n"
+               "  --content-port N  port of that web server (default 8090; 0 picks a free one)\n"
                "  --bots N          test mode: N headless bots play on this server over loopback, then it exits\n"
                "  --bot-seconds S   how long the bots play (default 10)\n",
                server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort);
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
   options.chatPort = server::EmbeddedServer::kDefaultChatPort;
   int bots = 0;
   double botSeconds = 10.0;
+  std::string contentDir;
+  long contentPort = 8090;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -113,6 +118,10 @@ int main(int argc, char** argv) {
       ok = end && !*end && end != value && botSeconds > 0 && botSeconds <= 86400;
     } else if (arg == "--word-list") {
       options.wordList = value;
+    } else if (arg == "--content") {
+      contentDir = value;
+    } else if (arg == "--content-port") {
+      ok = ParseInt(value, 0, 65535, contentPort);
     } else {
       std::fprintf(stderr, "tinker-server: unknown option %s\n", arg.c_str());
       Usage(stderr);
@@ -140,6 +149,16 @@ int main(int argc, char** argv) {
   std::printf("tinker-server listening on %s port %u chat-port %u\n", options.bind.c_str(), host.port(),
               host.chatPort());
   std::fflush(stdout);
+  engine::LocalHttpServer content;
+  if (!contentDir.empty()) {
+    if (!content.ServeContent(contentDir) || !content.Start(options.bind, static_cast<uint16_t>(contentPort))) {
+      std::fprintf(stderr, "tinker-server: cannot serve content folder %s\n", contentDir.c_str());
+      host.Stop();
+      return 1;
+    }
+    std::printf("tinker-server content on %s/content/\n", content.baseUrl().c_str());
+    std::fflush(stdout);
+  }
   if (bots > 0) return RunBots(host, options, bots, botSeconds);
   while (!gStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
