@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/ThreadPool.h"
 #include "engine/web/Web.h"
 
 namespace engine {
@@ -27,32 +29,30 @@ bool IsInUse(const std::string& hashText) {
   return false;
 }
 
-std::string EntryFolder(const Hash128& hash) { return BundleCache::Folder() + "/" + hash.ToString(); }
-
 std::string Trim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string_view::npos) return {};
   return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
-void Discard(const Hash128& hash) {
-  const std::string folder = EntryFolder(hash);
+std::string Record(const std::string& bytes) { return std::to_string(bytes.size()) + "\n" + Sha256Hex(bytes) + "\n"; }
+
+void Discard(const std::string& folder) {
   Files::Delete(folder + "/bundle");
   Files::Delete(folder + "/check");
   Files::Delete(folder);
 }
 
-// The stored bytes when they are complete; a copy that fails the check is removed.
-std::optional<std::string> ReadComplete(const Hash128& hash) {
-  const std::string folder = EntryFolder(hash);
+// The stored bytes when they are complete; a copy that fails the check is removed. File work and
+// hashing: safe on a worker thread.
+std::optional<std::string> ReadComplete(const std::string& folder, const Hash128& hash) {
   if (!Files::Exists(folder + "/bundle")) return std::nullopt;
   const auto record = Files::ReadText(folder + "/check");
   const auto bytes = Files::ReadBytes(folder + "/bundle");
   std::string data = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-  const std::string expected = std::to_string(data.size()) + "\n" + Sha256Hex(data) + "\n";
-  if (!record || !bytes || *record != expected || !(Hash128::OfBundle(data) == hash)) {
+  if (!record || !bytes || *record != Record(data) || !(Hash128::OfBundle(data) == hash)) {
     Debug::LogWarning("[BundleCache]: stored bundle " + hash.ToString() + " is incomplete; removed");
-    Discard(hash);
+    Discard(folder);
     return std::nullopt;
   }
   return data;
@@ -67,6 +67,39 @@ std::string NameFromUrl(const std::string& url) {
   std::string path = url.substr(0, url.find_first_of("?#"));
   const auto slash = path.find_last_of('/');
   return Files::SafeFileName(slash == std::string::npos ? path : path.substr(slash + 1), "bundle");
+}
+
+struct Outcome {
+  std::shared_ptr<AssetBundle> bundle;
+  std::string error;
+};
+
+// Checks downloaded bytes against the version asked for, opens them and stores them. Worker thread.
+Outcome CheckAndStore(std::string bytes, Hash128 hash, uint32_t crc, std::string name, std::string folder) {
+  const Hash128 got = Hash128::OfBundle(bytes);
+  if (!(got == hash))
+    return {nullptr, "Bundle " + name + " has version " + got.ToString() + ", expected " + hash.ToString()};
+  if (crc && Crc32(bytes) != crc) return {nullptr, "Bundle " + name + " fails its checksum"};
+  std::string why;
+  const std::string record = Record(bytes);
+  auto bundle = AssetBundle::FromBytes(bytes, name, &why);
+  if (!bundle) return {nullptr, why};
+  // The record goes last: a copy without it is never taken for complete.
+  FileResult stored = Files::CreateFolder(folder);
+  if (stored) stored = Files::WriteAtomic(folder + "/bundle", bytes);
+  if (stored) stored = Files::WriteAtomic(folder + "/check", record);
+  if (!stored) Debug::LogWarning("[BundleCache]: bundle " + name + " not stored: " + stored.error);
+  return {bundle, {}};
+}
+
+// Calls `then` on the main thread once the worker's result is in.
+void WhenDone(Future<Outcome> future, std::function<void(Outcome)> then) {
+  MainThread::AddPoller([future, then] {
+    if (!future.IsDone()) return false;
+    auto value = future.value();
+    then(value ? std::move(*value) : Outcome{nullptr, "Bundle check failed: " + future.error()});
+    return true;
+  });
 }
 
 }  // namespace
@@ -85,7 +118,9 @@ bool BundleCache::ready() {
   return !f.empty() && Files::IsFolder(f);
 }
 
-bool BundleCache::IsCached(const Hash128& hash) { return hash.isValid() && ReadComplete(hash).has_value(); }
+bool BundleCache::IsCached(const Hash128& hash) {
+  return hash.isValid() && ready() && ReadComplete(Folder() + "/" + hash.ToString(), hash).has_value();
+}
 
 bool BundleCache::Clear() {
   const std::string root = Folder();
@@ -100,7 +135,7 @@ bool BundleCache::Clear() {
       all = false;
       continue;
     }
-    Discard(*hash);
+    Discard(root + "/" + name);
     if (Files::Exists(root + "/" + name)) all = false;
   }
   return all;
@@ -122,58 +157,63 @@ std::optional<Hash128> BundleCache::ManifestHash(std::string_view manifest) {
   return Hash128::Parse(piece);
 }
 
+void BundleCache::Finish(const std::shared_ptr<BundleRequest>& request, std::shared_ptr<AssetBundle> bundle,
+                         std::string error) {
+  request->bundle_ = Track(std::move(bundle));
+  request->error_ = std::move(error);
+  request->done_ = true;
+  if (!request->error_.empty()) Debug::LogWarning("[BundleCache]: " + request->error_);
+}
+
+void BundleCache::Download(const std::shared_ptr<BundleRequest>& request, double timeoutSeconds) {
+  request->web_ = std::make_shared<WebRequest>(WebRequest::Method::Get, request->url_, timeoutSeconds);
+  std::weak_ptr<BundleRequest> weak = request;
+  request->web_->onDone = [weak](WebRequest& web) {
+    auto req = weak.lock();
+    if (!req) return;
+    if (!web.ok()) return Finish(req, nullptr, web.error());
+    std::string bytes(web.data().begin(), web.data().end());
+    auto checked = ThreadPool::Shared().Run(
+        [bytes = std::move(bytes), hash = req->hash_, crc = req->crc_, name = req->name_,
+         folder = req->folder_]() mutable { return CheckAndStore(std::move(bytes), hash, crc, name, folder); });
+    WhenDone(checked, [req](Outcome o) { Finish(req, std::move(o.bundle), std::move(o.error)); });
+  };
+  Web::Send(request->web_);
+}
+
 std::shared_ptr<BundleRequest> BundleCache::Request(const std::string& url, const Hash128& hash, uint32_t crc,
                                                     double timeoutSeconds) {
   auto r = std::make_shared<BundleRequest>();
   r->url_ = url;
   r->hash_ = hash;
   r->crc_ = crc;
-  auto finish = [](BundleRequest& req, std::string error) {
-    req.error_ = std::move(error);
-    req.done_ = true;
-    if (!req.error_.empty()) Debug::LogWarning("[BundleCache]: " + req.error_);
-  };
+  r->name_ = NameFromUrl(url);
   if (!hash.isValid()) {
-    finish(*r, "No version hash for " + url);
+    Finish(r, nullptr, "No version hash for " + url);
     return r;
   }
-  const std::string name = NameFromUrl(url);
-  if (auto stored = ReadComplete(hash)) {
-    std::string why;
-    r->bundle_ = Track(AssetBundle::FromBytes(std::move(*stored), name, &why));
-    r->fromCache_ = true;
-    if (r->bundle_) {
-      finish(*r, {});
-      return r;
-    }
-    Discard(hash);
+  if (!ready()) {
+    Finish(r, nullptr, "No folder for downloaded bundles");
+    return r;
   }
-
-  r->web_ = std::make_shared<WebRequest>(WebRequest::Method::Get, url, timeoutSeconds);
-  std::weak_ptr<BundleRequest> weak = r;
-  r->web_->onDone = [weak, finish, name](WebRequest& web) {
-    auto req = weak.lock();
-    if (!req) return;
-    if (!web.ok()) return finish(*req, web.error());
-    std::string bytes(web.data().begin(), web.data().end());
-    const Hash128 got = Hash128::OfBundle(bytes);
-    if (!(got == req->hash_))
-      return finish(*req, "Bundle " + name + " has version " + got.ToString() + ", expected " + req->hash_.ToString());
-    if (req->crc_ && Crc32(bytes) != req->crc_) return finish(*req, "Bundle " + name + " fails its checksum");
+  r->folder_ = Folder() + "/" + hash.ToString();
+  // Reading and hashing a stored copy can take longer than a frame: a worker does it.
+  auto stored = ThreadPool::Shared().Run([folder = r->folder_, hash, name = r->name_]() -> Outcome {
+    auto bytes = ReadComplete(folder, hash);
+    if (!bytes) return {};
     std::string why;
-    auto bundle = AssetBundle::FromBytes(bytes, name, &why);
-    if (!bundle) return finish(*req, why);
-    const std::string folder = EntryFolder(req->hash_);
-    const std::string record = std::to_string(bytes.size()) + "\n" + Sha256Hex(bytes) + "\n";
-    // The record goes last: a copy without it is never taken for complete.
-    FileResult stored = Files::CreateFolder(folder);
-    if (stored) stored = Files::WriteAtomic(folder + "/bundle", bytes);
-    if (stored) stored = Files::WriteAtomic(folder + "/check", record);
-    if (!stored) Debug::LogWarning("[BundleCache]: bundle " + name + " not stored: " + stored.error);
-    req->bundle_ = Track(bundle);
-    finish(*req, {});
-  };
-  Web::Send(r->web_);
+    auto bundle = AssetBundle::FromBytes(std::move(*bytes), name, &why);
+    if (!bundle) Discard(folder);
+    return {bundle, why};
+  });
+  WhenDone(stored, [r, timeoutSeconds](Outcome o) {
+    if (o.bundle) {
+      r->fromCache_ = true;
+      return Finish(r, std::move(o.bundle), {});
+    }
+    if (r->cancelled_) return Finish(r, nullptr, "Request cancelled");
+    Download(r, timeoutSeconds);
+  });
   return r;
 }
 

@@ -26,12 +26,16 @@ class BundleRequest {
   uint64_t downloadedBytes() const;
   // Stops a download; the request ends with an error at the next frame.
   void Cancel() {
+    cancelled_ = true;
     if (web_) web_->Cancel();
   }
 
  private:
   friend class BundleCache;
   std::string url_;
+  std::string name_;
+  std::string folder_;
+  bool cancelled_ = false;
   Hash128 hash_;
   uint32_t crc_ = 0;
   bool done_ = false;
@@ -59,12 +63,18 @@ class BundleCache {
   // The bundle of version `hash` from the cache, or from `url` when the cache has no complete copy.
   // A downloaded bundle must have that hash (and `crc`, unless 0) and open as a bundle; otherwise it
   // is refused with an error and the cache is left as it was. Ends at once without a valid hash.
+  // Checking, reading and storing run on the thread pool, so no frame waits for the disk.
   static std::shared_ptr<BundleRequest> Request(const std::string& url, const Hash128& hash, uint32_t crc = 0,
                                                 double timeoutSeconds = 600.0);
 
   // The version hash a manifest names: its sixth line, after the first ":", trimmed. Nothing when
   // the manifest has fewer lines, no ":" there, or no 32 hexadecimal digits.
   static std::optional<Hash128> ManifestHash(std::string_view manifest);
+
+ private:
+  static void Download(const std::shared_ptr<BundleRequest>& request, double timeoutSeconds);
+  static void Finish(const std::shared_ptr<BundleRequest>& request, std::shared_ptr<AssetBundle> bundle,
+                     std::string error);
 };
 
 }  // namespace engine
