@@ -140,6 +140,11 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  engine::LocalHttpServer content;
+  if (!contentDir.empty() && !content.ServeContent(contentDir)) {
+    std::fprintf(stderr, "tinker-server: %s is no folder\n", contentDir.c_str());
+    return 2;
+  }
   server::ServerHost host;
   if (!host.Start(options)) {
     engine::Debug::FlushThreaded();
@@ -149,10 +154,9 @@ int main(int argc, char** argv) {
   std::printf("tinker-server listening on %s port %u chat-port %u\n", options.bind.c_str(), host.port(),
               host.chatPort());
   std::fflush(stdout);
-  engine::LocalHttpServer content;
   if (!contentDir.empty()) {
-    if (!content.ServeContent(contentDir) || !content.Start(options.bind, static_cast<uint16_t>(contentPort))) {
-      std::fprintf(stderr, "tinker-server: cannot serve content folder %s\n", contentDir.c_str());
+    if (!content.Start(options.bind, static_cast<uint16_t>(contentPort))) {
+      std::fprintf(stderr, "tinker-server: cannot serve content on port %ld\n", contentPort);
       host.Stop();
       return 1;
     }
