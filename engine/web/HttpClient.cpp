@@ -90,11 +90,11 @@ struct HttpClient::Transfer {
     return n;
   }
 
-  static int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+  // The body callback counts the bytes that arrived; this one learns the total and stops cancelled transfers.
+  static int OnProgress(void* self, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(self);
     WebRequest& r = *t->request;
     if (total > 0) r.expected_ = total;
-    if (now > 0 && r.method() == WebRequest::Method::Get) r.downloaded_ = uint64_t(now);
     return r.cancelRequested() ? 1 : 0;
   }
 };
@@ -124,7 +124,8 @@ std::shared_ptr<WebRequest> HttpClient::Head(const std::string& url, double time
 }
 
 void HttpClient::Send(const std::shared_ptr<WebRequest>& request) {
-  if (!request || request->done_) return;
+  if (!request || request->done_ || request->sent_) return;
+  request->sent_ = true;
   auto fail = [&](const std::string& why) { Fail(request, why); };
   if (!multi_) return fail("Web client unavailable");
   const std::string& url = request->url();
@@ -152,7 +153,6 @@ void HttpClient::Send(const std::shared_ptr<WebRequest>& request) {
   curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   if (request->method() == WebRequest::Method::Head) curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
   for (const auto& h : request->requestHeaders) t->headers = curl_slist_append(t->headers, h.c_str());
   if (t->headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);

@@ -49,7 +49,8 @@ class WebRequest {
   std::vector<std::string> requestHeaders;
   // Answers larger than this are stopped and reported as an error.
   uint64_t maxBytes = uint64_t(1) << 30;
-  // Runs on the main thread once, when the request ends (however it ends).
+  // Runs on the main thread once, when the request ends (however it ends). A request is sent once;
+  // sending it again does nothing.
   std::function<void(WebRequest&)> onDone;
 
  private:
@@ -58,6 +59,7 @@ class WebRequest {
   std::string url_;
   double timeoutSeconds_;
   bool done_ = false;
+  bool sent_ = false;
   bool cancelRequested_ = false;
   std::string error_;
   long responseCode_ = 0;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "engine/web/LocalHttpServer.h"
@@ -15,6 +15,18 @@ using namespace engine;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// "Sun, 06 Nov 1994 08:49:37 GMT": day, date, month, year and time in their places.
+bool LooksLikeHttpDate(const std::string& d) {
+  const std::string days = "Mon Tue Wed Thu Fri Sat Sun", months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
+  const std::string digits = "dd dddd dd:dd:dd";
+  if (d.size() != 29 || d.substr(3, 2) != ", " || d.substr(25) != " GMT") return false;
+  if (days.find(d.substr(0, 3)) == std::string::npos || months.find(d.substr(8, 3)) == std::string::npos) return false;
+  const std::string rest = d.substr(5, 2) + " " + d.substr(12, 13);
+  for (size_t i = 0; i < digits.size(); ++i)
+    if (digits[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(rest[i])) : rest[i] != digits[i]) return false;
+  return true;
+}
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
@@ -61,9 +73,7 @@ TEST_F(HttpClientTest, GetReadsTextStatusAndDateHeader) {
   EXPECT_EQ(r->responseCode(), 200);
   EXPECT_EQ(r->text(), "hi there");
   EXPECT_EQ(r->GetResponseHeader("content-type"), "text/plain");
-  const std::regex httpDate(
-      R"((Mon|Tue|Wed|Thu|Fri|Sat|Sun), \d\d (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) \d{4} \d\d:\d\d:\d\d GMT)");
-  EXPECT_TRUE(std::regex_match(r->GetResponseHeader("Date"), httpDate)) << r->GetResponseHeader("Date");
+  EXPECT_TRUE(LooksLikeHttpDate(r->GetResponseHeader("Date"))) << r->GetResponseHeader("Date");
 }
 
 TEST_F(HttpClientTest, EveryAnswerCarriesOneDateHeader) {
