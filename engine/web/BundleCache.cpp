@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
@@ -190,6 +191,10 @@ std::shared_ptr<BundleRequest> BundleCache::Request(const std::string& url, cons
   r->name_ = NameFromUrl(url);
   if (!hash.isValid()) {
     Finish(r, nullptr, "No version hash for " + url);
+    return r;
+  }
+  if (!Engine::HasCurrent()) {
+    Finish(r, nullptr, "No engine to run bundle requests");
     return r;
   }
   if (!ready()) {

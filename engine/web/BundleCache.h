@@ -54,7 +54,8 @@ class BundleCache {
   static std::string Folder();
   // The cache can be used (its folder exists or was made).
   static bool ready();
-  // A complete copy of that version is stored: right size and SHA-256.
+  // A complete copy of that version is stored: right size and SHA-256. Reads the whole copy; a
+  // damaged one is removed.
   static bool IsCached(const Hash128& hash);
   // Deletes every stored bundle except those loaded from the cache and still in use; false when
   // some were kept (or could not be deleted).

@@ -441,3 +441,17 @@ TEST(BundleMesh, RoundTripsAndRefusesBadData) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BundleCacheNoEngine, RequestEndsAtOnceWithAnError) {
+  ASSERT_FALSE(Engine::HasCurrent());
+  Hash128 hash;
+  hash.bytes[0] = 1;
+  auto r = BundleCache::Request("http://127.0.0.1:1/content/world.bundle", hash);
+  EXPECT_TRUE(r->isDone());
+  EXPECT_FALSE(r->bundle());
+  EXPECT_FALSE(r->error().empty());
+}
+
+}  // namespace
