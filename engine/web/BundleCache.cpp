@@ -153,9 +153,9 @@ std::optional<Hash128> BundleCache::ManifestHash(std::string_view manifest) {
   const auto colon = line.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   line.remove_prefix(colon + 1);
-  const std::string piece = Trim(line.substr(0, line.find(':')));
-  if (piece.size() != 32) return std::nullopt;
-  return Hash128::Parse(piece);
+  const std::string field = Trim(line.substr(0, line.find(':')));
+  if (field.size() != 32) return std::nullopt;
+  return Hash128::Parse(field);
 }
 
 void BundleCache::Finish(const std::shared_ptr<BundleRequest>& request, std::shared_ptr<AssetBundle> bundle,
