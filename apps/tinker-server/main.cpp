@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
+#include "engine/web/LocalHttpServer.h"
 #include "server/host/BotHarness.h"
 #include "server/host/EmbeddedServer.h"
 #include "server/host/ServerHost.h"
@@ -28,27 +29,30 @@ void OnSignal(int) { gStop = 1; }
 
 void Usage(FILE* out) {
   const server::HostOptions d;
-  std::fprintf(out,
-               "usage: tinker-server [--bind ADDRESS] [--port N] [--chat-port N] [--max-rooms N]\n"
-               "                     [--lobby-interval SECONDS] [--word-list FILE] [--bots N [--bot-seconds S]]\n"
-               "                     [--room-cache-bytes N] [--room-cache-entries N] [--room-property-bytes N]\n"
-               "                     [--room-property-keys N] [--call-argument-bytes N]\n"
-               "  --bind            address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
-               "  --port            room server port (default %u; 0 picks a free one)\n"
-               "  --chat-port       chat server port (default %u; 0 picks a free one)\n"
-               "  --max-rooms       rooms the server holds at once (default 0: no limit)\n"
-               "  --lobby-interval  seconds between room list changes sent to a lobby member (default 5)\n"
-               "  --word-list       chat words to mask, one a line\n"
-               "  --room-cache-bytes     bytes of objects and buffered calls a room keeps for joiners (default %zu)\n"
-               "  --room-cache-entries   objects and buffered calls a room keeps (default %zu)\n"
-               "  --room-property-bytes  bytes of room properties (default %zu)\n"
-               "  --room-property-keys   room property keys (default %zu)\n"
-               "  --call-argument-bytes  bytes of arguments in one call (default %zu)\n"
-               "                         a change past a room limit is refused to its sender; 0 lifts a limit\n"
-               "  --bots N          test mode: N headless bots play on this server over loopback, then it exits\n"
-               "  --bot-seconds S   how long the bots play (default 10)\n",
-               server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort, d.maxCacheBytes,
-               d.maxCacheEntries, d.maxPropertyBytes, d.maxPropertyKeys, d.maxCallArgumentBytes);
+  std::fprintf(
+      out,
+      "usage: tinker-server [--bind ADDRESS] [--port N] [--chat-port N] [--max-rooms N]\n"
+      "                     [--lobby-interval SECONDS] [--word-list FILE] [--bots N [--bot-seconds S]]\n"
+      "                     [--room-cache-bytes N] [--room-cache-entries N] [--room-property-bytes N]\n"
+      "                     [--room-property-keys N] [--call-argument-bytes N] [--content DIR [--content-port N]]\n"
+      "  --bind            address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
+      "  --port            room server port (default %u; 0 picks a free one)\n"
+      "  --chat-port       chat server port (default %u; 0 picks a free one)\n"
+      "  --max-rooms       rooms the server holds at once (default 0: no limit)\n"
+      "  --lobby-interval  seconds between room list changes sent to a lobby member (default 5)\n"
+      "  --word-list       chat words to mask, one a line\n"
+      "  --room-cache-bytes     bytes of objects and buffered calls a room keeps for joiners (default %zu)\n"
+      "  --room-cache-entries   objects and buffered calls a room keeps (default %zu)\n"
+      "  --room-property-bytes  bytes of room properties (default %zu)\n"
+      "  --room-property-keys   room property keys (default %zu)\n"
+      "  --call-argument-bytes  bytes of arguments in one call (default %zu)\n"
+      "                         a change past a room limit is refused to its sender; 0 lifts a limit\n"
+      "  --content DIR     serve the files of DIR (content bundles, manifests) over HTTP under /content/\n"
+      "  --content-port N  port of that web server (default 8090; 0 picks a free one)\n"
+      "  --bots N          test mode: N headless bots play on this server over loopback, then it exits\n"
+      "  --bot-seconds S   how long the bots play (default 10)\n",
+      server::EmbeddedServer::kDefaultPort, server::EmbeddedServer::kDefaultChatPort, d.maxCacheBytes,
+      d.maxCacheEntries, d.maxPropertyBytes, d.maxPropertyKeys, d.maxCallArgumentBytes);
 }
 
 bool ParseInt(const char* text, long min, long max, long& out) {
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
   options.chatPort = server::EmbeddedServer::kDefaultChatPort;
   int bots = 0;
   double botSeconds = 10.0;
+  std::string contentDir;
+  long contentPort = 8090;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -137,7 +143,9 @@ int main(int argc, char** argv) {
                                            "--room-cache-entries",
                                            "--room-property-bytes",
                                            "--room-property-keys",
-                                           "--call-argument-bytes"};
+                                           "--call-argument-bytes",
+                                           "--content",
+                                           "--content-port"};
     if (std::find_if(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return arg == o; }) ==
         std::end(kOptions)) {
       std::fprintf(stderr, "tinker-server: unknown option %s\n", arg.c_str());
@@ -185,6 +193,10 @@ int main(int argc, char** argv) {
       if (arg == "--call-argument-bytes") options.maxCallArgumentBytes = v;
     } else if (arg == "--word-list") {
       options.wordList = value;
+    } else if (arg == "--content") {
+      contentDir = value;
+    } else if (arg == "--content-port") {
+      ok = ParseInt(value, 0, 65535, contentPort);
     } else {
       std::fprintf(stderr, "tinker-server: unknown option %s\n", arg.c_str());
       Usage(stderr);
@@ -203,6 +215,11 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &sa, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
+  engine::LocalHttpServer content;
+  if (!contentDir.empty() && !content.ServeContent(contentDir)) {
+    std::fprintf(stderr, "tinker-server: %s is no folder\n", contentDir.c_str());
+    return 2;
+  }
   server::ServerHost host;
   if (!host.Start(options)) {
     engine::Debug::FlushThreaded();
@@ -221,6 +238,15 @@ int main(int argc, char** argv) {
   std::printf("tinker-server listening on %s port %u chat-port %u\n", options.bind.c_str(), host.port(),
               host.chatPort());
   std::fflush(stdout);
+  if (!contentDir.empty()) {
+    if (!content.Start(options.bind, static_cast<uint16_t>(contentPort))) {
+      std::fprintf(stderr, "tinker-server: cannot serve content on port %ld\n", contentPort);
+      host.Stop();
+      return 1;
+    }
+    std::printf("tinker-server content on %s/content/\n", content.baseUrl().c_str());
+    std::fflush(stdout);
+  }
   if (bots > 0) return RunBots(host, options, bots, botSeconds);
   while (!gStop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
