@@ -53,7 +53,7 @@ AudioSystem::~AudioSystem() {
 AudioSystem& AudioSystem::Instance() {
   Engine& e = Engine::Current();
   if (auto* a = e.GetSystem<AudioSystem>()) return *a;
-  return *e.AddSystem(std::make_unique<AudioSystem>(!e.headless));
+  return *e.AddSystem(std::make_unique<AudioSystem>(!e.headless), SystemOrder::Audio);
 }
 
 AudioSystem* AudioSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<AudioSystem>() : nullptr; }

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,23 @@ bool RegisterComponentType(const char* name, Component* (*factory)());
 // A new, unattached component of a registered type; null for an unknown name.
 Component* CreateComponentByName(const std::string& name);
 bool IsComponentTypeRegistered(const std::string& name);
+
+// Logs an exception that escaped a callback of `c` at the Exception level, naming the component
+// and its object (`c` may have been destroyed by the callback itself).
+void LogCallbackException(const Component* c, const char* callback, const char* what);
+
+// Runs one engine callback; an exception it throws is logged and goes no further, so one faulty
+// behaviour does not end the frame for every other one.
+template <class F>
+void GuardedCall(const Component* c, const char* callback, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    LogCallbackException(c, callback, e.what());
+  } catch (...) {
+    LogCallbackException(c, callback, "unknown exception");
+  }
+}
 
 class Component : public Object {
  public:

@@ -24,7 +24,7 @@ InputSystem::~InputSystem() = default;
 InputSystem& InputSystem::Instance() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<InputSystem>()) return *s;
-  return *e.AddSystem(std::make_unique<InputSystem>());
+  return *e.AddSystem(std::make_unique<InputSystem>(), SystemOrder::Input);
 }
 
 InputSystem* InputSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<InputSystem>() : nullptr; }

@@ -19,7 +19,7 @@ void Network::AdoptSceneViews(NetworkClient& client) {
 
 NetworkClient& Network::Install(Engine& engine) {
   if (auto* s = engine.GetSystem<NetworkSystem>()) return s->client;
-  return engine.AddSystem(std::make_unique<NetworkSystem>())->client;
+  return engine.AddSystem(std::make_unique<NetworkSystem>(), SystemOrder::Network)->client;
 }
 
 NetworkClient* Network::Main() {

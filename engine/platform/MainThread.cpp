@@ -26,7 +26,7 @@ auto Guarded(F& fn) -> decltype(fn()) {
 
 MainThreadPump& MainThreadPump::Of(Engine& engine) {
   if (auto* p = engine.GetSystem<MainThreadPump>()) return *p;
-  return *engine.AddSystem(std::make_unique<MainThreadPump>());
+  return *engine.AddSystem(std::make_unique<MainThreadPump>(), SystemOrder::MainThread);
 }
 
 void MainThreadPump::Post(std::function<void()> fn, int64_t frame, double time) {

@@ -50,7 +50,7 @@ Renderer::~Renderer() = default;
 Renderer& Renderer::Instance() {
   Engine& e = Engine::Current();
   if (auto* r = e.GetSystem<Renderer>()) return *r;
-  return *e.AddSystem(std::make_unique<Renderer>());
+  return *e.AddSystem(std::make_unique<Renderer>(), SystemOrder::Renderer);
 }
 
 Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr; }

@@ -13,9 +13,9 @@ namespace engine {
 EventSystem* EventSystem::current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<EventSystem>()) return s;
-  // After the input system, so the UI sees this frame's input.
+  // The UI reads its pointers from the input system; its place in the frame comes after it.
   InputSystem::Instance();
-  return e.AddSystem(std::make_unique<EventSystem>());
+  return e.AddSystem(std::make_unique<EventSystem>(), SystemOrder::EventSystem);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& position) const {

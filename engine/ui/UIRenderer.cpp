@@ -28,7 +28,7 @@ std::u32string UIDrawList::GlyphsOf(int sourceId) const {
 UIRenderer* UIRenderer::current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<UIRenderer>()) return s;
-  UIRenderer* ui = e.AddSystem(std::make_unique<UIRenderer>());
+  UIRenderer* ui = e.AddSystem(std::make_unique<UIRenderer>(), SystemOrder::UIRenderer);
   Renderer::Instance().AddOverlayPass(nullptr, [ui](OverlayContext& ctx) {
     ui->BuildDrawList();
     const int before = ctx.drawCalls;
