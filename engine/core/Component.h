@@ -20,8 +20,10 @@ class Collider;
 struct Collision;
 
 // Gives a component its type name, a factory for creating it by name and a copy for cloning.
+// Every concrete class carries one, derived ones too: AddComponent refuses to compile without it.
 #define TINKER_COMPONENT(T)                                                                         \
  public:                                                                                            \
+  using TinkerComponentType_ = T;                                                                   \
   const char* TypeName() const override { return #T; }                                              \
   ::engine::Component* CloneComponent() const override { return new T(*this); }                     \
   static ::engine::Component* CreateComponent_() { return new T(); }                                \
@@ -34,6 +36,7 @@ struct Collision;
 // For components that hold something that cannot be copied: creatable by name, never cloned.
 #define TINKER_COMPONENT_NOCOPY(T)                                                                  \
  public:                                                                                            \
+  using TinkerComponentType_ = T;                                                                   \
   const char* TypeName() const override { return #T; }                                              \
   static ::engine::Component* CreateComponent_() { return new T(); }                                \
                                                                                                     \
@@ -45,6 +48,7 @@ struct Collision;
 // Abstract bases and components that need constructor arguments: a name only.
 #define TINKER_ABSTRACT_COMPONENT(T) \
  public:                             \
+  using TinkerComponentType_ = T;    \
   const char* TypeName() const override { return #T; }
 
 class Component;

@@ -8,6 +8,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 class Hits : public Behaviour {
+  TINKER_COMPONENT(Hits)
  public:
   void OnCollisionEnter(const Collision&) override { ++enter; }
   void OnTriggerEnter(Collider&) override { ++trigger; }
