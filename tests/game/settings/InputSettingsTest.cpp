@@ -67,6 +67,24 @@ TEST_F(InputSettingsTest, AxisButtonStatesFrameByFrame) {
   }
 }
 
+// A lever pushed straight from one side to the other stays held: no new Down on the other side.
+TEST_F(InputSettingsTest, AxisSwitchingSidesWhileHeldReadsPress) {
+  script->At(0).KeyDown(KeyCode::W).At(2).KeyDown(KeyCode::S).At(4).KeyUp(KeyCode::S).At(6).KeyUp(KeyCode::W);
+  using S = AxisState;
+  const std::vector<S> expected = {S::PositiveDown,  S::PositivePress, S::NegativePress, S::NegativePress,
+                                   S::PositivePress, S::PositivePress, S::PositiveUp,    S::NONE};
+  for (size_t f = 0; f < expected.size(); ++f) {
+    Step();
+    EXPECT_EQ(LeverOf("Throttle").getAxisState(), expected[f]) << "frame " << f;
+  }
+  // From a Down of a single frame, too.
+  script->At(20).KeyDown(KeyCode::W).At(21).KeyDown(KeyCode::S);
+  Step(13);  // up to frame 20
+  EXPECT_EQ(LeverOf("Throttle").getAxisState(), S::PositiveDown);
+  Step();
+  EXPECT_EQ(LeverOf("Throttle").getAxisState(), S::NegativePress);
+}
+
 TEST_F(InputSettingsTest, AxisValues) {
   script->At(0).KeyDown(KeyCode::A).KeyDown(KeyCode::D).At(1).KeyUp(KeyCode::A);
   Step();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/EventSystem.h"
 #include "game/shell/BoxCastDebugDrawer.h"
 #include "game/shell/ButtonScript.h"
@@ -224,7 +226,12 @@ TEST_F(WidgetsTest, SmoothGridLayoutTable) {
     g->lerp = 1000.f;
     Step(2);
     EXPECT_EQ(g->columns, c.columns) << c.width;
-    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows) << c.children;
+    // The last row ends inside the grid: cells plus the spacing between rows.
+    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows + 10.f * std::max(c.rows - 1, 0)) << c.children;
+    if (c.children > 0) {
+      const auto* last = rt->transform()->GetChild(c.children - 1)->GetComponent<RectTransform>();
+      EXPECT_LE(-last->anchoredPosition().y + 80.f, rt->sizeDelta().y) << c.children;
+    }
     if (c.children == 7) {
       const Vector2 seventh = rt->transform()->GetChild(6)->GetComponent<RectTransform>()->anchoredPosition();
       EXPECT_EQ(seventh, Vector2(10.f, -5.f - 2 * 90.f));
@@ -254,6 +261,17 @@ TEST_F(WidgetsTest, AnchorPresetsTabsAndSpinners) {
   tab->gameObject()->SetActive(false);
   t->SetActive(true);
   EXPECT_TRUE(t->active);
+  EXPECT_FALSE(t->routine);
+
+  // Shown, then hidden: the hide ends (alpha exactly 0) instead of easing towards 0 for ever.
+  tab->gameObject()->SetActive(true);
+  t->SetActive(true);
+  StepSeconds(3.0);
+  EXPECT_FLOAT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 1.f);
+  EXPECT_FALSE(t->routine);
+  t->SetActive(false);
+  StepSeconds(20.0);
+  EXPECT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 0.f);
   EXPECT_FALSE(t->routine);
 
   Image* spinner = UIFactory::CreateImage("Spinner", canvas->transform(), Color::white);
