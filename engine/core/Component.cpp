@@ -35,8 +35,8 @@ Component::~Component() = default;
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
-  static const std::string empty;
-  return gameObject_ ? gameObject_->name() : empty;
+  static const std::string kEmpty;
+  return gameObject_ ? gameObject_->name() : kEmpty;
 }
 
 void Component::SetName(std::string name) {

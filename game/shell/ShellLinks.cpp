@@ -23,10 +23,10 @@ std::string ShellLinks::Localize(const std::string& key) {
   if (localize) return localize(key);
   std::string text;
   if (engine::Localization::TryGet(key, text)) return text;
-  static const std::map<std::string, std::string> english = {
+  static const std::map<std::string, std::string> kEnglish = {
       {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
-  auto it = english.find(key);
-  return it == english.end() ? key : it->second;
+  auto it = kEnglish.find(key);
+  return it == kEnglish.end() ? key : it->second;
 }
 
 // The main menu reads "TutorialSkip" and the loading screen "LastHint" from the same store in a
