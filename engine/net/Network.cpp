@@ -22,7 +22,7 @@ NetworkClient& Network::Install(Engine& engine) {
   return engine.AddSystem(std::make_unique<NetworkSystem>(), SystemOrder::Network)->client;
 }
 
-NetworkClient* Network::Main() {
+NetworkClient* Network::Current() {
   if (!Engine::HasCurrent()) return nullptr;
   auto* s = Engine::Current().GetSystem<NetworkSystem>();
   return s ? &s->client : nullptr;

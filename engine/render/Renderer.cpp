@@ -47,7 +47,7 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(
 
 Renderer::~Renderer() = default;
 
-Renderer& Renderer::Instance() {
+Renderer& Renderer::Current() {
   Engine& e = Engine::Current();
   if (auto* r = e.GetSystem<Renderer>()) return *r;
   return *e.AddSystem(std::make_unique<Renderer>(), SystemOrder::Renderer);

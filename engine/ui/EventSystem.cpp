@@ -10,11 +10,11 @@
 
 namespace engine {
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<EventSystem>()) return s;
   // The UI reads its pointers from the input system; its place in the frame comes after it.
-  InputSystem::Instance();
+  InputSystem::Current();
   return e.AddSystem(std::make_unique<EventSystem>(), SystemOrder::EventSystem);
 }
 

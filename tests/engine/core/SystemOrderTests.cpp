@@ -51,11 +51,11 @@ std::vector<std::string> SystemTypes(const Engine& e) {
 // Every engine system, each made on first use the way game code touches them.
 std::vector<std::function<void(Engine&)>> Creators() {
   return {
-      [](Engine&) { InputSystem::Instance(); }, [](Engine&) { EventSystem::current(); },
-      [](Engine&) { UIRenderer::current(); },   [](Engine& e) { MainThreadPump::Of(e); },
-      [](Engine& e) { SceneState::Of(e); },     [](Engine&) { SceneViews::Find(1); },
-      [](Engine& e) { Network::Install(e); },   [](Engine&) { PhysicsWorld::Current(); },
-      [](Engine&) { AudioSystem::Instance(); }, [](Engine&) { Renderer::Instance(); },
+      [](Engine&) { InputSystem::Current(); }, [](Engine&) { EventSystem::Current(); },
+      [](Engine&) { UIRenderer::Current(); },  [](Engine& e) { MainThreadPump::Of(e); },
+      [](Engine& e) { SceneState::Of(e); },    [](Engine&) { SceneViews::Find(1); },
+      [](Engine& e) { Network::Install(e); },  [](Engine&) { PhysicsWorld::Current(); },
+      [](Engine&) { AudioSystem::Current(); }, [](Engine&) { Renderer::Current(); },
   };
 }
 

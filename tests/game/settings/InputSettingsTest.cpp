@@ -38,7 +38,7 @@ class InputSettingsTest : public testing_support::TestWorld {
     ASSERT_TRUE(store) << error;
     InputSettings::SetInstance(std::move(store));
     script = std::make_shared<InputScript>();
-    InputSystem::Instance().SetScript(script);
+    InputSystem::Current().SetScript(script);
   }
   void TearDown() override {
     InputSettings::SetInstance(nullptr);

@@ -174,10 +174,10 @@ class WindowsTest : public FadeTest {
     InputEvent e;
     e.type = InputEvent::Type::KeyDown;
     e.key = KeyCode::Escape;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step(1);
     e.type = InputEvent::Type::KeyUp;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step(1);
   }
 };

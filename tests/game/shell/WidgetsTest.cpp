@@ -30,7 +30,7 @@ class WidgetsTest : public shell_test::ShellTest {
 TEST_F(WidgetsTest, ButtonScriptPollsOneDownAndOneUpPerPress) {
   Image* img = UIFactory::CreateImage("Zoom", canvas->transform(), Color::white);
   auto* b = img->gameObject()->AddComponent<ButtonScript>();
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(b));
   EXPECT_TRUE(b->hold);
   EXPECT_TRUE(b->Down());
@@ -139,7 +139,7 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   ShellLinks::paintToolTakeSwatch = [&](PaletteColor* s) { taken += s == sw; };
   ShellLinks::callPalette = [&](PaletteColor* s) { opened += s == sw; };
   ShellLinks::closeRainbowToolFade = [&] { ++closedPanel; };
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(sw));
   StepSeconds(0.5);
   events->PointerUp(0, Centre(sw));
