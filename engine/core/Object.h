@@ -55,7 +55,7 @@ extern constinit thread_local CloneRefs* g_cloneRefs;
 void NoteClonedRef(std::shared_ptr<ObjectHandle>* handle);
 void ForgetClonedRef(std::shared_ptr<ObjectHandle>* handle);
 
-// Collects the refs copied while it is alive (one per thread at a time, not nested).
+// Collects the refs copied while it is alive; the innermost scope of a thread watches.
 class CloneRefScope {
  public:
   CloneRefScope();
@@ -72,6 +72,7 @@ class CloneRefScope {
 
  private:
   CloneRefs* refs_;
+  CloneRefs* outer_;
 };
 }  // namespace detail
 
