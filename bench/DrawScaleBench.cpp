@@ -144,7 +144,7 @@ void BM_TenThousandCubesOverRawGLInstancing(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;
   window->Attach();
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   std::vector<engine::Matrix4x4> models;
   engine::Camera* cam = BuildField(&models);
   world.Frame(1.0 / 60);
@@ -176,7 +176,7 @@ void BM_TenThousandCubesFacingAway(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;
   window->Attach();
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   engine::Camera* cam = BuildField();
   cam->transform()->SetEulerAngles({-35, 180, 0});
   world.Frame(1.0 / 60);
@@ -196,7 +196,7 @@ void BM_SolidMachineMergedOverSeparate(benchmark::State& state) {
   auto window = OpenOffscreen(state);
   if (!window) return;
   window->Attach();
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
   cam->transform()->SetPosition({11, 30, -30});
   cam->transform()->SetEulerAngles({35, 0, 0});
@@ -241,7 +241,7 @@ BENCHMARK(BM_SolidMachineMergedOverSeparate)->Unit(benchmark::kMillisecond)->Ite
 // Headless: the frame is the draw collection alone (the null backend draws nothing).
 void BM_DrawCollectionPerCube(benchmark::State& state) {
   engine::Engine world;
-  engine::Renderer::Instance();
+  engine::Renderer::Current();
   BuildField();
   world.Frame(1.0 / 60);
   for (auto _ : state) world.Frame(1.0 / 60);

@@ -30,7 +30,7 @@ LifetimeCost MeasureLifetime(int n) {
     }
   };
   engine::Engine world;
-  engine::Renderer::Instance();
+  engine::Renderer::Current();
   auto mat = std::make_shared<engine::Material>();
   for (int i = 0; i < n; ++i) engine::CreatePrimitive("Cube", mat);
   world.Frame(0.02);

@@ -26,13 +26,17 @@ struct Clock {
 };
 constexpr int kCount = 10000;
 
-class Spinner : public engine::Behaviour {
+class UpdateSpinner : public engine::Behaviour {
+  TINKER_COMPONENT(UpdateSpinner)
+
  public:
   void Update() override { angle += 1.0f; }
   float angle = 0.0f;
 };
 
-class Waiter : public engine::Behaviour {
+class UpdateWaiter : public engine::Behaviour {
+  TINKER_COMPONENT(UpdateWaiter)
+
  public:
   engine::Routine Loop() {
     for (;;) {
@@ -79,7 +83,7 @@ double NsPerItem(F&& f, int rounds) {
 
 void BM_UpdateOverVirtualCall(benchmark::State& state) {
   engine::Engine world;
-  for (int i = 0; i < kCount; ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < kCount; ++i) engine::GameObject::Create("spinner")->AddComponent<UpdateSpinner>();
   std::vector<std::unique_ptr<Bare>> bare;
   for (int i = 0; i < kCount; ++i) bare.push_back(std::make_unique<BareSpinner>());
   world.Frame(0.02);
@@ -101,7 +105,7 @@ BENCHMARK(BM_UpdateOverVirtualCall)->Iterations(3)->Unit(benchmark::kMillisecond
 
 void BM_RoutineOverBareCoroutine(benchmark::State& state) {
   engine::Engine world;
-  auto* w = engine::GameObject::Create("waiters")->AddComponent<Waiter>();
+  auto* w = engine::GameObject::Create("waiters")->AddComponent<UpdateWaiter>();
   for (int i = 0; i < kCount; ++i) w->StartRoutine(w->Loop());
   int ticks = 0;
   std::vector<BareTask> tasks;

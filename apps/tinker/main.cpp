@@ -204,7 +204,7 @@ void ShowControlsKit() {
 }
 
 bool WriteScreenshot(const std::string& path) {
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   engine::Texture2D shot(r.screenWidth(), r.screenHeight());
   shot.SetPixels32(r.ReadScreenPixels());
   const auto png = shot.EncodeToPNG();
@@ -246,9 +246,9 @@ int main(int argc, char** argv) {
 
   engine::Engine engine;
   engine.headless = options.headless;
-  auto& input = engine::InputSystem::Instance();
+  auto& input = engine::InputSystem::Current();
   input.simulateTouchWithMouse = options.mobile;
-  engine::Renderer::Instance();
+  engine::Renderer::Current();
   if (!options.script.empty()) {
     auto script = std::make_shared<engine::InputScript>();
     std::string error;
@@ -300,7 +300,7 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const double headlessFrame = 1.0 / 60.0;
-  auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Instance().backend());
+  auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Current().backend());
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (engine.quitting || input.quitRequested || gStopSignal) break;
     double dt = headlessFrame;
@@ -329,7 +329,7 @@ int main(int argc, char** argv) {
   engine.NotifyQuit();
   // A room server started in-process for online play ends with the game.
   server::EmbeddedServer::Stop();
-  engine::Renderer::Instance().SetBackend(nullptr);
+  engine::Renderer::Current().SetBackend(nullptr);
   window.reset();
   return rc;
 }

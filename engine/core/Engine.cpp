@@ -45,7 +45,21 @@ Engine& Engine::Current() { return *g_current; }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-  std::erase_if(systems_, [system](const std::unique_ptr<EngineSystem>& s) { return s.get() == system; });
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].get() != system) continue;
+    systems_.erase(systems_.begin() + static_cast<long>(i));
+    if (nextSystem_ != kNoCursor && i < nextSystem_) --nextSystem_;
+    return;
+  }
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  auto at =
+      std::upper_bound(systems_.begin(), systems_.end(), system->order_,
+                       [](SystemOrder order, const std::unique_ptr<EngineSystem>& s) { return order < s->order_; });
+  const size_t index = static_cast<size_t>(at - systems_.begin());
+  systems_.insert(at, std::move(system));
+  if (nextSystem_ != kNoCursor && index < nextSystem_) ++nextSystem_;
 }
 
 void Engine::Frame(double realDeltaSeconds) {
@@ -59,7 +73,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
   phase_ = FramePhase::Input;
   Debug::FlushThreaded();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReadInput();
+  ForEachSystem([](EngineSystem& s) { s.ReadInput(); });
 
   phase_ = FramePhase::Start;
   RunStarts();
@@ -71,7 +85,7 @@ void Engine::Frame(double realDeltaSeconds) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      b->Update();
+      GuardedCall(b, "Update", [b] { b->Update(); });
   }
 
   phase_ = FramePhase::Routines;
@@ -81,11 +95,11 @@ void Engine::Frame(double realDeltaSeconds) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      b->LateUpdate();
+      GuardedCall(b, "LateUpdate", [b] { b->LateUpdate(); });
   }
 
   phase_ = FramePhase::Render;
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
 
   phase_ = FramePhase::EndOfFrame;
   RunRoutines(FramePhase::EndOfFrame);
@@ -94,7 +108,7 @@ void Engine::Frame(double realDeltaSeconds) {
   ProcessDestroyed();
 
   phase_ = FramePhase::Idle;
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+  ForEachSystem([](EngineSystem& s) { s.FrameEnd(); });
 }
 
 void Engine::RunStarts() {
@@ -108,7 +122,7 @@ void Engine::RunStarts() {
       b->startQueued_ = false;
       if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) continue;
       b->started_ = true;
-      b->Start();
+      GuardedCall(b, "Start", [b] { b->Start(); });
     }
   }
 }
@@ -123,9 +137,9 @@ void Engine::RunFixedSteps() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-        b->FixedUpdate();
+        GuardedCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(static_cast<float>(dt));
+    ForEachSystem([dt](EngineSystem& s) { s.FixedStep(static_cast<float>(dt)); });
     time_.inFixedTimeStep = false;
     RunRoutines(FramePhase::Fixed);
   }
@@ -136,7 +150,7 @@ void Engine::NotifyQuit() {
   quitNotified_ = true;
   quitting = true;
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]) b->OnApplicationQuit();
+    if (Behaviour* b = behaviours_[i]) GuardedCall(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
 }
 
 void Engine::RegisterObject(GameObject* go) {
@@ -353,7 +367,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
       auto* b = static_cast<Behaviour*>(c);
       if (b->enabledNotified_) {
         b->enabledNotified_ = false;
-        b->OnDisable();
+        GuardedCall(b, "OnDisable", [b] { b->OnDisable(); });
       }
     }
   }
@@ -366,7 +380,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
       if (c->IsBehaviour()) static_cast<Behaviour*>(c)->StopAllRoutines();
       if (c->awoken_) {
         c->awoken_ = false;
-        c->OnDestroy();
+        GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
       }
     }
   }
@@ -412,14 +426,14 @@ void Engine::DestroyComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->enabledNotified_) {
       b->enabledNotified_ = false;
-      b->OnDisable();
+      GuardedCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
     b->StopAllRoutines();
   }
   c->pendingDestroy_ = true;
   if (c->awoken_) {
     c->awoken_ = false;
-    c->OnDestroy();
+    GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   }
   if (!c->handle()->ptr) return;
   FreeComponent(c);

@@ -54,7 +54,7 @@ std::uint32_t HashCell(std::int64_t ix, std::int64_t iy) {
 
 // Eight unit gradients: the axes and the diagonals.
 float Gradient(std::uint32_t hash, float dx, float dy) {
-  constexpr float d = 0.70710678f;
+  constexpr float kDiagonal = 0.70710678f;  // 1 / sqrt(2)
   switch (hash & 7u) {
     case 0:
       return dx;
@@ -65,13 +65,13 @@ float Gradient(std::uint32_t hash, float dx, float dy) {
     case 3:
       return -dy;
     case 4:
-      return d * (dx + dy);
+      return kDiagonal * (dx + dy);
     case 5:
-      return d * (dx - dy);
+      return kDiagonal * (dx - dy);
     case 6:
-      return d * (-dx + dy);
+      return kDiagonal * (-dx + dy);
     default:
-      return d * (-dx - dy);
+      return kDiagonal * (-dx - dy);
   }
 }
 

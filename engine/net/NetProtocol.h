@@ -124,7 +124,7 @@ enum class Op : uint8_t {
   RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
                         // joining the lobby, later only the changed ones (a removed room has max 0)
   OpFailed,             // u8 op, i16 code, str message
-  JoinedRoom,           // bool created, room snapshot, i32 my actor
+  JoinedRoom,           // bool created, i32 my actor, room snapshot
   LeftRoom,             //
   PlayerEntered,        // player
   PlayerLeft,           // i32 actor

@@ -25,11 +25,7 @@ std::vector<NetworkObserved*> ObservedOf(NetworkView& view) {
     return out;
   }
   for (auto& ref : view.observedComponents) {
-    Component* c = ref.get();
-    if (!c) continue;
-    // A view cloned from a template still names the template's components: take ours of that type.
-    if (c->gameObject() != view.gameObject()) c = view.gameObject()->GetComponent(c->TypeName());
-    if (auto* o = dynamic_cast<NetworkObserved*>(c)) out.push_back(o);
+    if (auto* o = dynamic_cast<NetworkObserved*>(ref.get())) out.push_back(o);
   }
   return out;
 }

@@ -46,7 +46,7 @@ void NetworkView::TransferOwnership(int actor) {
 }
 
 NetworkView* NetworkView::Find(int viewId) {
-  NetworkClient* c = Network::Main();
+  NetworkClient* c = Network::Current();
   return c ? c->FindView(viewId) : nullptr;
 }
 

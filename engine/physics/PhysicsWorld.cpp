@@ -138,7 +138,7 @@ PhysicsWorld& PhysicsWorld::Current() {
   Engine& e = Engine::Current();
   if (g_cachedEngine == &e && g_cachedWorld) return *g_cachedWorld;
   PhysicsWorld* w = e.GetSystem<PhysicsWorld>();
-  if (!w) w = e.AddSystem(std::make_unique<PhysicsWorld>());
+  if (!w) w = e.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::Physics);
   g_cachedEngine = &e;
   g_cachedWorld = w;
   return *w;
@@ -767,8 +767,8 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   ++stepIndex_;
   WriteBack();
-  CheckJointBreaks();
   DispatchContacts();
+  CheckJointBreaks();
 }
 
 void PhysicsWorld::PreTick(float subDt) {

@@ -6,7 +6,7 @@
 namespace engine {
 
 RenderComponent::RenderComponent() {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 RenderComponent::RenderComponent(const RenderComponent& other)
@@ -17,7 +17,7 @@ RenderComponent::RenderComponent(const RenderComponent& other)
       enabled_(other.enabled_),
       materials_(other.materials_),
       owned_(other.materials_.size(), false) {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 RenderComponent::~RenderComponent() {

@@ -81,10 +81,10 @@ void Renderer::RemoveFromMergeGroup(RenderComponent* r) {
   r->mergeGroup_ = -1;
 }
 
-Renderer& Renderer::Instance() {
+Renderer& Renderer::Current() {
   Engine& e = Engine::Current();
   if (auto* r = e.GetSystem<Renderer>()) return *r;
-  return *e.AddSystem(std::make_unique<Renderer>());
+  return *e.AddSystem(std::make_unique<Renderer>(), SystemOrder::Renderer);
 }
 
 Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr; }

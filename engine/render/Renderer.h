@@ -107,7 +107,7 @@ class Renderer : public EngineSystem {
   ~Renderer() override;
 
   // The current engine's renderer, added (null backend) when it has none yet.
-  static Renderer& Instance();
+  static Renderer& Current();
   // Null when the current engine has no renderer.
   static Renderer* Find();
 

@@ -150,7 +150,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 void DebugDraw::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration) {
-  if (Engine::HasCurrent()) Renderer::Instance().AddDebugLine(start, end, color, duration);
+  if (Engine::HasCurrent()) Renderer::Current().AddDebugLine(start, end, color, duration);
 }
 
 void DebugDraw::DrawRay(const Vector3& start, const Vector3& dir, const Color& color, float duration) {

@@ -109,10 +109,10 @@ void Window::ApplyCursor(bool locked, bool visible) {
 GLBackend* Window::Attach() {
   auto backend = std::make_unique<GLBackend>([this] { Swap(); });
   GLBackend* raw = backend.get();
-  auto& r = Renderer::Instance();
+  auto& r = Renderer::Current();
   r.SetScreenSize(width_, height_);
   r.SetBackend(std::move(backend));
-  InputSystem::Instance().pump = [this](std::vector<InputEvent>& out) { PumpEvents(out); };
+  InputSystem::Current().pump = [this](std::vector<InputEvent>& out) { PumpEvents(out); };
   return raw;
 }
 

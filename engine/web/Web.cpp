@@ -4,7 +4,7 @@ namespace engine {
 
 HttpClient& Web::Install(Engine& engine) {
   if (auto* s = engine.GetSystem<WebSystem>()) return s->client;
-  return engine.AddSystem(std::make_unique<WebSystem>())->client;
+  return engine.AddSystem(std::make_unique<WebSystem>(), SystemOrder::Web)->client;
 }
 
 HttpClient* Web::Main() {

@@ -45,7 +45,7 @@ const bool Root::rpcRegistered =
     engine::RemoteCalls::Register<Root, void()>("RPCDestroy", &Root::RPCDestroy);
 
 Root* Root::Create(const Vector3& position, const engine::Quaternion& rotation, engine::NetworkClient* client) {
-  if (!client) client = engine::Network::Main();
+  if (!client) client = engine::Network::Current();
   if (client && client->InRoom()) {
     engine::GameObject* object = client->Instantiate("blocks/object", position, rotation);
     Root* root = object ? object->GetComponent<Root>() : nullptr;

@@ -24,7 +24,7 @@ TEST_F(AudioTest, NullDeviceRecordsOneShotsAndPitch) {
   Step();  // Start plays on awake
   src->PlayOneShot(clank, 0.5f);
   src->PlayOneShot(clank, 0.5f);
-  auto& sys = AudioSystem::Instance();
+  auto& sys = AudioSystem::Current();
   EXPECT_FALSE(sys.hasDevice());
   ASSERT_EQ(sys.played().size(), 3u);
   EXPECT_EQ(sys.played()[0].clip, "hum");

@@ -13,7 +13,7 @@ class InputTest : public testing_support::TestWorld {
     TestWorld::SetUp();
     script = std::make_shared<InputScript>();
   }
-  void Run() { InputSystem::Instance().SetScript(script); }
+  void Run() { InputSystem::Current().SetScript(script); }
   struct KeyState {
     bool down, held, up;
     bool operator==(const KeyState&) const = default;
@@ -87,10 +87,10 @@ TEST_F(InputTest, TouchPhasesAndMouseAsTouch) {
   EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
                                              TouchPhase::Ended, TouchPhase::Canceled}));
 
-  InputSystem::Instance().simulateTouchWithMouse = true;
+  InputSystem::Current().simulateTouchWithMouse = true;
   auto s2 = std::make_shared<InputScript>();
   s2->At(0).MouseMove({5, 6}).MouseDown(0);
-  InputSystem::Instance().SetScript(s2);
+  InputSystem::Current().SetScript(s2);
   Step();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);

@@ -11,6 +11,7 @@ using Motion = ConfigurableJointMotion;
 namespace {
 
 class BreakListener : public Behaviour {
+  TINKER_COMPONENT(BreakListener)
  public:
   void OnJointBreak(float force) override {
     ++count;

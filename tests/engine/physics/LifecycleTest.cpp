@@ -10,6 +10,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 class Hits : public Behaviour {
+  TINKER_COMPONENT(Hits)
  public:
   void OnCollisionEnter(const Collision&) override { ++enter; }
   void OnTriggerEnter(Collider&) override { ++trigger; }

@@ -17,7 +17,7 @@ class CullingTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
     TestWorld::SetUp();
-    Renderer::Instance().SetScreenSize(800, 600);
+    Renderer::Current().SetScreenSize(800, 600);
     cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->farClipPlane = 100.f;
     mat = std::make_shared<Material>();
@@ -30,7 +30,7 @@ class CullingTest : public testing_support::TestWorld {
   }
   const FrameRecord& Frame() {
     Step();
-    return Renderer::Instance().lastFrame();
+    return Renderer::Current().lastFrame();
   }
   Camera* cam = nullptr;
   std::shared_ptr<Material> mat;
@@ -65,7 +65,7 @@ TEST_F(CullingTest, FacingAwayDrawsNothingAndTurningBackDrawsAll) {
   EXPECT_EQ(Frame().meshesDrawn, 100);
   cam->transform()->SetEulerAngles({0, 180, 0});
   EXPECT_EQ(Frame().meshesDrawn, 0);
-  EXPECT_EQ(Renderer::Instance().lastFrame().culled, 100);
+  EXPECT_EQ(Renderer::Current().lastFrame().culled, 100);
   cam->transform()->SetEulerAngles({0, 0, 0});
   EXPECT_EQ(Frame().meshesDrawn, 100);
 }
@@ -108,14 +108,14 @@ TEST_F(CullingTest, GroupsFollowMaterialChangesAndDestroyedRenderers) {
   cubes[1]->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
   cubes[4]->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
   EXPECT_EQ(Frame().drawCalls, 2);
-  Renderer::Instance().instancing = false;
+  Renderer::Current().instancing = false;
   EXPECT_EQ(Frame().drawCalls, 6);
-  Renderer::Instance().instancing = true;
+  Renderer::Current().instancing = true;
   Object::Destroy(cubes[1]);
   Object::Destroy(cubes[4]);
   Step();
   EXPECT_EQ(Frame().drawCalls, 1);
-  EXPECT_EQ(Renderer::Instance().lastFrame().meshesDrawn, 4);
+  EXPECT_EQ(Renderer::Current().lastFrame().meshesDrawn, 4);
   cubes[0]->GetComponent<MeshRenderer>()->material()->SetColor(Color::blue);  // its own copy now
   EXPECT_EQ(Frame().drawCalls, 2);
 }

@@ -19,20 +19,20 @@ class MergeGroupTest : public testing_support::TestWorld {
     TestWorld::SetUp();
     cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->transform()->SetPosition({0, 0, -20});
-    group = Renderer::Instance().CreateMergeGroup();
+    group = Renderer::Current().CreateMergeGroup();
     grey = std::make_shared<Material>();
   }
   MeshRenderer* Block(Vector3 at, const char* shape = "Cube", std::shared_ptr<Material> mat = nullptr) {
     GameObject* go = CreatePrimitive(shape, mat ? mat : grey);
     go->transform()->SetPosition(at);
     auto* r = go->GetComponent<MeshRenderer>();
-    EXPECT_TRUE(Renderer::Instance().AddToMergeGroup(group, r));
+    EXPECT_TRUE(Renderer::Current().AddToMergeGroup(group, r));
     return r;
   }
-  MergeGroup& Group() { return *Renderer::Instance().FindMergeGroup(group); }
+  MergeGroup& Group() { return *Renderer::Current().FindMergeGroup(group); }
   const FrameRecord& Frame() {
     Step();
-    return Renderer::Instance().lastFrame();
+    return Renderer::Current().lastFrame();
   }
   Camera* cam = nullptr;
   int group = 0;
@@ -78,7 +78,7 @@ TEST_F(MergeGroupTest, RebuildsOnAddRemoveRecolourAndMoveButNotOnAStillFrame) {
   Step();
   EXPECT_EQ(Group().triangleCount(), 24);
   b->transform()->SetPosition({1, 0, 0});
-  Renderer::Instance().RemoveFromMergeGroup(b);
+  Renderer::Current().RemoveFromMergeGroup(b);
   const FrameRecord& f = Frame();
   EXPECT_EQ(Group().triangleCount(), 12);
   EXPECT_EQ(f.drawCalls, 2);  // the group's mesh and b on its own
@@ -93,10 +93,10 @@ TEST_F(MergeGroupTest, AWedgeHidesOnlyWhatItsFullFacesCover) {
   Block({0, -1, 0});  // under the wedge's full bottom face
   Step();
   const int together = Group().triangleCount();
-  Renderer::Instance().DestroyMergeGroup(group);
-  group = Renderer::Instance().CreateMergeGroup();
+  Renderer::Current().DestroyMergeGroup(group);
+  group = Renderer::Current().CreateMergeGroup();
   auto* alone = CreatePrimitive("Wedge", grey);
-  Renderer::Instance().AddToMergeGroup(group, alone->GetComponent<MeshRenderer>());
+  Renderer::Current().AddToMergeGroup(group, alone->GetComponent<MeshRenderer>());
   Step();
   const int wedge = Group().triangleCount();
   // The cube loses its top (2 triangles), the wedge its bottom (2), and nothing else goes.
@@ -106,9 +106,9 @@ TEST_F(MergeGroupTest, AWedgeHidesOnlyWhatItsFullFacesCover) {
 TEST_F(MergeGroupTest, DestroyedGroupLetsItsMembersDrawAlone) {
   for (int i = 0; i < 4; ++i) Block({float(i), 0, 0});
   EXPECT_EQ(Frame().meshesDrawn, 1);
-  Renderer::Instance().DestroyMergeGroup(group);
+  Renderer::Current().DestroyMergeGroup(group);
   EXPECT_EQ(Frame().meshesDrawn, 4);
-  EXPECT_FALSE(Renderer::Instance().AddToMergeGroup(group, nullptr));
+  EXPECT_FALSE(Renderer::Current().AddToMergeGroup(group, nullptr));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/ui/EventSystem.h"
@@ -30,7 +31,7 @@ class WidgetsTest : public shell_test::ShellTest {
 TEST_F(WidgetsTest, ButtonScriptPollsOneDownAndOneUpPerPress) {
   Image* img = UIFactory::CreateImage("Zoom", canvas->transform(), Color::white);
   auto* b = img->gameObject()->AddComponent<ButtonScript>();
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(b));
   EXPECT_TRUE(b->hold);
   EXPECT_TRUE(b->Down());
@@ -144,7 +145,7 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   ShellLinks::paintToolTakeSwatch = [&](PaletteColor* s) { taken += s == sw; };
   ShellLinks::callPalette = [&](PaletteColor* s) { opened += s == sw; };
   ShellLinks::closeRainbowToolFade = [&] { ++closedPanel; };
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(sw));
   StepSeconds(0.5);
   events->PointerUp(0, Centre(sw));
@@ -231,7 +232,12 @@ TEST_F(WidgetsTest, SmoothGridLayoutTable) {
     g->lerp = 1000.f;
     Step(2);
     EXPECT_EQ(g->columns, c.columns) << c.width;
-    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows) << c.children;
+    // The last row ends inside the grid: cells plus the spacing between rows.
+    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows + 10.f * std::max(c.rows - 1, 0)) << c.children;
+    if (c.children > 0) {
+      const auto* last = rt->transform()->GetChild(c.children - 1)->GetComponent<RectTransform>();
+      EXPECT_LE(-last->anchoredPosition().y + 80.f, rt->sizeDelta().y) << c.children;
+    }
     if (c.children == 7) {
       const Vector2 seventh = rt->transform()->GetChild(6)->GetComponent<RectTransform>()->anchoredPosition();
       EXPECT_EQ(seventh, Vector2(10.f, -5.f - 2 * 90.f));
@@ -261,6 +267,17 @@ TEST_F(WidgetsTest, AnchorPresetsTabsAndSpinners) {
   tab->gameObject()->SetActive(false);
   t->SetActive(true);
   EXPECT_TRUE(t->active);
+  EXPECT_FALSE(t->routine);
+
+  // Shown, then hidden: the hide ends (alpha exactly 0) instead of easing towards 0 for ever.
+  tab->gameObject()->SetActive(true);
+  t->SetActive(true);
+  StepSeconds(3.0);
+  EXPECT_FLOAT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 1.f);
+  EXPECT_FALSE(t->routine);
+  t->SetActive(false);
+  StepSeconds(20.0);
+  EXPECT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 0.f);
   EXPECT_FALSE(t->routine);
 
   Image* spinner = UIFactory::CreateImage("Spinner", canvas->transform(), Color::white);
