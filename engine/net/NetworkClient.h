@@ -85,7 +85,8 @@ class NetworkClient {
   // Builds the object tree of a template path; set by the game (the template registry).
   static std::function<GameObject*(const std::string& path, const Vector3& position, const Quaternion& rotation)>
       instantiateTemplate;
-  // Raised when no view id is left for this player or the room, just before the allocation fails.
+  // Raised when no view id is left for this player or the room (just before the allocation fails),
+  // and when the server refuses an object this client made.
   static inline bool isReachedMax = false;
 
   // ENet unless a transport is given.
@@ -173,8 +174,8 @@ class NetworkClient {
   Event<DisconnectCause> onDisconnected;
   Event<> onJoinedLobby;
   Event<> onLeftLobby;
-  // The rooms in the server's message: all of them after joining the lobby, later the changed ones
-  // (a removed room has maxPlayers 0).
+  // The rooms in the server's message: all of them after joining the lobby (a long list in several
+  // messages), later the changed ones (a removed room has maxPlayers 0).
   Event<const std::vector<RoomInfo>&> onRoomListUpdate;
   Event<> onCreatedRoom;
   Event<RoomError, const std::string&> onCreateRoomFailed;
