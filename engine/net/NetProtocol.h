@@ -47,7 +47,7 @@ inline bool IsBuffered(RpcTarget t) {
   return t == RpcTarget::AllBuffered || t == RpcTarget::OthersBuffered || IsBufferedState(t);
 }
 
-// Failure codes of create and join.
+// The codes of OpFailed: why a create or join failed, or why the server refused another operation.
 enum class RoomError : int16_t {
   None = 0,
   NameTaken = 1,
@@ -122,11 +122,13 @@ enum class Op : uint8_t {
   JoinedLobby,          //
   LeftLobby,            //
   RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
-                        // joining the lobby, later only the changed ones (a removed room has max 0)
-  OpFailed,             // u8 op, i16 code, str message
-  JoinedRoom,           // bool created, i32 my actor, room snapshot
+                        // joining the lobby (a long list in parts of at most 64 KB), later only the
+                        // changed ones (a removed room has max 0)
+  OpFailed,             // u8 op, u16 code (a RoomError), str message
+  JoinedRoom,           // bool created, i32 my actor, then the room: str name, u8 max players, bool open,
+                        // bool visible, props, str[] lobby keys, i32 master, u32 n, n players
   LeftRoom,             //
-  PlayerEntered,        // player
+  PlayerEntered,        // player: i32 actor, str nickname, str user id
   PlayerLeft,           // i32 actor
   MasterSwitched,       // i32 actor
   NicknameChanged,      // i32 actor, str

@@ -1,12 +1,12 @@
 #include "engine/net/NetworkClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/EnetTransport.h"
-#include "engine/net/NetworkView.h"
 #include "engine/scene/TemplateRegistry.h"
 
 namespace engine {
@@ -50,9 +50,7 @@ const NetPlayer* CurrentRoom::Player(int actor) const {
 NetworkClient::NetworkClient() = default;
 
 NetworkClient::~NetworkClient() {
-  for (auto& [id, ref] : views_)
-    if (NetworkView* v = ref.get()) v->client_ = nullptr;
-  views_.clear();
+  registry_.DetachAll();
   if (transport_) {
     if (peer_ != kNoPeer) transport_->DisconnectPeer(peer_);
     transport_->Service(0);
@@ -127,7 +125,7 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
   welcomed_ = false;
   chatTicket_.clear();
   queue_.clear();
-  SettleCallsBeforeJoin(false);
+  registry_.SettleCallsBeforeJoin(false);
   cause_ = cause;
   state_ = ClientState::Disconnected;
   if (actor_ != 0) ForgetRoom();
@@ -186,7 +184,7 @@ void NetworkClient::Service() {
     Send(w);
   }
   DispatchQueued();
-  if (InRoom()) WriteStreams();
+  if (InRoom()) registry_.WriteStreams();
   if (transport_) transport_->Service(0);
 }
 
@@ -209,7 +207,7 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
       if (!r.ok()) break;
       userId_ = std::move(id);
       chatTicket_ = std::move(ticket);
-      maxViewsPerRoom_ = maxViews;
+      registry_.SetRoomViewLimit(maxViews);
       welcomed_ = true;
       serverOffset_ = serverTime - now;
       state_ = ClientState::ConnectedToMaster;
@@ -357,7 +355,7 @@ NetPlayer ReadPlayer(NetReader& r) {
 }
 }  // namespace
 
-void NetworkClient::HandleJoined(NetReader& r, int) {
+void NetworkClient::HandleJoined(NetReader& r) {
   const bool created = r.Bool();
   const int actor = r.I32();
   CurrentRoom room;
@@ -387,53 +385,65 @@ void NetworkClient::HandleJoined(NetReader& r, int) {
   }
   room_ = std::move(room);
   actor_ = actor;
-  myIds_.clear();
-  roomViewCount_ = 0;
-  lastStreamSequence_.clear();
-  lastSentStream_.clear();
   state_ = ClientState::Joined;
-  RefreshControllers();
+  registry_.RoomEntered();
   if (created) onCreatedRoom.Invoke();
   onJoinedRoom.Invoke();
-  SettleCallsBeforeJoin(true);
-}
-
-void NetworkClient::SettleCallsBeforeJoin(bool entered) {
-  if (callsBeforeJoin_.empty()) return;
-  std::vector<PendingCall> calls = std::move(callsBeforeJoin_);
-  callsBeforeJoin_.clear();
-  size_t lost = 0;
-  for (auto& c : calls) {
-    NetworkView* v = c.view.get();
-    if (entered && v && v->client_ == this && v->viewId_ == c.viewId) {
-      SendRpc(*v, c.name, c.target, std::move(c.args));
-    } else {
-      ++lost;
-    }
-  }
-  if (lost > 0)
-    Debug::LogWarning(Str("[Net]: ", lost, " calls made while joining were not sent: the join did not land"));
+  registry_.SettleCallsBeforeJoin(true);
 }
 
 void NetworkClient::ForgetRoom() {
-  // Instantiated objects stay in the scene but leave the network; scene views stay registered.
-  for (auto it = views_.begin(); it != views_.end();) {
-    NetworkView* v = it->second.get();
-    if (!v || it->first >= proto::kViewsPerActor) {
-      if (v) v->client_ = nullptr;
-      it = views_.erase(it);
-    } else {
-      v->owner_ = 0;
-      ++it;
-    }
-  }
-  pendingOwners_.clear();
-  myIds_.clear();
-  roomViewCount_ = 0;
+  registry_.RoomForgotten();
   actor_ = 0;
   room_ = CurrentRoom{};
-  lastStreamSequence_.clear();
-  lastSentStream_.clear();
+}
+
+bool NetworkClient::HandleRoomList(NetReader& r) {
+  std::vector<RoomInfo> list;
+  const uint32_t n = r.U32();
+  for (uint32_t i = 0; i < n && r.ok() && i < 100000; ++i) {
+    RoomInfo info;
+    info.name = r.Str();
+    info.playerCount = r.U8();
+    info.maxPlayers = r.U8();
+    info.isOpen = r.Bool();
+    ReadProperties(r, info.customProperties);
+    list.push_back(std::move(info));
+  }
+  if (!r.ok()) return false;
+  for (const auto& changed : list) {
+    auto known =
+        std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& k) { return k.name == changed.name; });
+    if (changed.maxPlayers == 0) {
+      if (known != roomList_.end()) roomList_.erase(known);
+    } else if (known != roomList_.end()) {
+      *known = changed;
+    } else {
+      roomList_.push_back(changed);
+    }
+  }
+  onRoomListUpdate.Invoke(list);
+  return true;
+}
+
+bool NetworkClient::HandleOpFailed(NetReader& r) {
+  const auto failedOp = static_cast<Op>(r.U8());
+  const auto code = static_cast<RoomError>(r.U16());
+  std::string text = r.Str();
+  if (!r.ok()) return false;
+  const bool joinOp = failedOp == Op::CreateRoom || failedOp == Op::JoinRoom || failedOp == Op::JoinRandomRoom;
+  if (joinOp && state_ == ClientState::Joining) {
+    state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+    registry_.SettleCallsBeforeJoin(false);
+  }
+  if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
+  if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
+  if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
+  if (!joinOp) {
+    Debug::LogWarning(Str("[Net]: the server refused operation ", int(failedOp), ": ", text));
+    onOperationRefused.Invoke(failedOp, code, text);
+  }
+  return true;
 }
 
 void NetworkClient::Dispatch(const Incoming& message) {
@@ -452,33 +462,9 @@ void NetworkClient::Dispatch(const Incoming& message) {
       state_ = ClientState::ConnectedToMaster;
       onLeftLobby.Invoke();
       return;
-    case Op::RoomList: {
-      std::vector<RoomInfo> list;
-      const uint32_t n = r.U32();
-      for (uint32_t i = 0; i < n && r.ok() && i < 100000; ++i) {
-        RoomInfo info2;
-        info2.name = r.Str();
-        info2.playerCount = r.U8();
-        info2.maxPlayers = r.U8();
-        info2.isOpen = r.Bool();
-        ReadProperties(r, info2.customProperties);
-        list.push_back(std::move(info2));
-      }
-      if (!r.ok()) break;
-      for (const auto& changed : list) {
-        auto known =
-            std::find_if(roomList_.begin(), roomList_.end(), [&](const RoomInfo& k) { return k.name == changed.name; });
-        if (changed.maxPlayers == 0) {
-          if (known != roomList_.end()) roomList_.erase(known);
-        } else if (known != roomList_.end()) {
-          *known = changed;
-        } else {
-          roomList_.push_back(changed);
-        }
-      }
-      onRoomListUpdate.Invoke(list);
+    case Op::RoomList:
+      if (!HandleRoomList(r)) break;
       return;
-    }
     case Op::LobbyStats: {
       const uint32_t online = r.U32(), inRooms = r.U32(), rooms = r.U32();
       if (!r.ok()) break;
@@ -487,27 +473,11 @@ void NetworkClient::Dispatch(const Incoming& message) {
       countOfRooms_ = static_cast<int>(rooms);
       return;
     }
-    case Op::OpFailed: {
-      const auto failedOp = static_cast<Op>(r.U8());
-      const auto code = static_cast<RoomError>(r.U16());
-      std::string text = r.Str();
-      if (!r.ok()) break;
-      const bool joinOp = failedOp == Op::CreateRoom || failedOp == Op::JoinRoom || failedOp == Op::JoinRandomRoom;
-      if (joinOp && state_ == ClientState::Joining) {
-        state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
-        SettleCallsBeforeJoin(false);
-      }
-      if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
-      if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
-      if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
-      if (!joinOp) {
-        Debug::LogWarning(Str("[Net]: the server refused operation ", int(failedOp), ": ", text));
-        onOperationRefused.Invoke(failedOp, code, text);
-      }
+    case Op::OpFailed:
+      if (!HandleOpFailed(r)) break;
       return;
-    }
     case Op::JoinedRoom:
-      return HandleJoined(r, info.sender);
+      return HandleJoined(r);
     case Op::LeftRoom:
       ForgetRoom();
       state_ = ClientState::ConnectedToMaster;
@@ -521,7 +491,7 @@ void NetworkClient::Dispatch(const Incoming& message) {
       auto at = std::find_if(room_.players.begin(), room_.players.end(),
                              [&](const NetPlayer& q) { return q.actorNumber > p.actorNumber; });
       room_.players.insert(at, p);
-      lastSentStream_.clear();  // a newcomer has seen none of the states: send them again
+      registry_.PlayerEntered();
       onPlayerEnteredRoom.Invoke(p);
       return;
     }
@@ -530,12 +500,9 @@ void NetworkClient::Dispatch(const Incoming& message) {
       if (!r.ok() || !InRoom()) break;
       NetPlayer gone = PlayerOrEmpty(actor);
       std::erase_if(room_.players, [&](const NetPlayer& q) { return q.actorNumber == actor; });
-      for (auto& [id, ref] : views_)
-        if (NetworkView* v = ref.get(); v && v->owner_ == actor) v->owner_ = 0;
-      for (auto it = pendingOwners_.begin(); it != pendingOwners_.end();)
-        it = it->second == actor ? pendingOwners_.erase(it) : std::next(it);
+      registry_.PlayerLeft(actor);
       onPlayerLeftRoom.Invoke(gone);
-      RefreshControllers();
+      registry_.RefreshControllers();
       return;
     }
     case Op::MasterSwitched: {
@@ -544,7 +511,7 @@ void NetworkClient::Dispatch(const Incoming& message) {
       room_.masterClientId = actor;
       for (auto& p : room_.players) p.isMasterClient = p.actorNumber == actor;
       onMasterClientSwitched.Invoke(PlayerOrEmpty(actor));
-      RefreshControllers();
+      registry_.RefreshControllers();
       return;
     }
     case Op::NicknameChanged: {
@@ -576,60 +543,9 @@ void NetworkClient::Dispatch(const Incoming& message) {
       room_.isVisible = visible;
       return;
     }
-    case Op::Instantiated:
-      return HandleInstantiated(r, info.sender);
-    case Op::Destroyed: {
-      const int id = r.I32();
-      if (!r.ok()) break;
-      pendingOwners_.erase(id);
-      NetworkView* view = FindView(id);
-      if (!view) return;
-      DestroyLocal(view->gameObject(), true);
-      return;
-    }
-    case Op::RpcCall:
-      return HandleRpc(r, info);
-    case Op::StreamData:
-      return HandleStream(r, info);
-    case Op::OwnershipChanged: {
-      const int id = r.I32(), owner = r.I32(), previous = r.I32();
-      if (!r.ok()) break;
-      if (NetworkView* v = FindView(id)) {
-        SetOwner(*v, owner, true, previous);
-      } else {
-        pendingOwners_[id] = owner;
-      }
-      return;
-    }
-    case Op::Owners: {
-      const uint32_t n = r.U32();
-      std::map<int, int> owners;
-      for (uint32_t i = 0; i < n && r.ok(); ++i) {
-        const int id = r.I32();
-        owners[id] = r.I32();
-      }
-      if (!r.ok()) break;
-      for (auto& [id, owner] : owners) {
-        if (NetworkView* v = FindView(id)) {
-          v->owner_ = owner;
-        } else {
-          pendingOwners_[id] = owner;
-        }
-      }
-      RefreshControllers();
-      return;
-    }
-    case Op::InstantiateRejected: {
-      NetValue ids;
-      r.Value(ids);
-      auto* list = ids.As<std::vector<int32_t>>();
-      if (!r.ok() || !list || list->empty()) break;
-      Debug::LogError(Str("[Net]: the server refused the object with view id ", list->front()));
-      isReachedMax = true;
-      if (NetworkView* v = FindView(list->front())) DestroyLocal(v->gameObject(), true);
-      return;
-    }
     default:
+      // Objects, calls, streams and owners.
+      if (registry_.Dispatch(op, r, info)) return;
       break;
   }
   ++droppedMessages;

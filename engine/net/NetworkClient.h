@@ -5,7 +5,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/net/NetProtocol.h"
 #include "engine/net/RemoteCalls.h"
 #include "engine/net/Transport.h"
+#include "engine/net/ViewRegistry.h"
 
 namespace engine {
 
@@ -71,8 +71,10 @@ struct CurrentRoom {
   const NetPlayer* Player(int actor) const;
 };
 
-// The room client: connection, lobby, rooms, networked objects, calls, streams and ownership over
-// any transport. Incoming traffic is handled in Service(), on the caller's thread.
+// The room client over any transport. It holds the room session itself (connection, lobby, rooms,
+// players, properties) and passes the networked objects (view ids, ownership, calls, streams) to its
+// ViewRegistry, each handling its own messages. Incoming traffic is handled in Service(), on the
+// caller's thread.
 class NetworkClient {
  public:
   NetworkClient();
@@ -83,7 +85,8 @@ class NetworkClient {
   // Builds the object tree of a template path; set by the game (the template registry).
   static std::function<GameObject*(const std::string& path, const Vector3& position, const Quaternion& rotation)>
       instantiateTemplate;
-  // Raised when no view id is left for this player or the room, just before the allocation fails.
+  // Raised when no view id is left for this player or the room (just before the allocation fails),
+  // and when the server refuses an object this client made.
   static inline bool isReachedMax = false;
 
   // ENet unless a transport is given.
@@ -150,25 +153,29 @@ class NetworkClient {
 
   // Networked objects.
   GameObject* Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
-                          NetList data = {});
+                          NetList data = {}) {
+    return registry_.Instantiate(path, position, rotation, std::move(data));
+  }
   // Removes the object for everyone; allowed to its controller and the master.
-  bool Destroy(GameObject* object);
+  bool Destroy(GameObject* object) { return registry_.Destroy(object); }
   // Scene views carry fixed ids below 1000; the scene registers them when it loads.
-  bool RegisterSceneView(NetworkView* view, int viewId);
-  NetworkView* FindView(int viewId) const;
-  std::vector<NetworkView*> Views() const;
-  int FreeViewIdCount() const;
+  bool RegisterSceneView(NetworkView* view, int viewId) { return registry_.RegisterSceneView(view, viewId); }
+  NetworkView* FindView(int viewId) const { return registry_.FindView(viewId); }
+  std::vector<NetworkView*> Views() const { return registry_.Views(); }
+  int FreeViewIdCount() const { return registry_.FreeViewIdCount(); }
 
-  void SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args);
-  void RequestOwnership(NetworkView& view);
-  void TransferOwnership(NetworkView& view, int actor);
+  void SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args) {
+    registry_.SendRpc(view, name, target, std::move(args));
+  }
+  void RequestOwnership(NetworkView& view) { registry_.RequestOwnership(view); }
+  void TransferOwnership(NetworkView& view, int actor) { registry_.TransferOwnership(view, actor); }
 
   Event<> onConnectedToMaster;
   Event<DisconnectCause> onDisconnected;
   Event<> onJoinedLobby;
   Event<> onLeftLobby;
-  // The rooms in the server's message: all of them after joining the lobby, later the changed ones
-  // (a removed room has maxPlayers 0).
+  // The rooms in the server's message: all of them after joining the lobby (a long list in several
+  // messages), later the changed ones (a removed room has maxPlayers 0).
   Event<const std::vector<RoomInfo>&> onRoomListUpdate;
   Event<> onCreatedRoom;
   Event<RoomError, const std::string&> onCreateRoomFailed;
@@ -192,6 +199,7 @@ class NetworkClient {
 
  private:
   friend class NetworkView;
+  friend class ViewRegistry;
   struct Incoming {
     NetChannel channel;
     std::vector<uint8_t> data;
@@ -201,21 +209,12 @@ class NetworkClient {
   void EndConnection(DisconnectCause cause);
   void Receive(const std::vector<uint8_t>& data, NetChannel channel);
   void DispatchQueued();
+  // The room session's messages; the rest go to the registry.
   void Dispatch(const Incoming& message);
-  void HandleJoined(NetReader& r, int sender);
-  void HandleInstantiated(NetReader& r, int sender);
-  void HandleRpc(NetReader& r, const NetMessageInfo& info);
-  void HandleStream(NetReader& r, const NetMessageInfo& info);
-  void SetOwner(NetworkView& view, int owner, bool announce, int previous);
-  void RefreshControllers();
+  bool HandleRoomList(NetReader& r);
+  bool HandleOpFailed(NetReader& r);
+  void HandleJoined(NetReader& r);
   void ForgetRoom();
-  void Bind(NetworkView& view, int viewId, int owner, int creator);
-  // freeId: the id may be handed out again (the server forgot it too).
-  void Unbind(NetworkView& view, bool freeId);
-  void DestroyLocal(GameObject* object, bool freeIds);
-  std::vector<NetworkView*> ObjectViews(GameObject* object) const;
-  std::vector<int> AllocateViewIds(int count);
-  void WriteStreams();
   NetPlayer PlayerOrEmpty(int actor) const;
 
   std::unique_ptr<Transport> transport_;
@@ -232,31 +231,6 @@ class NetworkClient {
   CurrentRoom room_;
   std::vector<RoomInfo> roomList_;
   int countOfRooms_ = -1, countOfPlayers_ = 0, countOfPlayersInRooms_ = 0;
-  int maxViewsPerRoom_ = 1000;
-
-  std::map<int, Ref<NetworkView>> views_;
-  std::map<int, int> pendingOwners_;
-  std::set<int> myIds_;
-  int roomViewCount_ = 0;
-  std::map<int, uint32_t> lastStreamSequence_;
-  uint32_t streamSequence_ = 0;
-  struct SentStream {
-    std::vector<uint8_t> bytes;
-    int repeatsLeft = 0;
-  };
-  std::map<int, SentStream> lastSentStream_;
-
-  struct PendingCall {
-    Ref<NetworkView> view;
-    int viewId = 0;
-    std::string name;
-    RpcTarget target = RpcTarget::All;
-    NetList args;
-  };
-  static constexpr size_t kMaxCallsBeforeJoin = 1024;
-  std::vector<PendingCall> callsBeforeJoin_;
-  // Sends the calls made while joining (entered) or reports them as dropped (the join failed).
-  void SettleCallsBeforeJoin(bool entered);
 
   std::deque<Incoming> queue_;
   bool dispatchPaused_ = false;
@@ -265,10 +239,11 @@ class NetworkClient {
   std::function<double()> clock_;
   double lastHeard_ = 0;
   double lastPing_ = -1e9;
-  double lastSerialize_ = -1e9;
   double serverOffset_ = 0;
   int roundTripMs_ = 0;
   double connectStarted_ = 0;
+
+  ViewRegistry registry_{*this};
 };
 
 }  // namespace engine

@@ -13,12 +13,12 @@ NetworkView::NetworkView(const NetworkView& other)
       instantiationData(other.instantiationData) {}
 
 NetworkView::~NetworkView() {
-  if (client_) client_->Unbind(*this, false);
+  if (client_) client_->registry_.Unbind(*this, false);
 }
 
 void NetworkView::OnDestroy() {
   // The server may still hold the id (no networked destroy), so it is not handed out again.
-  if (client_) client_->Unbind(*this, false);
+  if (client_) client_->registry_.Unbind(*this, false);
 }
 
 int NetworkView::controllerActorNr() const {

@@ -12,6 +12,7 @@
 namespace engine {
 
 class NetworkClient;
+class ViewRegistry;
 
 enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
@@ -71,7 +72,7 @@ class NetworkView : public Behaviour {
   static NetworkView* Find(int viewId);
 
  private:
-  friend class NetworkClient;
+  friend class ViewRegistry;
   int viewId_ = 0;
   int owner_ = 0;
   int creator_ = 0;

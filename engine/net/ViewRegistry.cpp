@@ -1,3 +1,5 @@
+#include "engine/net/ViewRegistry.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -31,29 +33,37 @@ std::vector<NetworkObserved*> ObservedOf(NetworkView& view) {
 }
 }  // namespace
 
-std::vector<NetworkView*> NetworkClient::ObjectViews(GameObject* object) const {
+ViewRegistry::~ViewRegistry() { DetachAll(); }
+
+void ViewRegistry::DetachAll() {
+  for (auto& [id, ref] : views_)
+    if (NetworkView* v = ref.get()) v->client_ = nullptr;
+  views_.clear();
+}
+
+std::vector<NetworkView*> ViewRegistry::ObjectViews(GameObject* object) const {
   return object ? object->GetComponentsInChildren<NetworkView>(true) : std::vector<NetworkView*>{};
 }
 
-NetworkView* NetworkClient::FindView(int viewId) const {
+NetworkView* ViewRegistry::FindView(int viewId) const {
   auto it = views_.find(viewId);
   return it == views_.end() ? nullptr : it->second.get();
 }
 
-std::vector<NetworkView*> NetworkClient::Views() const {
+std::vector<NetworkView*> ViewRegistry::Views() const {
   std::vector<NetworkView*> out;
   for (auto& [id, ref] : views_)
     if (NetworkView* v = ref.get()) out.push_back(v);
   return out;
 }
 
-int NetworkClient::FreeViewIdCount() const {
-  if (!InRoom()) return 0;
+int ViewRegistry::FreeViewIdCount() const {
+  if (!client_.InRoom()) return 0;
   return kViewsPerActor - 1 - static_cast<int>(myIds_.size());
 }
 
-void NetworkClient::Bind(NetworkView& view, int viewId, int owner, int creator) {
-  view.client_ = this;
+void ViewRegistry::Bind(NetworkView& view, int viewId, int owner, int creator) {
+  view.client_ = &client_;
   view.viewId_ = viewId;
   view.owner_ = owner;
   view.creator_ = creator;
@@ -62,7 +72,7 @@ void NetworkClient::Bind(NetworkView& view, int viewId, int owner, int creator) 
   view.lastController_ = view.controllerActorNr();
 }
 
-void NetworkClient::Unbind(NetworkView& view, bool freeId) {
+void ViewRegistry::Unbind(NetworkView& view, bool freeId) {
   auto it = views_.find(view.viewId_);
   if (it != views_.end() && it->second.get() == &view) views_.erase(it);
   if (freeId) myIds_.erase(view.viewId_);
@@ -71,34 +81,34 @@ void NetworkClient::Unbind(NetworkView& view, bool freeId) {
   view.client_ = nullptr;
 }
 
-std::vector<int> NetworkClient::AllocateViewIds(int count) {
+std::vector<int> ViewRegistry::AllocateViewIds(int count) {
   std::vector<int> ids;
   if (maxViewsPerRoom_ > 0 && roomViewCount_ + count > maxViewsPerRoom_) {
-    isReachedMax = true;
+    NetworkClient::isReachedMax = true;
     return {};
   }
-  const int base = actor_ * kViewsPerActor;
+  const int base = client_.ActorNumber() * kViewsPerActor;
   for (int n = 1; n < kViewsPerActor && static_cast<int>(ids.size()) < count; ++n)
     if (!myIds_.count(base + n) && !views_.count(base + n)) ids.push_back(base + n);
   if (static_cast<int>(ids.size()) < count) {
-    isReachedMax = true;
+    NetworkClient::isReachedMax = true;
     return {};
   }
   myIds_.insert(ids.begin(), ids.end());
   return ids;
 }
 
-GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
-                                       NetList data) {
-  if (!InRoom()) {
+GameObject* ViewRegistry::Instantiate(const std::string& path, const Vector3& position, const Quaternion& rotation,
+                                      NetList data) {
+  if (!client_.InRoom()) {
     Debug::LogWarning(Str("[Net]: Instantiate \"", path, "\" outside a room"));
     return nullptr;
   }
-  if (!instantiateTemplate) {
+  if (!NetworkClient::instantiateTemplate) {
     Debug::LogError("[Net]: no template builder is set");
     return nullptr;
   }
-  GameObject* go = instantiateTemplate(path, position, rotation);
+  GameObject* go = NetworkClient::instantiateTemplate(path, position, rotation);
   if (!go) {
     Debug::LogError(Str("[Net]: template \"", path, "\" not found"));
     return nullptr;
@@ -116,7 +126,7 @@ GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& p
     return nullptr;
   }
   for (size_t i = 0; i < views.size(); ++i) {
-    Bind(*views[i], ids[i], actor_, actor_);
+    Bind(*views[i], ids[i], client_.ActorNumber(), client_.ActorNumber());
     views[i]->rootViewId_ = ids.front();
     views[i]->instantiationData = data;
   }
@@ -126,32 +136,29 @@ GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& p
     if (views[i]->ownershipRule == OwnershipRule::Takeover) open.push_back(ids[i]);
   NetWriter w = Op0(Op::Instantiate);
   WriteInstantiate(w, {path, position, rotation, NetValue(ids), NetValue(std::move(data)), NetValue(std::move(open))});
-  Send(w);
+  client_.Send(w);
   return go;
 }
 
-void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
+bool ViewRegistry::HandleInstantiated(NetReader& r, int sender) {
   InstantiateFields f;
   ReadInstantiate(r, f);
   const std::string& path = f.path;
   auto* idList = f.ids.As<std::vector<int32_t>>();
-  if (!r.ok() || !idList || !f.data.Is<NetList>() || idList->empty()) {
-    ++droppedMessages;
-    return;
-  }
+  if (!r.ok() || !idList || !f.data.Is<NetList>() || idList->empty()) return false;
   // The server hands out each id once; an id already bound here would leave two views claiming it.
   for (int id : *idList) {
     if (id < kViewsPerActor || views_.count(id)) {
       Debug::LogWarning(Str("[Net]: refused \"", path, "\" with view id ", id, ", which is not free here"));
-      ++droppedMessages;
-      return;
+      return false;
     }
   }
   roomViewCount_ += static_cast<int>(idList->size());
-  GameObject* go = instantiateTemplate ? instantiateTemplate(path, f.position, f.rotation) : nullptr;
+  GameObject* go =
+      NetworkClient::instantiateTemplate ? NetworkClient::instantiateTemplate(path, f.position, f.rotation) : nullptr;
   if (!go) {
     Debug::LogError(Str("[Net]: cannot build \"", path, "\" for view ", idList->front()));
-    return;
+    return true;
   }
   auto views = ObjectViews(go);
   if (views.size() != idList->size())
@@ -168,26 +175,27 @@ void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
     views[i]->rootViewId_ = idList->front();
     views[i]->instantiationData = *f.data.As<NetList>();
   }
+  return true;
 }
 
-void NetworkClient::DestroyLocal(GameObject* object, bool freeIds) {
+void ViewRegistry::DestroyLocal(GameObject* object, bool freeIds) {
   if (!object) return;
   for (NetworkView* v : ObjectViews(object)) {
-    if (v->client_ == this && v->viewId_ >= kViewsPerActor) --roomViewCount_;
-    if (v->client_ == this) Unbind(*v, freeIds);
+    if (v->client_ == &client_ && v->viewId_ >= kViewsPerActor) --roomViewCount_;
+    if (v->client_ == &client_) Unbind(*v, freeIds);
   }
   Object::Destroy(object);
 }
 
-bool NetworkClient::Destroy(GameObject* object) {
-  if (!object || !InRoom()) return false;
+bool ViewRegistry::Destroy(GameObject* object) {
+  if (!object || !client_.InRoom()) return false;
   auto views = ObjectViews(object);
   NetworkView* root = views.empty() ? nullptr : views.front();
-  if (!root || root->client_ != this) {
+  if (!root || root->client_ != &client_) {
     Debug::LogError(Str("[Net]: Destroy of \"", object->name(), "\", which has no network view"));
     return false;
   }
-  if (!root->IsMine() && !IsMasterClient()) {
+  if (!root->IsMine() && !client_.IsMasterClient()) {
     Debug::LogWarning(Str("[Net]: Destroy of view ", root->viewID(), " by a player who does not control it"));
     return false;
   }
@@ -196,12 +204,12 @@ bool NetworkClient::Destroy(GameObject* object) {
     if (NetworkView* top = FindView(root->rootViewId_)) object = top->gameObject();
   NetWriter w = Op0(Op::Destroy);
   w.I32(root->viewID());
-  Send(w);
+  client_.Send(w);
   DestroyLocal(object, true);
   return true;
 }
 
-bool NetworkClient::RegisterSceneView(NetworkView* view, int viewId) {
+bool ViewRegistry::RegisterSceneView(NetworkView* view, int viewId) {
   if (!view || viewId <= 0 || viewId >= kViewsPerActor) {
     Debug::LogError(Str("[Net]: scene view id ", viewId, " outside 1..", kViewsPerActor - 1));
     return false;
@@ -216,8 +224,8 @@ bool NetworkClient::RegisterSceneView(NetworkView* view, int viewId) {
   return true;
 }
 
-void NetworkClient::SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args) {
-  if (state_ == ClientState::Joining && view.client_ == this && view.viewId_ != 0) {
+void ViewRegistry::SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args) {
+  if (client_.state() == ClientState::Joining && view.client_ == &client_ && view.viewId_ != 0) {
     // A scene view's call made while the join is on its way goes out once the room is entered.
     if (callsBeforeJoin_.size() >= kMaxCallsBeforeJoin) {
       Debug::LogWarning(Str("[Net]: call ", name, " dropped: too many calls made before the join landed"));
@@ -226,8 +234,8 @@ void NetworkClient::SendRpc(NetworkView& view, const std::string& name, RpcTarge
     callsBeforeJoin_.push_back({Ref<NetworkView>(&view), view.viewId_, name, target, std::move(args)});
     return;
   }
-  if (!InRoom()) return;  // outside a room a call reaches nobody
-  if (view.client_ != this || view.viewId_ == 0) {
+  if (!client_.InRoom()) return;  // outside a room a call reaches nobody
+  if (view.client_ != &client_ || view.viewId_ == 0) {
     Debug::LogError(Str("[Net]: call ", name, " on a view that is not in the room"));
     return;
   }
@@ -236,39 +244,39 @@ void NetworkClient::SendRpc(NetworkView& view, const std::string& name, RpcTarge
   w.Str(name);
   w.U8(static_cast<uint8_t>(target));
   w.Values(args);
-  Send(w);
+  client_.Send(w);
 }
 
-void NetworkClient::RequestOwnership(NetworkView& view) {
-  if (!InRoom() || view.client_ != this) return;
-  if (view.ownershipRule == OwnershipRule::Fixed && !view.IsMine() && !IsMasterClient()) {
+void ViewRegistry::RequestOwnership(NetworkView& view) {
+  if (!client_.InRoom() || view.client_ != &client_) return;
+  if (view.ownershipRule == OwnershipRule::Fixed && !view.IsMine() && !client_.IsMasterClient()) {
     Debug::LogWarning(Str("[Net]: view ", view.viewId_, " cannot be taken over: its owner keeps it"));
     return;
   }
   NetWriter w = Op0(Op::RequestOwnership);
   w.I32(view.viewId_);
-  Send(w);
+  client_.Send(w);
 }
 
-void NetworkClient::TransferOwnership(NetworkView& view, int actor) {
-  if (!InRoom() || view.client_ != this) return;
+void ViewRegistry::TransferOwnership(NetworkView& view, int actor) {
+  if (!client_.InRoom() || view.client_ != &client_) return;
   NetWriter w = Op0(Op::TransferOwnership);
   w.I32(view.viewId_);
   w.I32(actor);
-  Send(w);
+  client_.Send(w);
 }
 
-void NetworkClient::SetOwner(NetworkView& view, int owner, bool announce, int previous) {
+void ViewRegistry::SetOwner(NetworkView& view, int owner, bool announce, int previous) {
   Ref<NetworkView> keep(&view);
   view.owner_ = owner;
   if (announce) {
     view.onOwnershipChanged.Invoke(owner, previous);
-    if (keep) onOwnershipChanged.Invoke(&view, previous);
+    if (keep) client_.onOwnershipChanged.Invoke(&view, previous);
   }
   RefreshControllers();
 }
 
-void NetworkClient::RefreshControllers() {
+void ViewRegistry::RefreshControllers() {
   for (NetworkView* v : Views()) {
     Ref<NetworkView> keep(v);
     const int now = v->controllerActorNr();
@@ -279,30 +287,137 @@ void NetworkClient::RefreshControllers() {
   }
 }
 
-void NetworkClient::HandleRpc(NetReader& r, const NetMessageInfo& infoIn) {
+void ViewRegistry::RoomEntered() {
+  myIds_.clear();
+  roomViewCount_ = 0;
+  lastStreamSequence_.clear();
+  lastSentStream_.clear();
+  RefreshControllers();
+}
+
+void ViewRegistry::PlayerLeft(int actor) {
+  for (auto& [id, ref] : views_)
+    if (NetworkView* v = ref.get(); v && v->owner_ == actor) v->owner_ = 0;
+  for (auto it = pendingOwners_.begin(); it != pendingOwners_.end();)
+    it = it->second == actor ? pendingOwners_.erase(it) : std::next(it);
+}
+
+void ViewRegistry::RoomForgotten() {
+  for (auto it = views_.begin(); it != views_.end();) {
+    NetworkView* v = it->second.get();
+    if (!v || it->first >= kViewsPerActor) {
+      if (v) v->client_ = nullptr;
+      it = views_.erase(it);
+    } else {
+      v->owner_ = 0;
+      ++it;
+    }
+  }
+  pendingOwners_.clear();
+  myIds_.clear();
+  roomViewCount_ = 0;
+  lastStreamSequence_.clear();
+  lastSentStream_.clear();
+}
+
+void ViewRegistry::SettleCallsBeforeJoin(bool entered) {
+  if (callsBeforeJoin_.empty()) return;
+  std::vector<PendingCall> calls = std::move(callsBeforeJoin_);
+  callsBeforeJoin_.clear();
+  size_t lost = 0;
+  for (auto& c : calls) {
+    NetworkView* v = c.view.get();
+    if (entered && v && v->client_ == &client_ && v->viewId_ == c.viewId) {
+      SendRpc(*v, c.name, c.target, std::move(c.args));
+    } else {
+      ++lost;
+    }
+  }
+  if (lost > 0)
+    Debug::LogWarning(Str("[Net]: ", lost, " calls made while joining were not sent: the join did not land"));
+}
+
+bool ViewRegistry::Dispatch(Op op, NetReader& r, const NetMessageInfo& info) {
+  switch (op) {
+    case Op::Instantiated:
+      return HandleInstantiated(r, info.sender);
+    case Op::Destroyed: {
+      const int id = r.I32();
+      if (!r.ok()) return false;
+      pendingOwners_.erase(id);
+      if (NetworkView* view = FindView(id)) DestroyLocal(view->gameObject(), true);
+      return true;
+    }
+    case Op::RpcCall:
+      return HandleRpc(r, info);
+    case Op::StreamData:
+      return HandleStream(r, info);
+    case Op::OwnershipChanged: {
+      const int id = r.I32(), owner = r.I32(), previous = r.I32();
+      if (!r.ok()) return false;
+      if (NetworkView* v = FindView(id)) {
+        SetOwner(*v, owner, true, previous);
+      } else {
+        pendingOwners_[id] = owner;
+      }
+      return true;
+    }
+    case Op::Owners: {
+      const uint32_t n = r.U32();
+      std::map<int, int> owners;
+      for (uint32_t i = 0; i < n && r.ok(); ++i) {
+        const int id = r.I32();
+        owners[id] = r.I32();
+      }
+      if (!r.ok()) return false;
+      for (auto& [id, owner] : owners) {
+        if (NetworkView* v = FindView(id)) {
+          v->owner_ = owner;
+        } else {
+          pendingOwners_[id] = owner;
+        }
+      }
+      RefreshControllers();
+      return true;
+    }
+    case Op::InstantiateRejected: {
+      NetValue ids;
+      r.Value(ids);
+      auto* list = ids.As<std::vector<int32_t>>();
+      if (!r.ok() || !list || list->empty()) return false;
+      Debug::LogError(Str("[Net]: the server refused the object with view id ", list->front()));
+      NetworkClient::isReachedMax = true;
+      if (NetworkView* v = FindView(list->front())) DestroyLocal(v->gameObject(), true);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ViewRegistry::HandleRpc(NetReader& r, const NetMessageInfo& infoIn) {
   const int id = r.I32();
   std::string name = r.Str();
   NetList args;
   if (!r.Values(args)) {
     Debug::LogWarning(Str("[Net]: dropped a malformed call for view ", id, ": ", r.error()));
-    ++droppedMessages;
-    return;
+    return false;
   }
   NetworkView* view = FindView(id);
   if (!view) {
     Debug::LogWarning(
         Str("[Net]: received ", RemoteCalls::Signature(name, args), " for unknown view ", id, "; dropped"));
-    ++droppedMessages;
-    return;
+    return false;
   }
   NetMessageInfo info = infoIn;
   info.view = view;
   if (RemoteCalls::Dispatch(view->gameObject(), name, args, info) == 0)
     Debug::LogError(Str("[Net]: no receiver for ", RemoteCalls::Signature(name, args), " on view ", id, " (\"",
                         view->gameObject()->name(), "\")"));
+  return true;
 }
 
-void NetworkClient::HandleStream(NetReader& r, const NetMessageInfo& infoIn) {
+bool ViewRegistry::HandleStream(NetReader& r, const NetMessageInfo& infoIn) {
   const uint32_t sequence = r.U32();
   const uint32_t n = r.U32();
   for (uint32_t i = 0; i < n && r.ok(); ++i) {
@@ -313,14 +428,14 @@ void NetworkClient::HandleStream(NetReader& r, const NetMessageInfo& infoIn) {
     if (!view || view->IsMine()) continue;
     uint32_t& last = lastStreamSequence_[id];
     if (sequence <= last) {
-      ++droppedStreams;  // older than what this view already showed
+      ++client_.droppedStreams;  // older than what this view already showed
       continue;
     }
     last = sequence;
     NetList values;
     std::string error;
     if (!DecodeValues(blob.data(), blob.size(), values, &error)) {
-      ++droppedStreams;
+      ++client_.droppedStreams;
       continue;
     }
     NetMessageInfo info = infoIn;
@@ -332,19 +447,21 @@ void NetworkClient::HandleStream(NetReader& r, const NetMessageInfo& infoIn) {
       if (stream.failed() || !keep) break;
     }
   }
-  if (!r.ok()) ++droppedMessages;
+  return r.ok();
 }
 
-void NetworkClient::WriteStreams() {
-  if (room_.playerCount() < 2 || serializationRate <= 0) return;
-  const double now = Now();
-  if (now - lastSerialize_ < 1.0 / serializationRate) return;
+void ViewRegistry::WriteStreams() {
+  const CurrentRoom* room = client_.room();
+  const int rate = client_.serializationRate;
+  if (!room || room->playerCount() < 2 || rate <= 0) return;
+  const double now = client_.Now();
+  if (now - lastSerialize_ < 1.0 / rate) return;
   lastSerialize_ = now;
   NetWriter entries;
   uint32_t count = 0;
   NetMessageInfo info;
-  info.sender = actor_;
-  info.serverTime = ServerTime();
+  info.sender = client_.ActorNumber();
+  info.serverTime = client_.ServerTime();
   for (NetworkView* view : Views()) {
     if (view->synchronization == ViewSynchronization::Off || !view->IsMine()) continue;
     auto observed = ObservedOf(*view);
@@ -361,7 +478,7 @@ void NetworkClient::WriteStreams() {
         --last.repeatsLeft;
       } else {
         last.bytes = bytes;
-        last.repeatsLeft = onChangeRepeats;
+        last.repeatsLeft = client_.onChangeRepeats;
       }
     }
     entries.I32(view->viewID());
@@ -373,7 +490,7 @@ void NetworkClient::WriteStreams() {
   w.U32(++streamSequence_);
   w.U32(count);
   w.Bytes(entries.bytes().data(), entries.size());
-  Send(w, NetChannel::Unreliable);
+  client_.Send(w, NetChannel::Unreliable);
 }
 
 }  // namespace engine
