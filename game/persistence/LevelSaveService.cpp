@@ -378,6 +378,8 @@ LevelSaveService::SaveOutcome LevelSaveService::SaveNow(const std::string& path,
     const engine::FileResult written = WriteWorld(path, text);
     if (!written) throw SaveError("The world could not be written to " + path + ": " + written.error);
     ++savedCount_;
+    // The room's own file from now on: later saves of the room write at once.
+    if (inRoom) confirmedOverwrites_.insert(path);
     outcome = SaveOutcome::Saved;
     OpenDialog(ShellLinks::Localize("Settings.SaveSuccess") + "\n" + ShellLinks::Localize("Settings.SaveAds"),
                ShellLinks::Localize("Settings.Save"));

@@ -103,7 +103,7 @@ class LevelSaveService {
 
   int savedCount_ = 0;
   int lastSavedRoots_ = 0;
-  // Room saves the player agreed to overwrite in this run.
+  // Room files this run wrote or the player agreed to overwrite.
   std::set<std::string> confirmedOverwrites_;
 };
 
