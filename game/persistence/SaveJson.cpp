@@ -10,36 +10,78 @@
 
 namespace game {
 
-std::string FormatSaveFloat(float value) {
-  if (std::isnan(value)) return "0.0";
-  if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
-  if (value == 0.f) return std::signbit(value) ? "-0.0" : "0.0";
-  // The shortest digits that read back to the same float, as d.ddde±x.
-  char buf[48];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  const std::string_view sci(buf, size_t(res.ptr - buf));
-  const bool negative = sci[0] == '-';
-  const size_t e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(negative ? 1 : 0, e - (negative ? 1 : 0)))
-    if (c != '.') digits += c;
-  int exponent = 0;
-  std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(), exponent);
+namespace {
 
-  std::string out = negative ? "-" : "";
-  if (exponent < -4 || exponent >= 15) {
-    out += digits[0];
-    if (digits.size() > 1) out += "." + digits.substr(1);
-    out += exponent < 0 ? "E-" : "E+";
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) out += '0';
-    out += std::to_string(magnitude);
-    return out;
+// Writes the save form of a float into `out` (at least 32 bytes) and returns its length.
+size_t FormatFloatInto(float value, char* out) {
+  char* p = out;
+  if (std::isnan(value)) value = 0.f;
+  if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
+  if (value == 0.f) {
+    if (std::signbit(value)) *p++ = '-';
+    std::memcpy(p, "0.0", 3);
+    return size_t(p - out) + 3;
   }
-  if (exponent < 0) return out + "0." + std::string(size_t(-exponent - 1), '0') + digits;
+  // The shortest digits that read back to the same float, as d.ddde±x.
+  char sci[32];
+  const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);
+  const char* c = sci;
+  if (*c == '-') {
+    *p++ = '-';
+    ++c;
+  }
+  char digits[16];
+  size_t n = 0;
+  for (; *c != 'e'; ++c)
+    if (*c != '.') digits[n++] = *c;
+  ++c;
+  const bool negativeExponent = *c == '-';
+  ++c;
+  int exponent = 0;
+  std::from_chars(c, res.ptr, exponent);
+  if (negativeExponent) exponent = -exponent;
+
+  if (exponent < -4 || exponent >= 15) {
+    *p++ = digits[0];
+    if (n > 1) {
+      *p++ = '.';
+      std::memcpy(p, digits + 1, n - 1);
+      p += n - 1;
+    }
+    *p++ = 'E';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    if (magnitude < 10) *p++ = '0';
+    p = std::to_chars(p, p + 4, magnitude).ptr;
+    return size_t(p - out);
+  }
+  if (exponent < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    for (int z = 0; z < -exponent - 1; ++z) *p++ = '0';
+    std::memcpy(p, digits, n);
+    return size_t(p - out) + n;
+  }
   const size_t whole = size_t(exponent) + 1;
-  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0') + ".0";
-  return out + digits.substr(0, whole) + "." + digits.substr(whole);
+  if (n <= whole) {
+    std::memcpy(p, digits, n);
+    p += n;
+    for (size_t z = n; z < whole; ++z) *p++ = '0';
+    std::memcpy(p, ".0", 2);
+    return size_t(p - out) + 2;
+  }
+  std::memcpy(p, digits, whole);
+  p += whole;
+  *p++ = '.';
+  std::memcpy(p, digits + whole, n - whole);
+  return size_t(p - out) + (n - whole);
+}
+
+}  // namespace
+
+std::string FormatSaveFloat(float value) {
+  char buf[48];
+  return std::string(buf, FormatFloatInto(value, buf));
 }
 
 namespace savejson {
@@ -84,8 +126,12 @@ const char* TypeName(const Json& j) {
 
 void AppendEscaped(std::string& out, const std::string& s) {
   out += '"';
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
+  size_t plain = 0;  // start of the run of characters kept as they are
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s, plain, i - plain);
+    plain = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -94,72 +140,16 @@ void AppendEscaped(std::string& out, const std::string& s) {
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          static const char* hex = "0123456789abcdef";
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += ch;
-        }
+      default: {
+        static const char* hex = "0123456789abcdef";
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      }
     }
   }
+  out.append(s, plain, s.size() - plain);
   out += '"';
-}
-
-void Newline(std::string& out, int level) {
-  out += '\n';
-  out.append(size_t(level) * 2, ' ');
-}
-
-void DumpValue(const Json& j, std::string& out, bool indent, int level) {
-  switch (j.type()) {
-    case Json::value_t::object: {
-      const auto& o = j.get_ref<const Json::object_t&>();
-      if (o.empty()) {
-        out += "{}";
-        return;
-      }
-      out += '{';
-      bool first = true;
-      for (const auto& [key, value] : o) {
-        if (!first) out += ',';
-        first = false;
-        if (indent) Newline(out, level + 1);
-        AppendEscaped(out, key);
-        out += indent ? ": " : ":";
-        DumpValue(value, out, indent, level + 1);
-      }
-      if (indent) Newline(out, level);
-      out += '}';
-      return;
-    }
-    case Json::value_t::array: {
-      const auto& a = j.get_ref<const Json::array_t&>();
-      if (a.empty()) {
-        out += "[]";
-        return;
-      }
-      out += '[';
-      bool first = true;
-      for (const Json& value : a) {
-        if (!first) out += ',';
-        first = false;
-        if (indent) Newline(out, level + 1);
-        DumpValue(value, out, indent, level + 1);
-      }
-      if (indent) Newline(out, level);
-      out += ']';
-      return;
-    }
-    case Json::value_t::string: AppendEscaped(out, j.get_ref<const std::string&>()); return;
-    case Json::value_t::boolean: out += j.get<bool>() ? "true" : "false"; return;
-    case Json::value_t::number_integer: out += std::to_string(j.get<std::int64_t>()); return;
-    case Json::value_t::number_unsigned: out += std::to_string(j.get<std::uint64_t>()); return;
-    case Json::value_t::number_float: out += FormatSaveFloat(j.get<float>()); return;
-    default: out += "null"; return;
-  }
 }
 
 // Reads the members of a small fixed-shape object by exact name.
@@ -190,11 +180,66 @@ Json Parse(std::string_view text) {
   }
 }
 
-std::string Dump(const Json& value, JsonStyle style) {
-  std::string out;
-  out.reserve(4096);
-  DumpValue(value, out, style == JsonStyle::Indented, 0);
-  return out;
+void Emitter::Newline() {
+  out += '\n';
+  out.append(levels_.size() * 2, ' ');
+}
+
+void Emitter::Element() {
+  if (levels_.empty() || !levels_.back().array) return;
+  if (!levels_.back().empty) out += ',';
+  levels_.back().empty = false;
+  if (indent_) Newline();
+}
+
+void Emitter::Open(char bracket) {
+  Element();
+  out += bracket;
+  levels_.push_back({bracket == '[', true});
+}
+
+void Emitter::Close(char bracket) {
+  const bool empty = levels_.back().empty;
+  levels_.pop_back();
+  if (indent_ && !empty) Newline();
+  out += bracket;
+}
+
+void Emitter::Key(const char* key) {
+  Level& level = levels_.back();
+  if (!level.empty) out += ',';
+  level.empty = false;
+  if (indent_) Newline();
+  out += '"';
+  out += key;  // the records' own names: nothing to escape
+  out += indent_ ? "\": " : "\":";
+}
+
+void Emitter::Null() {
+  Element();
+  out += "null";
+}
+
+void Emitter::Bool(bool v) {
+  Element();
+  out += v ? "true" : "false";
+}
+
+void Emitter::Int(std::int64_t v) {
+  Element();
+  char buf[24];
+  out.append(buf, size_t(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+}
+
+void Emitter::Float(float v) {
+  Element();
+  char buf[48];
+  out.append(buf, FormatFloatInto(v, buf));
+}
+
+void Emitter::String(const std::string& v) {
+  Element();
+  AppendEscaped(out, v);
 }
 
 void Fail(const std::string& what, const Json& found) { throw ReadError(what + ", found " + TypeName(found)); }
@@ -225,70 +270,93 @@ const Json* Members::Find(std::string_view key) {
   return nullptr;
 }
 
-Json Object() { return Json::object(); }
+void Emit(Emitter& e, float v) { e.Float(v); }
+void Emit(Emitter& e, int v) { e.Int(v); }
+void Emit(Emitter& e, bool v) { e.Bool(v); }
+void Emit(Emitter& e, const std::string& v) { e.String(v); }
 
-Json ToJson(float v) { return Json(v); }
-Json ToJson(int v) { return Json(std::int64_t(v)); }
-Json ToJson(bool v) { return Json(v); }
-Json ToJson(const std::string& v) { return Json(v); }
-
-Json ToJson(const engine::Vector3& v) {
-  Json o = Object();
-  Put(o, "x", v.x);
-  Put(o, "y", v.y);
-  Put(o, "z", v.z);
-  return o;
+void Emit(Emitter& e, const engine::Vector3& v) {
+  e.BeginObject();
+  e.Key("x");
+  e.Float(v.x);
+  e.Key("y");
+  e.Float(v.y);
+  e.Key("z");
+  e.Float(v.z);
+  e.EndObject();
 }
 
-Json ToJson(const engine::Quaternion& q) {
-  Json o = Object();
-  Put(o, "x", q.x);
-  Put(o, "y", q.y);
-  Put(o, "z", q.z);
-  Put(o, "w", q.w);
-  Put(o, "eulerAngles", ToJson(q.eulerAngles()));
-  return o;
+void Emit(Emitter& e, const engine::Quaternion& q) {
+  e.BeginObject();
+  e.Key("x");
+  e.Float(q.x);
+  e.Key("y");
+  e.Float(q.y);
+  e.Key("z");
+  e.Float(q.z);
+  e.Key("w");
+  e.Float(q.w);
+  e.Key("eulerAngles");
+  Emit(e, q.eulerAngles());
+  e.EndObject();
 }
 
-Json ToJson(const engine::Color& c) {
-  Json o = Object();
-  Put(o, "r", c.r);
-  Put(o, "g", c.g);
-  Put(o, "b", c.b);
-  Put(o, "a", c.a);
-  return o;
+void Emit(Emitter& e, const engine::Color& c) {
+  e.BeginObject();
+  e.Key("r");
+  e.Float(c.r);
+  e.Key("g");
+  e.Float(c.g);
+  e.Key("b");
+  e.Float(c.b);
+  e.Key("a");
+  e.Float(c.a);
+  e.EndObject();
 }
 
-Json ToJson(const engine::Guid& g) { return Json(g.ToString()); }
+void Emit(Emitter& e, const engine::Guid& g) { e.String(g.ToString()); }
 
-Json ToJson(const Point& p) {
-  Json o = Object();
-  Put(o, "X", p.X);
-  Put(o, "Y", p.Y);
-  Put(o, "Z", p.Z);
-  return o;
+void Emit(Emitter& e, const Point& p) {
+  e.BeginObject();
+  e.Key("X");
+  e.Float(p.X);
+  e.Key("Y");
+  e.Float(p.Y);
+  e.Key("Z");
+  e.Float(p.Z);
+  e.EndObject();
 }
 
-Json ToJson(const engine::JointDrive& d) {
-  Json o = Object();
-  Put(o, "mode", std::int64_t(0));
-  Put(o, "positionSpring", d.positionSpring);
-  Put(o, "positionDamper", d.positionDamper);
-  Put(o, "maximumForce", d.maximumForce);
-  return o;
+void Emit(Emitter& e, const engine::JointDrive& d) {
+  e.BeginObject();
+  e.Key("mode");
+  e.Int(0);
+  e.Key("positionSpring");
+  e.Float(d.positionSpring);
+  e.Key("positionDamper");
+  e.Float(d.positionDamper);
+  e.Key("maximumForce");
+  e.Float(d.maximumForce);
+  e.EndObject();
 }
 
-Json ToJson(const engine::SoftJointLimit& l) {
-  Json o = Object();
-  Put(o, "limit", l.limit);
-  Put(o, "bounciness", l.bounciness);
-  return o;
+void Emit(Emitter& e, const engine::SoftJointLimit& l) {
+  e.BeginObject();
+  e.Key("limit");
+  e.Float(l.limit);
+  e.Key("bounciness");
+  e.Float(l.bounciness);
+  e.EndObject();
 }
 
-Json ToJson(const SoftJointLimitSpring&) { return Object(); }
-Json ToJson(ItemKind k) { return Json(std::int64_t(k)); }
-Json ToJson(Side s) { return Json(std::int64_t(s)); }
-Json ToJson(engine::ConfigurableJointMotion m) { return Json(std::int64_t(m)); }
+void Emit(Emitter& e, const SoftJointLimitSpring&) {
+  e.BeginObject();
+  e.EndObject();
+}
+
+void Emit(Emitter& e, ItemKind k) { e.Int(int(k)); }
+void Emit(Emitter& e, Side s) { e.Int(int(s)); }
+void Emit(Emitter& e, engine::ConfigurableJointMotion m) { e.Int(int(m)); }
 
 void FromJson(const Json& j, float& v) {
   float f = 0.f;

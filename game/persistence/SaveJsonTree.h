@@ -37,7 +37,6 @@ struct ReadError : std::runtime_error {
 };
 
 Json Parse(std::string_view text);
-std::string Dump(const Json& value, JsonStyle style);
 [[noreturn]] void Fail(const std::string& what, const Json& found);
 
 // Finds members of one object: exact name first (starting where the last one was found, as files
@@ -52,28 +51,53 @@ class Members {
   size_t cursor_ = 0;
 };
 
-// Appends without searching: keys are written once each.
-inline void Put(Json& object, const char* key, Json value) {
-  object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
-}
-Json Object();
+// Writes save text straight from the records, without building a tree first.
+class Emitter {
+ public:
+  explicit Emitter(JsonStyle style) : indent_(style == JsonStyle::Indented) { out.reserve(1 << 16); }
+  std::string out;
+
+  void BeginObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void BeginArray() { Open('['); }
+  void EndArray() { Close(']'); }
+  void Key(const char* key);
+  void Null();
+  void Bool(bool v);
+  void Int(std::int64_t v);
+  void Float(float v);
+  void String(const std::string& v);
+
+ private:
+  void Open(char bracket);
+  void Close(char bracket);
+  // Comma and line break before an array element.
+  void Element();
+  void Newline();
+  struct Level {
+    bool array;
+    bool empty;
+  };
+  std::vector<Level> levels_;
+  bool indent_;
+};
 
 // Values.
-Json ToJson(float v);
-Json ToJson(int v);
-Json ToJson(bool v);
-Json ToJson(const std::string& v);
-Json ToJson(const engine::Vector3& v);
-Json ToJson(const engine::Quaternion& q);
-Json ToJson(const engine::Color& c);
-Json ToJson(const engine::Guid& g);
-Json ToJson(const Point& p);
-Json ToJson(const engine::JointDrive& d);
-Json ToJson(const engine::SoftJointLimit& l);
-Json ToJson(const SoftJointLimitSpring& s);
-Json ToJson(ItemKind k);
-Json ToJson(Side s);
-Json ToJson(engine::ConfigurableJointMotion m);
+void Emit(Emitter& e, float v);
+void Emit(Emitter& e, int v);
+void Emit(Emitter& e, bool v);
+void Emit(Emitter& e, const std::string& v);
+void Emit(Emitter& e, const engine::Vector3& v);
+void Emit(Emitter& e, const engine::Quaternion& q);
+void Emit(Emitter& e, const engine::Color& c);
+void Emit(Emitter& e, const engine::Guid& g);
+void Emit(Emitter& e, const Point& p);
+void Emit(Emitter& e, const engine::JointDrive& d);
+void Emit(Emitter& e, const engine::SoftJointLimit& l);
+void Emit(Emitter& e, const SoftJointLimitSpring& s);
+void Emit(Emitter& e, ItemKind k);
+void Emit(Emitter& e, Side s);
+void Emit(Emitter& e, engine::ConfigurableJointMotion m);
 
 void FromJson(const Json& j, float& v);
 void FromJson(const Json& j, int& v);
@@ -94,8 +118,8 @@ void FromJson(const Json& j, engine::ConfigurableJointMotion& m);
 void FromJson(const Json& j, FloatTable3& table);
 
 // Records.
-#define TINKER_SAVE_RECORD(T) \
-  Json ToJson(const T& r);    \
+#define TINKER_SAVE_RECORD(T)    \
+  void Emit(Emitter& e, const T& r); \
   void FromJson(const Json& j, T& r);
 TINKER_SAVE_RECORD(ConnectionSave)
 TINKER_SAVE_RECORD(JointSave)
@@ -131,21 +155,24 @@ TINKER_SAVE_RECORD(ObjectSave)
 // Containers: null for an empty optional; a list as an array, null reading as empty; a dictionary
 // as [{"Key": k, "Value": v}, ...].
 template <class T>
-Json ToJson(const std::optional<T>& v);
+void Emit(Emitter& e, const std::optional<T>& v);
 template <class T>
 void FromJson(const Json& j, std::optional<T>& v);
 template <class T>
-Json ToJson(const std::vector<T>& list);
+void Emit(Emitter& e, const std::vector<T>& list);
 template <class T>
 void FromJson(const Json& j, std::vector<T>& list);
 template <class K, class V>
-Json ToJson(const std::vector<std::pair<K, V>>& dictionary);
+void Emit(Emitter& e, const std::vector<std::pair<K, V>>& dictionary);
 template <class K, class V>
 void FromJson(const Json& j, std::vector<std::pair<K, V>>& dictionary);
 
 template <class T>
-Json ToJson(const std::optional<T>& v) {
-  return v ? ToJson(*v) : Json(nullptr);
+void Emit(Emitter& e, const std::optional<T>& v) {
+  if (v)
+    Emit(e, *v);
+  else
+    e.Null();
 }
 
 template <class T>
@@ -160,12 +187,10 @@ void FromJson(const Json& j, std::optional<T>& v) {
 }
 
 template <class T>
-Json ToJson(const std::vector<T>& list) {
-  Json out = Json::array();
-  auto& a = out.get_ref<Json::array_t&>();
-  a.reserve(list.size());
-  for (const T& e : list) a.push_back(ToJson(e));
-  return out;
+void Emit(Emitter& e, const std::vector<T>& list) {
+  e.BeginArray();
+  for (const T& item : list) Emit(e, item);
+  e.EndArray();
 }
 
 // Appends to the list, as a list the record already holds is filled in place.
@@ -188,15 +213,17 @@ void FromJson(const Json& j, std::vector<T>& list) {
 }
 
 template <class K, class V>
-Json ToJson(const std::vector<std::pair<K, V>>& dictionary) {
-  Json out = Json::array();
+void Emit(Emitter& e, const std::vector<std::pair<K, V>>& dictionary) {
+  e.BeginArray();
   for (const auto& [key, value] : dictionary) {
-    Json entry = Object();
-    Put(entry, "Key", ToJson(key));
-    Put(entry, "Value", ToJson(value));
-    out.push_back(std::move(entry));
+    e.BeginObject();
+    e.Key("Key");
+    Emit(e, key);
+    e.Key("Value");
+    Emit(e, value);
+    e.EndObject();
   }
-  return out;
+  e.EndArray();
 }
 
 template <class K, class V>
@@ -233,7 +260,9 @@ void Read(Members& members, const char* key, T& field) {
 
 template <class T>
 std::string WriteText(const T& value, JsonStyle style) {
-  return Dump(ToJson(value), style);
+  Emitter e(style);
+  Emit(e, value);
+  return std::move(e.out);
 }
 
 template <class T>

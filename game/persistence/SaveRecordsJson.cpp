@@ -10,10 +10,11 @@ namespace savejson {
 namespace {
 
 struct Writer {
-  Json& object;
+  Emitter& e;
   template <class V>
   void operator()(const char* key, const V& value) {
-    Put(object, key, ToJson(value));
+    e.Key(key);
+    Emit(e, value);
   }
 };
 
@@ -105,11 +106,11 @@ TINKER_FIELDS(ObjectSave, f("roots", r.roots);)
 }  // namespace
 
 #define TINKER_SAVE_RECORD(T)         \
-  Json ToJson(const T& r) {           \
-    Json o = Object();                \
-    Writer w{o};                      \
+  void Emit(Emitter& e, const T& r) { \
+    e.BeginObject();                  \
+    Writer w{e};                      \
     Fields(r, w);                     \
-    return o;                         \
+    e.EndObject();                    \
   }                                   \
   void FromJson(const Json& j, T& r) { \
     Members m(j);                     \
