@@ -284,8 +284,8 @@ MultiblockSave& LevelSaveService::BuildMultiblockSave(MultiBlock& multiBlock, Ro
   engine::Transform* t = multiBlock.transform();
   if (debug) {
     const engine::Vector3 p = t->localPosition();
-    DebugLog(multiBlock.gameObject()->name() + " saved at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-             ", " + std::to_string(p.z) + ") " + multiBlock.indificator());
+    DebugLog(multiBlock.gameObject()->name() + " saved at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+             std::to_string(p.z) + ") " + multiBlock.indificator());
   }
   MultiblockSave record;
   record.IsGrounded = multiBlock.IsGrounded;
@@ -327,13 +327,26 @@ void LevelSaveService::BuildBearingSave(engine::GameObject& bearing, Side face, 
 
 void LevelSaveService::SetSideJointGuid(const SaveText& guid, Side side, BearingSave& save) {
   switch (side) {
-    case Side::Up: save.UpJointGUID = guid; break;
-    case Side::Bottom: save.DownJointGUID = guid; break;
-    case Side::Left: save.LeftJointGUID = guid; break;
-    case Side::Right: save.RightJointGUID = guid; break;
-    case Side::Back: save.BackJointGUID = guid; break;
-    case Side::Forward: save.ForwardJointGUID = guid; break;
-    default: break;
+    case Side::Up:
+      save.UpJointGUID = guid;
+      break;
+    case Side::Bottom:
+      save.DownJointGUID = guid;
+      break;
+    case Side::Left:
+      save.LeftJointGUID = guid;
+      break;
+    case Side::Right:
+      save.RightJointGUID = guid;
+      break;
+    case Side::Back:
+      save.BackJointGUID = guid;
+      break;
+    case Side::Forward:
+      save.ForwardJointGUID = guid;
+      break;
+    default:
+      break;
   }
 }
 

@@ -62,8 +62,10 @@ bool PartSaveRegistry::AlwaysWired(ItemKind kind) {
     case ItemKind::timerController:
     case ItemKind::tv:
     case ItemKind::camera:
-    case ItemKind::mechanism: return true;
-    default: return false;
+    case ItemKind::mechanism:
+      return true;
+    default:
+      return false;
   }
 }
 

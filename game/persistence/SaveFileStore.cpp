@@ -83,8 +83,7 @@ std::vector<std::string> SaveFileStore::GetOrderedFiles(const std::string& folde
   return out;
 }
 
-engine::Future<std::vector<std::string>> SaveFileStore::GetOrderedFilesAsync(std::string folder,
-                                                                              std::string pattern) {
+engine::Future<std::vector<std::string>> SaveFileStore::GetOrderedFilesAsync(std::string folder, std::string pattern) {
   return Pool().Run([folder = std::move(folder), pattern = std::move(pattern)] {
     Timed t("Start get ordered files", "Complete get ordered files");
     return GetOrderedFiles(folder, pattern);

@@ -27,8 +27,7 @@ class SaveFileStore {
 
   // The whole file; fails when it is missing, unreadable or larger than `maxBytes`.
   static std::string ReadFile(const std::string& path, size_t maxBytes = SaveJsonLimits::kMaxTextBytes);
-  static engine::Future<std::string> ReadFileAsync(std::string path,
-                                                   size_t maxBytes = SaveJsonLimits::kMaxTextBytes);
+  static engine::Future<std::string> ReadFileAsync(std::string path, size_t maxBytes = SaveJsonLimits::kMaxTextBytes);
   // Atomic: a failed write leaves the old file as it was, and the future fails.
   static void WriteFile(const std::string& path, const std::string& contents);
   static engine::Future<void> WriteFileAsync(std::string path, std::string contents);

@@ -112,15 +112,22 @@ void CheckDepth(std::string_view text) {
 
 const char* TypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    default: return "an unknown value";
+    case Json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unknown value";
   }
 }
 
@@ -133,13 +140,27 @@ void AppendEscaped(std::string& out, const std::string& s) {
     out.append(s, plain, i - plain);
     plain = i + 1;
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default: {
         static const char* hex = "0123456789abcdef";
         out += "\\u00";
@@ -534,7 +555,7 @@ std::optional<T> SaveJson::Read(std::string_view text, std::string* error) {
   return savejson::ReadText<T>(text, error);
 }
 
-#define TINKER_SAVE_JSON_TYPE(...)                                                    \
+#define TINKER_SAVE_JSON_TYPE(...)                                                  \
   template std::string SaveJson::Write<__VA_ARGS__>(const __VA_ARGS__&, JsonStyle); \
   template std::optional<__VA_ARGS__> SaveJson::Read<__VA_ARGS__>(std::string_view, std::string*);
 TINKER_SAVE_JSON_TYPE(float)

@@ -18,8 +18,8 @@
 namespace game::savejson {
 
 // Ordered members, and floats kept as floats so that they print as the values the game holds.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
-                                  float>;
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 // A value that does not fit its field; `path` grows as the error leaves nested records.
 struct ReadError : std::runtime_error {
@@ -118,7 +118,7 @@ void FromJson(const Json& j, engine::ConfigurableJointMotion& m);
 void FromJson(const Json& j, FloatTable3& table);
 
 // Records.
-#define TINKER_SAVE_RECORD(T)    \
+#define TINKER_SAVE_RECORD(T)        \
   void Emit(Emitter& e, const T& r); \
   void FromJson(const Json& j, T& r);
 TINKER_SAVE_RECORD(ConnectionSave)

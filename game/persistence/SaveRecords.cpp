@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include "game/persistence/SaveRecords.h"
+
+#include <algorithm>
 
 namespace game {
 

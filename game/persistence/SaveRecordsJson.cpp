@@ -27,9 +27,10 @@ struct Reader {
 };
 
 // One list of members per record, shared by the writer and the reader.
-#define TINKER_FIELDS(T, ...)                                 \
-  template <class R, class F>                                 \
-  requires std::is_same_v<std::remove_const_t<R>, T> void Fields(R& r, F& f) { __VA_ARGS__ }
+#define TINKER_FIELDS(T, ...)                        \
+  template <class R, class F>                        \
+  requires std::is_same_v<std::remove_const_t<R>, T> \
+  void Fields(R& r, F& f) { __VA_ARGS__ }
 
 TINKER_FIELDS(ConnectionSave, f("ItemType", r.ItemType); f("GUID", r.GUID);
               f("OutgoingConnections", r.OutgoingConnections); f("ConnectionsCount", r.ConnectionsCount);)
@@ -105,17 +106,17 @@ TINKER_FIELDS(ObjectSave, f("roots", r.roots);)
 
 }  // namespace
 
-#define TINKER_SAVE_RECORD(T)         \
-  void Emit(Emitter& e, const T& r) { \
-    e.BeginObject();                  \
-    Writer w{e};                      \
-    Fields(r, w);                     \
-    e.EndObject();                    \
-  }                                   \
+#define TINKER_SAVE_RECORD(T)          \
+  void Emit(Emitter& e, const T& r) {  \
+    e.BeginObject();                   \
+    Writer w{e};                       \
+    Fields(r, w);                      \
+    e.EndObject();                     \
+  }                                    \
   void FromJson(const Json& j, T& r) { \
-    Members m(j);                     \
-    Reader rd{m};                     \
-    Fields(r, rd);                    \
+    Members m(j);                      \
+    Reader rd{m};                      \
+    Fields(r, rd);                     \
   }
 TINKER_SAVE_RECORD(ConnectionSave)
 TINKER_SAVE_RECORD(JointSave)
@@ -160,7 +161,7 @@ std::optional<T> SaveJson::Read(std::string_view text, std::string* error) {
   return savejson::ReadText<T>(text, error);
 }
 
-#define TINKER_SAVE_JSON_TYPE(T)                                          \
+#define TINKER_SAVE_JSON_TYPE(T)                                \
   template std::string SaveJson::Write<T>(const T&, JsonStyle); \
   template std::optional<T> SaveJson::Read<T>(std::string_view, std::string*);
 TINKER_SAVE_JSON_TYPE(ConnectionSave)

@@ -7,11 +7,14 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "game/construction/Colorful.h"
+#include "game/content/PersistenceContent.h"
+#include "game/items/ItemsLinks.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
 #include "game/persistence/WorldFileFormat.h"
+#include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
@@ -91,8 +94,9 @@ class WorldSave : public construction_testing::ConstructionWorld {
       return it->second;
     };
     PartSaveRegistry::Register(ItemKind::Button, [](MultiBlock&, MultiblockSave& r) { r.PushButton = {true, 1}; });
-    PartSaveRegistry::Register(ItemKind::Engine,
-                               [](MultiBlock&, MultiblockSave& r) { r.Engine = EngineSave{90.f, 45.f, true}; });
+    PartSaveRegistry::Register(ItemKind::Engine, [](MultiBlock&, MultiblockSave& r) {
+      r.Engine = EngineSave{90.f, 45.f, true};
+    });
 
     // The painted tower.
     tower = FreeRoot(Vector3(20, 0, 0));
@@ -295,6 +299,32 @@ TEST_F(WorldSave, ABlueprintLeavesTntOutWithOneWarningPerBody) {
   for (auto& r : dialog->requests) warnings += r.content == "Blueprint.TNT" && r.header == "Warning";
   EXPECT_EQ(warnings, 2);
   EXPECT_EQ(s.BuildRootContent(*a, false).Multiblocks.size(), 3u) << "a world keeps its TNT";
+}
+
+}  // namespace
+
+namespace {
+
+class PersistenceLinks : public testing_support::TestWorld {
+ protected:
+  void TearDown() override {
+    PlayerLinks::Reset();
+    ItemsLinks::Reset();
+    LevelSaveService::ResetForTesting();
+    TestWorld::TearDown();
+  }
+};
+
+TEST_F(PersistenceLinks, ThePlayerAndTheItemsReadTheServicesFlagAndModel) {
+  RegisterPersistenceContent();
+  LevelSaveService& s = LevelSaveService::Instance();
+  ASSERT_TRUE(PlayerLinks::loadRequested);
+  EXPECT_FALSE(PlayerLinks::loadRequested());
+  s.loadRequested = true;
+  EXPECT_TRUE(PlayerLinks::loadRequested());
+  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), nullptr);
+  s.quickAccessSlots = std::make_shared<QuickAccessSlots>();
+  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), s.quickAccessSlots.get());
 }
 
 }  // namespace

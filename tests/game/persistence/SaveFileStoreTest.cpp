@@ -109,8 +109,7 @@ TEST_F(SaveFileStoreTest, SaveNamesComeFromBothSuffixes) {
   WriteAt("World1_2_bmt.txt", 10, 0);
   WriteAt("World2_brassmoth.txt", 9, 0);
   WriteAt("notes.txt", 11, 0);
-  EXPECT_EQ(Done(SaveFileStore::FindSavesAsync(data.path())).value(),
-            (std::vector<std::string>{"World2", "World1"}));
+  EXPECT_EQ(Done(SaveFileStore::FindSavesAsync(data.path())).value(), (std::vector<std::string>{"World2", "World1"}));
   EXPECT_EQ(LevelSaveService::GetSaveNames(), (std::vector<std::string>{"World1", "World2"}))
       << "the older-named worlds first";
 
@@ -119,9 +118,8 @@ TEST_F(SaveFileStoreTest, SaveNamesComeFromBothSuffixes) {
     const char* name;
   };
   const Case cases[] = {
-      {"a_brassmoth.txt", "a"},        {"World1_2_bmt.txt", "World1"}, {"notes.txt", "notes.txt"},
-      {"_brassmoth.txt", ""}, {"x_2_bmt.txt", "x"},         {"World.json", "World.json"},
-      {"_2_bmt.txt", ""},
+      {"a_brassmoth.txt", "a"}, {"World1_2_bmt.txt", "World1"}, {"notes.txt", "notes.txt"}, {"_brassmoth.txt", ""},
+      {"x_2_bmt.txt", "x"},     {"World.json", "World.json"},   {"_2_bmt.txt", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(LevelSaveService::StripSaveSuffix(c.file), c.name) << c.file;
   EXPECT_EQ(LevelSaveService::GetSaveNameFromPath(data / "Castle_brassmoth.txt"), "Castle");
@@ -147,9 +145,9 @@ TEST_F(SaveFileStoreTest, WorldNamesBecomeOneSafeFileNameAndTakenNamesAreFound) 
     const char* name;
     const char* file;
   };
-  const Case cases[] = {{"World3", "World3"},      {"Room 4711", "Room 4711"}, {"a/b", "a_b"},
-                        {"../../etc", "_.._etc"}, {"..", "unnamed"},         {"C:\\x?", "C__x_"},
-                        {"tab\there", "tab_here"}, {"", "unnamed"}};
+  const Case cases[] = {
+      {"World3", "World3"}, {"Room 4711", "Room 4711"}, {"a/b", "a_b"}, {"../../etc", "_.._etc"}, {"..", "unnamed"},
+      {"C:\\x?", "C__x_"},  {"tab\there", "tab_here"},  {"", "unnamed"}};
   for (const Case& c : cases) EXPECT_EQ(LevelSaveService::SaveFileName(c.name), c.file) << c.name;
   EXPECT_EQ(LevelSaveService::SaveFileName(std::string(500, 'w')).size(), 100u);
   EXPECT_EQ(LevelSaveService::WorldFilePath("a/b"), data.path() + "/a_b_brassmoth.txt");

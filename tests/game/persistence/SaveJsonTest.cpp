@@ -218,7 +218,8 @@ TEST(SaveJsonErrors, TextIsBoundedInDepthAndSizeBeforeParsing) {
   EXPECT_FALSE(SaveJson::Read<game::LevelSave>(deep, &error));
   EXPECT_NE(error.find("deeper"), std::string::npos) << error;
   // Brackets inside strings do not count.
-  EXPECT_TRUE(SaveJson::Read<game::LevelSave>(R"({"MapName": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"{"})"));
+  EXPECT_TRUE(SaveJson::Read<game::LevelSave>(
+      R"({"MapName": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"{"})"));
 
   std::string huge(game::SaveJsonLimits::kMaxTextBytes + 1, ' ');
   EXPECT_FALSE(SaveJson::Read<game::LevelSave>(huge, &error));

@@ -73,8 +73,8 @@ LevelSave EveryRecord() {
 
   MultiblockSave button = Part(ItemKind::Button, "button", "10000000-0000-4000-8000-000000000002", Vector3(1, 0, 0));
   button.PushButton = PushButtonSave{true, 2};
-  button.Connection = Wire(ItemKind::Button, "20000000-0000-4000-8000-000000000001",
-                           {"20000000-0000-4000-8000-000000000002"}, 1);
+  button.Connection =
+      Wire(ItemKind::Button, "20000000-0000-4000-8000-000000000001", {"20000000-0000-4000-8000-000000000002"}, 1);
   body.Multiblocks.push_back(button);
 
   MultiblockSave engine = Part(ItemKind::Engine, "engine", "10000000-0000-4000-8000-000000000003", Vector3(2, 0, 0));
@@ -82,7 +82,8 @@ LevelSave EveryRecord() {
   engine.Connection = Wire(ItemKind::Engine, "20000000-0000-4000-8000-000000000002", {}, 1);
   body.Multiblocks.push_back(engine);
 
-  MultiblockSave many = Part(ItemKind::Controller, "controller", "10000000-0000-4000-8000-000000000004", Vector3(3, 0, 0));
+  MultiblockSave many =
+      Part(ItemKind::Controller, "controller", "10000000-0000-4000-8000-000000000004", Vector3(3, 0, 0));
   many.Switch = SwitchSave{true, 4};
   many.controller = ControllerSave{1.5f, true, false, BuildSequencerTable({{{90, 1}, {0, 0.5f}, {45, 2}}, {{10, 1}}})};
   many.timerController = TimerControllerSave{3, false, true, BuildSequencerTable({{{1, 0.25f}}})};
@@ -92,8 +93,8 @@ LevelSave EveryRecord() {
   many.thruster = ThrusterSave{50.f, 1e-5f, false};
   many.DriverSeat = DriverSeatSave{-15.f};
   many.hoverEngine = HoverEngineSave{3, 20.f};
-  many.suspension = SuspensionSave{Vector3(0, 180, 0), 100, 2, Vector3(0, 1, 0), Vector3(1, 0, 0),
-                                   "10000000-0000-4000-8000-000000000001", ""};
+  many.suspension = SuspensionSave{
+      Vector3(0, 180, 0), 100, 2, Vector3(0, 1, 0), Vector3(1, 0, 0), "10000000-0000-4000-8000-000000000001", ""};
   many.mechanism = MechanismSave{true};
   many.Cannon = CannonSave{true};
   many.camera = TVCameraSave{60.f};
@@ -205,8 +206,7 @@ TEST(WorldFile, SequencerTablesPadShortLinesWithMinusOne) {
   EXPECT_EQ(table[1][0], (std::vector<float>{10, 1}));
   EXPECT_EQ(table[1][1], (std::vector<float>{-1, -1}));
   EXPECT_EQ(table[1][2], (std::vector<float>{-1, -1}));
-  EXPECT_EQ(SaveJson::Write(table),
-            "[[[90.0,1.0],[0.0,0.5],[45.0,2.0]],[[10.0,1.0],[-1.0,-1.0],[-1.0,-1.0]]]");
+  EXPECT_EQ(SaveJson::Write(table), "[[[90.0,1.0],[0.0,0.5],[45.0,2.0]],[[10.0,1.0],[-1.0,-1.0],[-1.0,-1.0]]]");
   EXPECT_TRUE(BuildSequencerTable({}).empty());
   std::string error;
   EXPECT_FALSE(SaveJson::Read<FloatTable3>("[[[1.0,2.0]],[[1.0]]]", &error));
@@ -244,13 +244,14 @@ TEST(Blueprint, Base64IsStandardWithPaddingAndStrict) {
     std::vector<uint8_t> bytes;
     const char* text;
   };
-  const Case cases[] = {{{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"},
-                        {{0xFB, 0xFF}, "+/8="}};
+  const Case cases[] = {
+      {{}, ""}, {{'f'}, "Zg=="}, {{'f', 'o'}, "Zm8="}, {{'f', 'o', 'o'}, "Zm9v"}, {{0xFB, 0xFF}, "+/8="}};
   for (const Case& c : cases) {
     EXPECT_EQ(Base64::Encode(c.bytes), c.text);
     EXPECT_EQ(Base64::Decode(c.text), c.bytes) << c.text;
   }
-  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm-v", "=Zm9"}) EXPECT_FALSE(Base64::Decode(bad)) << bad;
+  for (const char* bad : {"Zg=", "Z===", "Zg==Zg==", "Zm9v\n", "Zm-v", "=Zm9"})
+    EXPECT_FALSE(Base64::Decode(bad)) << bad;
 }
 
 }  // namespace
