@@ -10,7 +10,7 @@
 
 namespace game {
 
-bool SaveFileStore::debug = false;
+std::atomic<bool> SaveFileStore::debug{false};
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct SaveFileError : std::runtime_error {
 class SaveFileStore {
  public:
   // "[ASync]: " lines; off unless a developer switches it on.
-  static bool debug;
+  static std::atomic<bool> debug;
   static void DebugLog(const std::string& message);
 
   // The whole file; fails when it is missing, unreadable or larger than `maxBytes`.

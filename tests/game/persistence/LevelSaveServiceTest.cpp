@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -213,6 +215,32 @@ TEST_F(WorldSave, ThreeMachinesSaveOfflineToTheSlotFile) {
     EXPECT_EQ(m.colorful->color, Color(1, 0, 0, 1));
   }
   EXPECT_EQ(painted->Multiblocks[2].Position, Vector3(0, 2, 0));
+}
+
+TEST_F(WorldSave, APartsOwnRecordIsGatheredAfterItsWireEnd) {
+  // A sign in simple mode keeps its record and drops its wire end.
+  button->ItemType = ItemKind::textSign;
+  PartSaveRegistry::Register(ItemKind::textSign, [](MultiBlock&, MultiblockSave& r) {
+    r.textSign = TextSignSave{"hi", 1.f, Color(1, 1, 1, 1)};
+    r.Connection.reset();
+  });
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  PartSaveRegistry::Unregister(ItemKind::textSign);
+  const LevelSave save = ReadBack("World3");
+  const MultiblockSave& sign = Find(save, wired)->Multiblocks[0];
+  EXPECT_EQ(sign.ItemType, ItemKind::textSign);
+  ASSERT_TRUE(sign.textSign);
+  EXPECT_EQ(sign.textSign->text, "hi");
+  EXPECT_FALSE(sign.Connection);
+}
+
+TEST_F(WorldSave, ASaveBesideAnOlderNamedFileIsTheOneTheNextLoadReads) {
+  const std::string legacy = data.Write("World3_2_bmt.txt", "{}");
+  const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, legacy.c_str(), past, 0), 0);
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  EXPECT_EQ(engine::Files::ReadText(legacy), "{}") << "the older name is never written";
+  EXPECT_EQ(LevelSaveService::GetSavePath("World3"), data / "World3_brassmoth.txt");
 }
 
 TEST_F(WorldSave, OnlySceneRootsNamedObjectWithARootAreSaved) {
