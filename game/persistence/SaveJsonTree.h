@@ -17,7 +17,8 @@
 
 namespace game::savejson {
 
-// Ordered members, and floats kept as floats so that they print as the values the game holds.
+// A parsed save text: members in file order, and numbers with a fraction read as the floats the
+// game holds.
 using Json =
     nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
