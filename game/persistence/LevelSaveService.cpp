@@ -1,0 +1,417 @@
+#include "game/persistence/LevelSaveService.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/construction/Block.h"
+#include "game/construction/Colorful.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/Root.h"
+#include "game/items/QuickAccessSlots.h"
+#include "game/persistence/PartSaveRegistry.h"
+#include "game/persistence/SaveFileStore.h"
+#include "game/persistence/SaveLinks.h"
+#include "game/persistence/WorldFileFormat.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerLook.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/ShellLinks.h"
+
+namespace game {
+
+namespace {
+
+std::unique_ptr<LevelSaveService>& Slot() {
+  static std::unique_ptr<LevelSaveService> service;
+  return service;
+}
+
+SaveText GuidText(const engine::Guid& g) {
+  if (g.IsEmpty()) return std::nullopt;
+  return g.ToString();
+}
+
+Root* RootOf(engine::Component* c) { return c ? c->gameObject()->GetComponent<Root>() : nullptr; }
+
+// The full name of an error's type, for the error dialog's header.
+std::string TypeNameOf(const std::exception& e) {
+  const char* mangled = typeid(e).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+
+void OpenDialog(const std::string& text, const std::string& header, std::function<void()> action = {}) {
+  if (DialogWindow::Instance) DialogWindow::Instance->Open(text, header, std::move(action));
+}
+
+std::string RoomName() {
+  engine::NetworkClient* client = engine::Network::Main();
+  if (!client || !client->InRoom() || !client->room()) return {};
+  return client->room()->name;
+}
+
+}  // namespace
+
+LevelSaveService& LevelSaveService::Instance() {
+  auto& s = Slot();
+  if (!s) s = std::make_unique<LevelSaveService>();
+  return *s;
+}
+
+void LevelSaveService::ResetForTesting() { Slot().reset(); }
+
+void LevelSaveService::DebugLog(const std::string& message) const {
+  if (debug) engine::Debug::Log("[SaveManager]: " + message);
+}
+
+void LevelSaveService::Warn(const std::string& message) const {
+  engine::Debug::LogWarning("[SaveManager]: " + message);
+}
+
+std::string LevelSaveService::SaveFileName(std::string_view name) {
+  return engine::Files::SafeFileName(name, "unnamed", 100);
+}
+
+std::string LevelSaveService::WorldFilePath(std::string_view name) {
+  return engine::DataFolder::Path() + "/" + SaveFileName(name) + WorldFileFormat::kWorldSuffix;
+}
+
+std::optional<std::string> LevelSaveService::GetSavePath(const std::string& name, int version) {
+  const std::string folder = engine::DataFolder::Path();
+  const std::string safe = SaveFileName(name);
+  const std::string legacy = folder + "/" + safe + "_" + std::to_string(version) + "_bmt.txt";
+  const std::string current = folder + "/" + safe + WorldFileFormat::kWorldSuffix;
+  const bool hasLegacy = engine::Files::Exists(legacy), hasCurrent = engine::Files::Exists(current);
+  if (hasLegacy && hasCurrent) {
+    // The file written last holds the player's latest save.
+    const auto legacyEntry = engine::Files::List(folder, safe + "_" + std::to_string(version) + "_bmt.txt");
+    const auto currentEntry = engine::Files::List(folder, safe + WorldFileFormat::kWorldSuffix);
+    if (!legacyEntry.empty() && !currentEntry.empty() && currentEntry[0].modified > legacyEntry[0].modified)
+      return current;
+    return legacy;
+  }
+  if (hasLegacy) return legacy;
+  if (hasCurrent) return current;
+  return std::nullopt;
+}
+
+bool LevelSaveService::SaveNameTaken(const std::string& name) { return GetSavePath(name).has_value(); }
+
+std::vector<std::string> LevelSaveService::GetSaveNames() {
+  std::vector<std::string> names;
+  try {
+    const auto files = SaveFileStore::ListWorldFiles(engine::DataFolder::Path());
+    for (auto& e : files.legacy) names.push_back(StripSaveSuffix(e.name));
+    for (auto& e : files.current) names.push_back(StripSaveSuffix(e.name));
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning(std::string("[SaveManager]: ") + e.what());
+  }
+  return names;
+}
+
+std::string LevelSaveService::StripSaveSuffix(const std::string& fileName) {
+  const std::string legacy = WorldFileFormat::kLegacyWorldSuffix, current = WorldFileFormat::kWorldSuffix;
+  if (fileName.size() <= 9) return fileName;
+  if (fileName.size() >= legacy.size() && fileName.compare(fileName.size() - legacy.size(), legacy.size(), legacy) == 0)
+    return fileName.substr(0, fileName.size() - legacy.size());
+  if (fileName.size() > 13 && fileName.compare(fileName.size() - current.size(), current.size(), current) == 0)
+    return fileName.substr(0, fileName.size() - current.size());
+  return fileName;
+}
+
+std::string LevelSaveService::GetSaveNameFromPath(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return StripSaveSuffix(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::optional<std::string> LevelSaveService::GetSaveMapName(const std::string& slot, int version) {
+  const auto path = GetSavePath(slot, version);
+  if (!path) return std::nullopt;
+  return WorldFileFormat::ReadMapName(*path);
+}
+
+engine::Future<std::vector<std::string>> LevelSaveService::GetSaveFilesAsync(std::string folder) {
+  return SaveFileStore::Pool().Run([folder = std::move(folder)] {
+    const auto files = SaveFileStore::ListWorldFiles(folder);
+    std::vector<std::string> paths;
+    for (auto& e : files.legacy) paths.push_back(e.path);
+    for (auto& e : files.current) paths.push_back(e.path);
+    return paths;
+  });
+}
+
+LevelSave LevelSaveService::BuildLevelSave(bool takeLocalPlayer) {
+  LevelSave save;
+  if (SaveLinks::currentMap) mapName = SaveLinks::currentMap();
+  save.Version = LevelSave::kVersion;
+  save.MapName = mapName;
+  float time = 0.f;
+  bool daylock = false;
+  if (SaveLinks::dayNight && !SaveLinks::dayNight(time, daylock))
+    throw SaveError("The scene has no day/night cycle to save");
+  save.time = time;
+  save.daylock = daylock;
+  PlayerController* player = PlayerController::Instance.get();
+  if (player && (takeLocalPlayer || !playerTransform)) playerTransform = player->transform();
+  engine::Transform* at = playerTransform.get();
+  if (!at) throw SaveError("There is no local player to save");
+  save.PlayerPosition = at->position();
+  PlayerLook* look = at->gameObject()->GetComponent<PlayerLook>();
+  if (!look && player && player->transform() == at) look = player->playerLook();
+  save.PlayerRotation = engine::Quaternion::Euler(look ? look->angleOfSight : at->rotation().eulerAngles());
+  if (quickAccessSlots) save.QuickAccess = quickAccessSlots->slots;
+  Root* ground = groundRoot.get();
+  if (!ground) throw SaveError("The map has no ground body to save");
+  save.GroundRoot = BuildRootContent(*ground, false);
+
+  int count = 0;
+  for (engine::GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects()) {
+    // Free-standing constructions are the scene roots named "object...", case as written.
+    if (!go || go->name().compare(0, 6, "object") != 0) continue;
+    Root* root = go->GetComponent<Root>();
+    if (!root) continue;
+    save.DynamicRoots.push_back(BuildRootSave(*root, false));
+    ++count;
+  }
+  lastSavedRoots_ = count;
+  return save;
+}
+
+RootSave LevelSaveService::BuildRootContent(Root& root, bool forBlueprint) {
+  RootSave save;
+  save.GUID = root.GUID.ToString();
+  save.rigidbodiesGUID.reserve(root.rigidbodies.size());
+  for (auto& body : root.rigidbodies) {
+    if (!body) {
+      save.rigidbodiesGUID.emplace_back(std::nullopt);
+      continue;
+    }
+    Root* owner = RootOf(body.get());
+    if (!owner) Warn("a body of " + root.gameObject()->name() + " has no Root; it is left out of the save");
+    save.rigidbodiesGUID.push_back(owner ? SaveText(owner->GUID.ToString()) : std::nullopt);
+  }
+
+  std::vector<MultiBlock*> parts;
+  root._matrix.ForEach([&](const Point&, Block* block) {
+    if (!block) return;
+    MultiBlock* part = block->MultiBlock.get();
+    if (part && std::find(parts.begin(), parts.end(), part) == parts.end()) {
+      parts.push_back(part);
+      if (SaveLinks::tankTrack)
+        if (auto track = SaveLinks::tankTrack(*part)) save.tankTracks.push_back(std::move(*track));
+    }
+    for (Side face : {Side::Back, Side::Forward, Side::Left, Side::Right, Side::Up, Side::Bottom})
+      if (engine::GameObject* bearing = block->GetBearingObject(face)) BuildBearingSave(*bearing, face, *block, save);
+  });
+
+  save.Multiblocks.reserve(parts.size());
+  bool warnedTnt = false;
+  for (MultiBlock* part : parts) {
+    if (forBlueprint && part->indificator() == "tnt") {
+      if (!warnedTnt) OpenDialog(ShellLinks::Localize("Blueprint.TNT"), "Warning");
+      warnedTnt = true;
+      continue;
+    }
+    MultiblockSave& record = BuildMultiblockSave(*part, save);
+    BuildConnectionSave(*part, record);
+    PartSaveRegistry::GatherPart(*part, record);
+  }
+  return save;
+}
+
+RootSave LevelSaveService::BuildRootSave(Root& root, bool forBlueprint) {
+  RootSave save = BuildRootContent(root, forBlueprint);
+  engine::Transform* t = root.transform();
+  if (forBlueprint) {
+    PlayerController* player = PlayerController::Instance.get();
+    engine::Camera* camera = player ? player->camera.get() : nullptr;
+    if (!camera) throw SaveError("There is no player camera to place the blueprint by");
+    engine::Transform* view = camera->transform();
+    save.Position = view->InverseTransformPoint(t->position());
+    save.Rotation = engine::Quaternion::Inverse(view->rotation()) * t->rotation();
+  } else {
+    save.Position = t->localPosition();
+    save.Rotation = t->localRotation();
+  }
+  save.side = SideName(root.connectionSide);
+  if (Root* hangsOn = root.connectedToRoot())
+    save.connectedToRootGUID = hangsOn->GUID.ToString();
+  else
+    save.connectedToRootGUID = GuidText(root.connectedToRootGUID);
+  if (MultiBlock* on = root.multiBlockConnectedTo.get())
+    save.multiBlockConnectedToGUID = on->GUID.ToString();
+  else
+    save.multiBlockConnectedToGUID = GuidText(root.multiBlockConnectedToGUID);
+  if (engine::Rigidbody* body = root.rigidbody()) save.Mass = body->mass();
+
+  if (auto* joint = root.gameObject()->GetComponent<engine::ConfigurableJoint>()) {
+    if (MultiBlock* bearingPart = root.MultiblockAttachedToBearing.get())
+      save.MultiblockAttachedToBearingGUID = bearingPart->GUID.ToString();
+    JointSave j;
+    j.Anchor = joint->anchor();
+    j.ConnectedAnchor = joint->connectedAnchor();
+    j.AngularXDrive = joint->angularXDrive();
+    j.AngularYZDrive = joint->angularYZDrive();
+    j.xMotion = joint->xMotion();
+    j.yMotion = joint->yMotion();
+    j.zMotion = joint->zMotion();
+    j.AngularXMotion = joint->angularXMotion();
+    j.AngularYMotion = joint->angularYMotion();
+    j.AngularZMotion = joint->angularZMotion();
+    if (Root* other = RootOf(joint->connectedBody())) j.ConnectedBodyGUID = other->GUID.ToString();
+    save.Joint = std::move(j);
+  }
+  return save;
+}
+
+MultiblockSave& LevelSaveService::BuildMultiblockSave(MultiBlock& multiBlock, RootSave& rootSave) {
+  engine::Transform* t = multiBlock.transform();
+  if (debug) {
+    const engine::Vector3 p = t->localPosition();
+    DebugLog(multiBlock.gameObject()->name() + " saved at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+             std::to_string(p.z) + ") " + multiBlock.indificator());
+  }
+  MultiblockSave record;
+  record.IsGrounded = multiBlock.IsGrounded;
+  record.ItemType = multiBlock.ItemType;
+  record.indificator = multiBlock.indificator();
+  record.Position = t->localPosition();
+  if (Block* nearest = multiBlock.GetNearestBlock()) record.pillar = nearest->pillar();
+  record.Rotation = t->localRotation();
+  record.GUID = multiBlock.GUID.ToString();
+  if (Colorful* colorful = multiBlock.colorful()) record.colorful = ColorfulSave{colorful->color()};
+  rootSave.Multiblocks.push_back(std::move(record));
+  return rootSave.Multiblocks.back();
+}
+
+void LevelSaveService::BuildConnectionSave(MultiBlock& multiBlock, MultiblockSave& record) {
+  // Until wire ends exist in the game there is nothing to find, and nothing is missing.
+  if (!SaveLinks::wireEnd) return;
+  record.Connection = SaveLinks::wireEnd(*multiBlock.gameObject());
+  if (!record.Connection && PartSaveRegistry::AlwaysWired(multiBlock.ItemType))
+    Warn(multiBlock.gameObject()->name() + " has lost its wire end; it is saved without its wires");
+}
+
+void LevelSaveService::BuildBearingSave(engine::GameObject& bearing, Side face, Block& block, RootSave& rootSave) {
+  BearingSave record;
+  engine::Transform* t = bearing.transform();
+  record.BlockPoint = block.PointInRoot();
+  record.Position = t->localPosition();
+  record.Rotation = t->localRotation();
+  record.Scale = t->localScale();
+  record.Side = face;
+  record.Multiplier = block.GetMultiplierBySide(face);
+  if (Colorful* colorful = bearing.GetComponent<Colorful>()) record.colorful = ColorfulSave{colorful->color()};
+  if (SaveLinks::bearingState) SaveLinks::bearingState(bearing, record);
+  if (engine::ConfigurableJoint* joint = block.GetJointBySide(face))
+    if (Root* owner = RootOf(joint)) SetSideJointGuid(owner->GUID.ToString(), face, record);
+  record.jointsGUID.clear();
+  rootSave.Bearings.push_back(std::move(record));
+}
+
+void LevelSaveService::SetSideJointGuid(const SaveText& guid, Side side, BearingSave& save) {
+  switch (side) {
+    case Side::Up:
+      save.UpJointGUID = guid;
+      break;
+    case Side::Bottom:
+      save.DownJointGUID = guid;
+      break;
+    case Side::Left:
+      save.LeftJointGUID = guid;
+      break;
+    case Side::Right:
+      save.RightJointGUID = guid;
+      break;
+    case Side::Back:
+      save.BackJointGUID = guid;
+      break;
+    case Side::Forward:
+      save.ForwardJointGUID = guid;
+      break;
+    default:
+      break;
+  }
+}
+
+std::string LevelSaveService::WorldText(bool takeLocalPlayer) {
+  return WorldFileFormat::WriteWorld(BuildLevelSave(takeLocalPlayer));
+}
+
+engine::FileResult LevelSaveService::WriteWorld(const std::string& path, const std::string& text) const {
+  if (debug)
+    engine::Debug::Log("[Save Manager]: Game Saved\nMap Name: " + mapName +
+                       "\nObjects Saved: " + std::to_string(lastSavedRoots_) + "\nSave Path: " + path + "\n");
+  return engine::Files::WriteAtomic(path, text);
+}
+
+LevelSaveService::SaveOutcome LevelSaveService::SaveGame() {
+  const std::string room = RoomName();
+  const bool inRoom = !room.empty();
+  const std::string path = WorldFilePath(inRoom ? room : saveName);
+  if (inRoom && engine::Files::Exists(path) && !confirmedOverwrites_.count(path)) {
+    // A room save under a name an offline world already has: the player decides.
+    if (!DialogWindow::Instance) {
+      Warn("a world named " + SaveFileName(room) + " exists; the room was not saved over it");
+      return SaveOutcome::Failed;
+    }
+    OpenDialog("A world named \"" + SaveFileName(room) + "\" already exists. Save the room over it?",
+               ShellLinks::Localize("Settings.Save"), [path] {
+                 LevelSaveService& s = Instance();
+                 s.confirmedOverwrites_.insert(path);
+                 s.SaveGame();
+               });
+    return SaveOutcome::AwaitingConfirmation;
+  }
+  return SaveNow(path, inRoom);
+}
+
+LevelSaveService::SaveOutcome LevelSaveService::SaveNow(const std::string& path, bool inRoom) {
+  std::function<void()> takeAgain = SaveLinks::releaseHeldTools ? SaveLinks::releaseHeldTools() : nullptr;
+  SaveOutcome outcome = SaveOutcome::Failed;
+  try {
+    const std::string text = WorldText(true);
+    if (SaveLinks::requestInterstitial) SaveLinks::requestInterstitial(inRoom ? "savegame_online" : "savegame_single");
+    const engine::FileResult written = WriteWorld(path, text);
+    if (!written) throw SaveError("The world could not be written to " + path + ": " + written.error);
+    ++savedCount_;
+    // The room's own file from now on: later saves of the room write at once.
+    if (inRoom) confirmedOverwrites_.insert(path);
+    outcome = SaveOutcome::Saved;
+    OpenDialog(ShellLinks::Localize("Settings.SaveSuccess") + "\n" + ShellLinks::Localize("Settings.SaveAds"),
+               ShellLinks::Localize("Settings.Save"));
+  } catch (const std::exception& e) {
+    engine::Debug::LogError(std::string("[SaveManager]: ") + e.what());
+    OpenDialog(e.what(), TypeNameOf(e));
+  }
+  // Taken again after a failure too: the player keeps holding what they held.
+  if (takeAgain) takeAgain();
+  return outcome;
+}
+
+engine::FileResult LevelSaveService::SaveGame(const std::string& name) {
+  try {
+    const std::string path = WorldFilePath(name);
+    return WriteWorld(path, WorldText(false));
+  } catch (const std::exception& e) {
+    return engine::FileResult::Fail(e.what());
+  }
+}
+
+}  // namespace game
