@@ -316,10 +316,11 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  Quaternion n = normalized();
-  // Read in double: near the poles yaw and roll come from entries of the size of the pitch's cosine,
-  // which float rounding would turn into errors of hundredths of a degree.
-  const double x = n.x, y = n.y, z = n.z, w = n.w;
+  // Read (and normalised) in double: near the poles yaw and roll come from entries of the size of the
+  // pitch's cosine, which float rounding would turn into errors of hundredths of a degree.
+  const double len = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+  if (!(len > kNormalizeEpsilon)) return Vector3::zero;
+  const double x = this->x / len, y = this->y / len, z = this->z / len, w = this->w / len;
   // The entries of the rotation matrix R = Ry·Rx·Rz that the three angles can be read from.
   const double m01 = 2.0 * (x * y - w * z);
   const double m00 = 1.0 - 2.0 * (y * y + z * z);

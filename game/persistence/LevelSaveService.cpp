@@ -61,7 +61,7 @@ void OpenDialog(const std::string& text, const std::string& header, std::functio
 }
 
 std::string RoomName() {
-  engine::NetworkClient* client = engine::Network::Main();
+  engine::NetworkClient* client = engine::Network::Current();
   if (!client || !client->InRoom() || !client->room()) return {};
   return client->room()->name;
 }
