@@ -234,6 +234,17 @@ void FileSeeds(const fs::path& assets) {
     Write("json_loaders", "lang-" + entry.path().filename().string(), bytes);
   }
 
+  // A world with every record, and the same text as a blueprint with a tiny picture.
+  if (auto world = ReadBytes(assets / "persistence" / "golden_world.txt"); !world.empty()) {
+    std::vector<uint8_t> seed{0};
+    seed.insert(seed.end(), world.begin(), world.end());
+    Write("save_files", "world", seed);
+    seed[0] = 1;
+    const std::string tail = "|iVBORw0KGgo=";
+    seed.insert(seed.end(), tail.begin(), tail.end());
+    Write("save_files", "blueprint", seed);
+  }
+
   // A real preferences file of ours.
   const fs::path prefs = g_out / "preferences.tmp";
   fs::remove(prefs);
