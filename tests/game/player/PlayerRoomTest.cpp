@@ -11,7 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/player/IKHelper.h"
-#include "game/player/PlayerAnimator.h"
+#include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLayers.h"
