@@ -59,7 +59,7 @@ void MultiplayerConnector::AddLine(Component* line, Component* conA, Component* 
 }
 
 void MultiplayerConnector::Send(const char* call, Component* first, Component* second) {
-  NetworkView* view = view_ ? view_.get() : GetComponent<NetworkView>();
+  NetworkView* view = networkView();
   auto* a = first ? first->GetComponent<NetworkView>() : nullptr;
   auto* b = second ? second->GetComponent<NetworkView>() : nullptr;
   if (!view || !a || !b) return;
@@ -70,8 +70,13 @@ void MultiplayerConnector::Connect(Component* first, Component* second) { Send("
 
 void MultiplayerConnector::Disconnect(Component* first, Component* second) { Send("RPCDisconnect", first, second); }
 
+NetworkView* MultiplayerConnector::networkView() const {
+  // The room's calls may reach the relay before it starts.
+  return view_ ? view_.get() : GetComponent<NetworkView>();
+}
+
 Component* MultiplayerConnector::EndOfView(int viewId) const {
-  NetworkView* own = view_.get();
+  NetworkView* own = networkView();
   NetworkClient* client = own ? own->client() : nullptr;
   NetworkView* view = client ? client->FindView(viewId) : nullptr;
   return view ? WireRelayLinks::FindWireEnd(view->gameObject()) : nullptr;

@@ -42,6 +42,7 @@ class MultiplayerConnector : public engine::Behaviour {
   void Connect(engine::Component* first, engine::Component* second);
   void Disconnect(engine::Component* first, engine::Component* second);
   void UpdateLines();
+  engine::NetworkView* networkView() const;
 
   void RPCConnect(std::vector<int32_t> ids, const engine::NetMessageInfo& info);
   void RPCDisconnect(std::vector<int32_t> ids, const engine::NetMessageInfo& info);
