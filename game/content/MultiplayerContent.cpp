@@ -107,7 +107,10 @@ void BuildMultiplayerPlayer(GameObject& root) {
   }
   helper->gravityGunParticles = Particles(tools->transform()->GetChild(0), "GravityParticles", Color::cyan);
   helper->flowersGunParticles = Particles(tools->transform()->GetChild(1), "FlowerParticles", Color::magenta);
-  pc->blocksHand = Child(tools->transform(), "BlocksHand", {0.f, 0.f, 0.2f})->transform();
+  // A view of its own, so the held model is parented under it for everyone.
+  GameObject* hand = Child(tools->transform(), "BlocksHand", {0.f, 0.f, 0.2f});
+  hand->AddComponent<NetworkView>()->synchronization = ViewSynchronization::Off;
+  pc->blocksHand = hand->transform();
   pc->shotPoint = Child(tools->transform(), "ShotPoint", {0.f, 0.f, 0.5f})->transform();
   pc->groundedCheck = Child(r, "GroundedCheck", {0.f, -1.4f, 0.f})->transform();
 
