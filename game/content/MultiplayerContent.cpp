@@ -10,24 +10,35 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneViews.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/multiplayer/MultiplayerConnector.h"
+#include "game/multiplayer/MultiplayerControlsManager.h"
 #include "game/multiplayer/MultiplayerNicknamePin.h"
 #include "game/multiplayer/MultiplayerPlayerController.h"
 #include "game/multiplayer/MultiplayerToolsHelper.h"
+#include "game/multiplayer/RoomPreview.h"
 #include "game/multiplayer/Sync.h"
+#include "game/player/PlayerLayers.h"
 
 namespace game {
 
 using namespace engine;
 
 namespace {
+
+// The wire relay's scene view id in every game scene.
+constexpr int kConnectorViewId = 1;
 
 GameObject* Child(Transform* parent, const char* name, Vector3 at = Vector3::zero) {
   GameObject* go = GameObject::Create(name);
@@ -132,6 +143,36 @@ void BuildHeldBlock(GameObject& root, Color c) {
   (void)cube;
 }
 
+// Two players in one room inside the program, seen through the second player's eyes.
+void BuildTestMultiplayer() {
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(0.72f, 0.8f, 0.88f, 1.f);
+  RenderSettings::fogDensity = 0.01f;
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->transform()->SetEulerAngles({50, -30, 0});
+  sun->intensity = 1.1f;
+  GameObject* ground = CreatePrimitive("Cube", Colored(Color(0.45f, 0.6f, 0.4f)));
+  ground->SetName("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->transform()->SetLocalScale({60, 1, 60});
+  ground->AddComponent<BoxCollider>()->SetSize(Vector3::one);
+  engine::Instantiate("items/ProductsManager", Vector3::zero, Quaternion::identity);
+  GameObject::Create("MultiplayerControlsManager")->AddComponent<MultiplayerControlsManager>();
+
+  GameObject* eye = GameObject::Create("BobsCamera");
+  eye->SetTag("MainCamera");
+  eye->transform()->SetPosition({3.5f, 3.2f, -3.5f});
+  eye->transform()->LookAt(Vector3(-2.f, 2.f, 4.f));
+  auto* cam = eye->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.72f, 0.8f, 0.88f, 1.f);
+  // Bob's eyes: Ann's own objects are hers; he sees his copies of them.
+  cam->cullingMask = LayerMask(~(1 << PlayerLayers::HiddenForMaster()));
+  BuildMultiplayerConnector(kConnectorViewId);
+  auto* preview = GameObject::Create("RoomPreview")->AddComponent<RoomPreview>();
+  preview->camera = cam;
+}
+
 }  // namespace
 
 GameObject* BuildMultiplayerConnector(int sceneViewId) {
@@ -144,6 +185,7 @@ GameObject* BuildMultiplayerConnector(int sceneViewId) {
 }
 
 void RegisterMultiplayerContent() {
+  SceneRegistry::Register("test_multiplayer", 101, BuildTestMultiplayer);
   TemplateRegistry::Register("multiplayer/player", BuildMultiplayerPlayer);
   const struct {
     const char* id;

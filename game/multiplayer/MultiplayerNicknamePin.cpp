@@ -7,7 +7,13 @@ namespace game {
 void MultiplayerNicknamePin::LateUpdate() {
   if (!target && MultiplayerControlsManager::Instance && MultiplayerControlsManager::Instance->currentCamera)
     target = MultiplayerControlsManager::Instance->currentCamera;
-  if (engine::Transform* t = target.get()) transform()->LookAt(t, engine::Vector3::up);
+  engine::Transform* t = target.get();
+  if (!t) return;
+  // Text reads from behind its forward axis: the tag looks along the viewer's line of sight, so its
+  // readable face is toward the camera rather than its mirror image.
+  const engine::Vector3 away = transform()->position() - t->position();
+  if (away.sqrMagnitude() > 1e-8f)
+    transform()->SetRotation(engine::Quaternion::LookRotation(away, engine::Vector3::up));
 }
 
 }  // namespace game

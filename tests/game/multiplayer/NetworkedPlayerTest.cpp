@@ -207,7 +207,8 @@ TEST_F(NetworkedPlayer, TheNameTagFacesTheViewingCamera) {
   Frames(2);
   Transform* tag = In<MultiplayerPlayerController>(bob, id)->nicknameText->transform();
   const Vector3 toCamera = (cam->transform()->position() - tag->position()).normalized();
-  EXPECT_GT(Vector3::Dot(tag->forward(), toCamera), 0.999f);
+  // Text is read from behind its forward axis: the readable face turns to the camera.
+  EXPECT_LT(Vector3::Dot(tag->forward(), toCamera), -0.999f);
 
   // A pin without a target takes the room controls' camera by itself.
   auto* pin = tag->GetComponent<game::MultiplayerNicknamePin>();
