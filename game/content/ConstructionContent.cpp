@@ -84,7 +84,7 @@ void RegisterConstructionContent() {
   RegisterLayers();
   engine::TemplateRegistry::Register("blocks/object", [](GameObject& root) {
     root.AddComponent<engine::Rigidbody>();
-    root.AddComponent<engine::NetworkView>();
+    root.AddComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
     root.AddComponent<Sync>();
     root.AddComponent<Root>();
   });

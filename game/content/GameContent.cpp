@@ -2,6 +2,7 @@
 
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -12,6 +13,7 @@ void RegisterGameContent() {
   RegisterConstructionContent();
   RegisterPlayerContent();
   RegisterPersistenceContent();
+  RegisterMultiplayerContent();
 }
 
 }  // namespace game

@@ -19,14 +19,16 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/content/GameContent.h"
+#include "game/multiplayer/MultiplayerAnimator.h"
+#include "game/multiplayer/MultiplayerNicknamePin.h"
+#include "game/multiplayer/Sync.h"
 #include "game/player/HandsIK.h"
-#include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLayers.h"
 #include "game/player/PlayerLook.h"
-#include "game/player/PlayerStreamStandIn.h"
+#include "game/player/PlayerWalkCycle.h"
 
 namespace game {
 
@@ -167,11 +169,6 @@ void BuildPlayerObject(GameObject& root, bool networked) {
   shot->SetEnabled(false);
   pc->screenshootCamera = shot;
 
-  GameObject* label = Child(r, "NameLabel", {0, 1.2f, 0});
-  auto* text = label->AddComponent<TextMesh>();
-  text->characterSize = 0.2f;
-  pc->nicknameText = text;
-
   Child(r, "BuildController");
   GameObject* lookGo = Child(r, "PlayerLook");
   auto* look = lookGo->AddComponent<PlayerLook>();
@@ -194,10 +191,25 @@ void BuildPlayerObject(GameObject& root, bool networked) {
 
   GameObject* animGo = Child(r, "MultiplayerAnimator");
   if (networked) animGo->AddComponent<NetworkView>();
-  auto* wrapper = animGo->AddComponent<PlayerAnimator>();
+  auto* wrapper = animGo->AddComponent<MultiplayerAnimator>();
+  wrapper->syncPerSec = 10.f;
   wrapper->SetAnimator(animator);
+  model->AddComponent<PlayerWalkCycle>();
 
-  if (networked) root.AddComponent<PlayerStreamStandIn>()->player = pc;
+  // Last child: the owner drops its own tag, and the children streamed before it keep their order.
+  GameObject* label = Child(r, "NameLabel", {0, 1.2f, 0});
+  auto* text = label->AddComponent<TextMesh>();
+  text->characterSize = 0.2f;
+  pc->nicknameText = text;
+  label->AddComponent<MultiplayerNicknamePin>();
+
+  if (networked) {
+    // The pose and the body's turn (a direct child) travel; the copy eases toward them.
+    auto* sync = root.AddComponent<Sync>();
+    sync->syncChilds = true;
+    sync->lerp = 15.f;
+    sync->distanceToTeleport = 10.f;
+  }
 }
 
 void RegisterPlayerContent() {

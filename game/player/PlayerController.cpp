@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
-#include "game/player/PlayerAnimator.h"
+#include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerLayers.h"
 #include "game/player/PlayerLinks.h"
@@ -40,8 +40,8 @@ PlayerLook* PlayerController::playerLook() {
   return look_.get();
 }
 
-PlayerAnimator* PlayerController::multiplayerAnimator() {
-  if (!animator_) animator_ = GetComponentInChildren<PlayerAnimator>(true);
+MultiplayerAnimator* PlayerController::multiplayerAnimator() {
+  if (!animator_) animator_ = GetComponentInChildren<MultiplayerAnimator>(true);
   return animator_.get();
 }
 
@@ -86,6 +86,7 @@ Routine PlayerController::StartUp() {
   if (head && PlayerLinks::registerCamera)
     if (auto* cam = head->GetComponent<Camera>()) PlayerLinks::registerCamera(cam);
   if (IsRemoteCopy()) {
+    StartRoutine(FollowOwner());
     SetEnabled(false);
     co_return;
   }
@@ -98,6 +99,16 @@ Routine PlayerController::StartUp() {
   if (Transform* sp = FindSpawnPoint(); sp && sp->gameObject()->activeInHierarchy()) {
     transform()->SetPosition(sp->position());
     if (auto* rb = rigidbody()) rb->SetPosition(sp->position());
+  }
+}
+
+// Another player's copy: its pose comes from the replicated transform, its collider height from
+// the owner's crouch; physics never moves it.
+Routine PlayerController::FollowOwner() {
+  for (;;) {
+    FollowHeight(Time::deltaTime());
+    if (Rigidbody* rb = rigidbody(); rb && !rb->isKinematic()) rb->SetIsKinematic(true);
+    co_await NextFrame();
   }
 }
 
@@ -268,7 +279,7 @@ Routine PlayerController::UpdateJump() {
 }
 
 void PlayerController::JumpAndGravity() {
-  PlayerAnimator* a = multiplayerAnimator();
+  MultiplayerAnimator* a = multiplayerAnimator();
   if (a && a->GetFloat("Jump") > -9.f) a->SetFloat("Jump", a->GetFloat("Jump") - 20.f * Time::deltaTime());
   if (jumpRequested && isGrounded()) {
     if (a) a->SetFloat("Jump", 5.f);

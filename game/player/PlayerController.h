@@ -21,7 +21,7 @@ class TextMesh;
 namespace game {
 
 class HandsIK;
-class PlayerAnimator;
+class MultiplayerAnimator;
 class PlayerAudio;
 class PlayerLook;
 struct PlayerItemInfo;
@@ -88,7 +88,7 @@ class PlayerController : public engine::Behaviour {
 
   // Cached lookups.
   PlayerLook* playerLook();
-  PlayerAnimator* multiplayerAnimator();
+  MultiplayerAnimator* multiplayerAnimator();
   engine::NetworkView* networkView();
   engine::Rigidbody* rigidbody();
   bool isGrounded() const;
@@ -194,6 +194,7 @@ class PlayerController : public engine::Behaviour {
   engine::Routine UpdateJump();
   engine::Routine CrouchRoutine();
   engine::Routine StandRoutine();
+  engine::Routine FollowOwner();
   void WalkStep();
   void JumpAndGravity();
   void GravityStep();
@@ -205,7 +206,7 @@ class PlayerController : public engine::Behaviour {
   engine::Ref<engine::NetworkView> view_;
   engine::Ref<PlayerLook> look_;
   engine::Ref<engine::Rigidbody> rigidbody_;
-  engine::Ref<PlayerAnimator> animator_;
+  engine::Ref<MultiplayerAnimator> animator_;
   int skinSub_ = 0;
   int64_t borderFrame_ = -1;
 };

@@ -4,9 +4,9 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
-#include "game/player/PlayerAnimator.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
@@ -50,7 +50,7 @@ void PlayerController::Sitdown(DriverSeatStandIn* newSeat) {
   }
   SetColliderActive(newSeat == nullptr);
   if (look) look->SetEnabled(newSeat == nullptr);
-  if (PlayerAnimator* a = multiplayerAnimator()) a->SetBool("OnDriverSeat", newSeat != nullptr);
+  if (MultiplayerAnimator* a = multiplayerAnimator()) a->SetBool("OnDriverSeat", newSeat != nullptr);
 }
 
 Transform* PlayerController::FindSpawnPoint() {

@@ -10,7 +10,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
-#include "game/player/PlayerAnimator.h"
+#include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
