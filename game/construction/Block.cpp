@@ -11,6 +11,7 @@
 #include "game/construction/GridMath.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/items/ItemsManager.h"
 
 namespace game {
 
@@ -25,9 +26,10 @@ void Block::Awake() {
 engine::NetworkView* Block::networkView() const { return MultiBlock ? MultiBlock->networkView() : nullptr; }
 
 Vector3 Block::pillar() {
-  // Parts others may build on keep a zero pillar; the build rules are not wired in yet, so every
-  // kind counts as one that others may not build on.
-  if (pillar_.sqrMagnitude() < 0.01f) pillar_ = -transform()->up();
+  // Parts others may build on keep a zero pillar; the rest lean on the cell below them. Without the
+  // scene's build rules nothing is known to be a pillar, so the flood fill of a split joins all.
+  const ItemsManager* rules = ItemsManager::instance.get();
+  if (pillar_.sqrMagnitude() < 0.01f && rules && !rules->AllowToBuild(ItemType)) pillar_ = -transform()->up();
   return pillar_;
 }
 
@@ -111,6 +113,10 @@ void Block::SetJointBySide(Side s, ConfigurableJoint* joint) {
   if (auto* hanging = joint->gameObject()->GetComponent<game::Root>()) hanging->SetConnectedToRoot(Root.get());
   AddJoint(joint);
   *JointSlot(s) = joint;
+}
+
+void Block::SetJointBySideLocal(Side s, ConfigurableJoint* joint) {
+  if (auto* slot = JointSlot(s)) *slot = joint;
 }
 
 void Block::AddJointLocal(ConfigurableJoint* joint) {

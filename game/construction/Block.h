@@ -51,6 +51,8 @@ class Block : public engine::Behaviour {
   engine::ConfigurableJoint* GetJointBySide(Side s) const;
   static engine::Vector3 GetAxisBySide(Side s) { return SideAxis(s); }
   void SetJointBySide(Side s, engine::ConfigurableJoint* joint);
+  // Only the face's slot: the receiving half of a joint the Root has already listed.
+  void SetJointBySideLocal(Side s, engine::ConfigurableJoint* joint);
   void AddJoint(engine::ConfigurableJoint* joint);
   void AddJointLocal(engine::ConfigurableJoint* joint);
   void SetBearing(engine::GameObject* bearing, Side s);

@@ -10,6 +10,10 @@ namespace game {
 void Sync::Start() {
   auto* view = GetComponent<engine::NetworkView>();
   isMaster = !view || view->IsMine();
+  if (!view || listening_) return;
+  listening_ = true;
+  // Whoever takes the object over from here on, this copy follows the room's word on it.
+  view->onControllerChanged.Subscribe(this, [this, view](int, int) { isMaster = view->IsMine(); });
 }
 
 void Sync::SetMaster() {

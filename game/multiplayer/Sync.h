@@ -14,6 +14,9 @@ class Sync : public engine::Behaviour {
   // Makes the local player the owner of the object's view (nothing for another player's avatar).
   void SetMaster();
   void Start() override;
+
+ private:
+  bool listening_ = false;
 };
 
 }  // namespace game
