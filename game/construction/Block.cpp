@@ -7,6 +7,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "game/constants/GameConstants.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
 #include "game/construction/MultiBlock.h"
@@ -36,7 +37,11 @@ Vector3 Block::pillar() {
 int Block::GetMultiplierBySide(Side s) const { return IsFace(s) ? multipliers_[static_cast<size_t>(s)] : 0; }
 
 void Block::SetMultiplierBySide(Side s, int value) {
-  if (IsFace(s)) multipliers_[static_cast<size_t>(s)] = value;
+  if (!IsFace(s)) return;
+  multipliers_[static_cast<size_t>(s)] = value;
+  // The arrows show the face's turning direction after every change, wherever it came from.
+  if (engine::GameObject* object = GetBearingObject(s))
+    if (auto* bearing = object->GetComponentInChildren<Bearing>(true)) bearing->UpdateRotationIcon();
 }
 
 void Block::ToggleMultiplier(Side s) {
@@ -138,6 +143,26 @@ void Block::SetBearing(engine::GameObject* bearing, Side s) {
   if (ConstructionNet::InRoom(view))
     view->RPC("RPCSetBearing", engine::RpcTarget::OthersBuffered, int32_t(ConstructionNet::ViewId(bearing)),
               std::string(SideName(s)));
+}
+
+void Block::SetBearing(engine::GameObject* object) {
+  if (!object) return;
+  Bearing* bearing = object->GetComponentInChildren<Bearing>(true);
+  if (!bearing) return;
+  bearing->SetConnectedToMultiblock(MultiBlock.get());
+  bearing->SetParent(this);
+  const Side face = GridMath::StrictDominantSide(transform()->InverseTransformPoint(object->transform()->position()));
+  SetBearing(object, face);
+  bearing->SetSide(face);
+  bearing->UpdateRotationIcon();
+}
+
+std::vector<Bearing*> Block::GetListOfBearings() const {
+  std::vector<Bearing*> out;
+  for (Side s : {Side::Back, Side::Forward, Side::Left, Side::Right, Side::Up, Side::Bottom})
+    if (engine::GameObject* object = GetBearingObject(s))
+      if (auto* bearing = object->GetComponentInChildren<Bearing>(true)) out.push_back(bearing);
+  return out;
 }
 
 engine::GameObject* Block::GetBearingObject(Side s) const {
