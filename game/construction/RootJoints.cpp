@@ -258,6 +258,7 @@ void Root::DeleteJointLocal(bool push) {
 }
 
 void Root::DeleteJoint() {
+  Log("delete joint");
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCDeleteJoint", RpcTarget::OthersBuffered, int32_t(view->viewID()));
   BlockAttachedToBearing.Reset();

@@ -119,7 +119,10 @@ Connection* AddWireEnd(GameObject& parent, GameObject* mainObject, const Vector3
   auto material = FlatMaterial(engine::Color(0.2f, 0.2f, 0.2f, 1.f));
   material->SetColor("_EmissionColor", glow);
   socket->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
-  socket->AddComponent<engine::BoxCollider>()->SetSize(Vector3(0.2f, 0.2f, 0.2f));
+  // A trigger: the connect tool's ray finds it, and it pushes nothing that hangs on the part.
+  auto* collider = socket->AddComponent<engine::BoxCollider>();
+  collider->SetSize(Vector3(0.2f, 0.2f, 0.2f));
+  collider->SetIsTrigger(true);
   socket->AddComponent<engine::NetworkView>();
   auto* end = socket->AddComponent<Connection>();
   end->MainObject = mainObject;
@@ -158,10 +161,11 @@ void RegisterConstructionContent() {
     const int bearingLayer = engine::LayerMask::NameToLayer("Bearing");
     root.SetLayer(bearingLayer);
     root.AddComponent<engine::NetworkView>();
-    GameObject* model = Child(root, "Model");
+    // The disc sits just inside the block's face, clear of the part that hangs on it.
+    GameObject* model = Child(root, "Model", Vector3(0.f, -0.07f, 0.f));
     model->SetLayer(bearingLayer);
     model->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
-    model->transform()->SetLocalScale(Vector3(0.8f, 0.2f, 0.8f));
+    model->transform()->SetLocalScale(Vector3(0.8f, 0.1f, 0.8f));
     auto* renderer = model->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(FlatMaterial(engine::Color(0.44f, 0.47f, 0.5f, 1.f)));
     model->AddComponent<engine::BoxCollider>()->SetSize(Vector3::one);
