@@ -210,4 +210,34 @@ TEST_F(Bearings, AnchorsAreRecalculatedOntoTheBearingAndKinematicStateIsKept) {
   EXPECT_FALSE(hanging->rigidbody()->isKinematic());
 }
 
+TEST_F(Bearings, CarriedAsOneObjectAndLetGoUnlessKeptStatic) {
+  Block* carrier = Carrier();
+  Root* hanging = Hang(carrier, Vector3::up);
+  engine::Rigidbody* body = hanging->rigidbody();
+  carrierRoot->ToWholeObject();
+  ASSERT_EQ(carrierRoot->attachedRigidbodies.size(), 1u);
+  EXPECT_TRUE(body->isKinematic());
+  EXPECT_EQ(hanging->transform()->parent(), carrierRoot->transform());
+  carrierRoot->ToNormalObject();
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_TRUE(body->useGravity());
+  EXPECT_EQ(hanging->transform()->parent(), nullptr);
+
+  carrierRoot->ToWholeObject();
+  carrierRoot->SetKinematic(true);
+  carrierRoot->ToNormalObject();
+  EXPECT_TRUE(body->isKinematic()) << "kept static by a gravity switch";
+  EXPECT_EQ(hanging->transform()->parent(), nullptr);
+
+  // Offline every Root is this player's: pushes and gravity apply at once.
+  body->SetIsKinematic(false);
+  hanging->SetPhysicsActive(false);
+  EXPECT_FALSE(body->useGravity());
+  hanging->DeleteJoint();
+  Step();
+  hanging->AddForce(Vector3(0, 0, 2), engine::ForceMode::VelocityChange);
+  Step();
+  EXPECT_NEAR(body->velocity().z, 2.f, 0.05f);
+}
+
 }  // namespace
