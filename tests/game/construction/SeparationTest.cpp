@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/game/construction/ConstructionFixture.h"
+#include "tests/game/construction/Hanging.h"
 
 using engine::Vector3;
 using game::MultiBlock;
@@ -117,6 +118,54 @@ TEST_F(Separation, TrySeparateLiftsAMachineOffTheGroundAndLeavesAWholeFreeRoot) 
   machine->TrySeparate(a);
   EXPECT_EQ(RootOf(a), machine) << "one group on a free Root: nothing to do";
   EXPECT_EQ(RootOf(b), machine);
+}
+
+TEST_F(Separation, AHangingRootKeepsTheGroupOnItsBearingEvenWhenItIsTheSmallerOne) {
+  Root* carrierRoot = FreeRoot(Vector3(2, 0, 0));
+  carrierRoot->rigidbody()->SetIsKinematic(true);
+  MultiBlock* carrier = On(carrierRoot, "blocks/block", Vector3(2, 0, 0));
+  game::Bearing* bearing = construction_testing::PlaceBearing(*carrier->Blocks()[0], Vector3::up);
+  MultiBlock* onBearing = Part("blocks/block", Vector3(2, 1, 0));
+  Root* hanging = construction_testing::HangOnBearing(*bearing, *onBearing);
+  ASSERT_NE(hanging, nullptr);
+  MultiBlock* cut = On(hanging, "blocks/block", Vector3(1, 1, 0));
+  MultiBlock* y = On(hanging, "blocks/block", Vector3(0, 1, 0));
+  MultiBlock* z = On(hanging, "blocks/block", Vector3(-1, 1, 0));
+  hanging->DeleteMultiblock(cut);
+  EXPECT_EQ(RootOf(onBearing), hanging) << "the group on the bearing stays";
+  ASSERT_NE(RootOf(y), hanging);
+  EXPECT_EQ(RootOf(z), RootOf(y));
+  EXPECT_EQ(hanging->configurableJoint()->connectedBody(), carrierRoot->rigidbody());
+  EXPECT_EQ(carrierRoot->rigidbodies.size(), 1u);
+  EXPECT_TRUE(RootOf(y)->rigidbodies.empty());
+
+  Root* free = RootOf(y);
+  free->rigidbody()->SetIsKinematic(true);
+  free->Remove(y->Blocks()[0]->PointInRoot(), false);
+  free->TrySeparate(y);
+  EXPECT_EQ(RootOf(z), free) << "a part outside the grid asks nothing";
+}
+
+TEST_F(Separation, RootsHangingOnAMovedBlockHangOnTheNewBody) {
+  Root* root = FreeRoot();
+  root->rigidbody()->SetIsKinematic(true);
+  On(root, "blocks/block", Vector3(0, 0, 0));
+  MultiBlock* middle = On(root, "blocks/block", Vector3(1, 0, 0));
+  MultiBlock* end = On(root, "blocks/block", Vector3(2, 0, 0));
+  game::Bearing* bearing = construction_testing::PlaceBearing(*end->Blocks()[0], Vector3::up);
+  Root* hanging = construction_testing::HangOnBearing(*bearing, *Part("blocks/block", Vector3(2, 1, 0)));
+  ASSERT_NE(hanging, nullptr);
+  ASSERT_EQ(root->rigidbodies.size(), 1u);
+  root->DeleteMultiblock(middle);
+  Root* moved = RootOf(end);
+  ASSERT_NE(moved, root);
+  EXPECT_TRUE(root->rigidbodies.empty());
+  ASSERT_EQ(moved->rigidbodies.size(), 1u);
+  EXPECT_EQ(moved->rigidbodies[0].get(), hanging->rigidbody());
+  EXPECT_EQ(hanging->configurableJoint()->connectedBody(), moved->rigidbody());
+  EXPECT_EQ(hanging->connectedToRoot(), moved);
+  EXPECT_EQ(hanging->GetRoot(), moved);
+  EXPECT_EQ(bearing->transform()->parent(), end->Blocks()[0]->transform()) << "the bearing goes with its block";
 }
 
 }  // namespace
