@@ -7,7 +7,7 @@ ifeq ($(CI),true)
   CMAKE_FLAGS += -DTINKER_WERROR=ON
 endif
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench fuzz fuzz-ci clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -26,6 +26,10 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@if [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -z "$(ARGS)" ]; then \
+	  echo "No display: the game runs headless and shows nothing; stop it with Ctrl+C."; \
+	  echo "For a picture: make run ARGS='--offscreen --frames 60 --screenshot shot.png'"; \
+	fi
 	./$(BUILD)/apps/tinker $(ARGS)
 
 test: build
@@ -42,5 +46,14 @@ test-asan: deps
 bench: build
 	./$(BUILD)/bench/tinker_bench --benchmark_min_time=0.2
 
+# libFuzzer targets under the sanitizers (clang); FUZZ_SECONDS per target, several at once.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	JOBS=$(JOBS) ./fuzz/run.sh $(FUZZ_SECONDS)
+
+# The short run CI makes after the tests.
+fuzz-ci: deps
+	JOBS=$(JOBS) ./fuzz/run.sh 20
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -7,13 +7,17 @@
 
 namespace {
 
-class Spinner : public engine::Behaviour {
+class BenchSpinner : public engine::Behaviour {
+  TINKER_COMPONENT(BenchSpinner)
+
  public:
   void Update() override { angle += 1.0f; }
   float angle = 0.0f;
 };
 
-class Waiter : public engine::Behaviour {
+class BenchWaiter : public engine::Behaviour {
+  TINKER_COMPONENT(BenchWaiter)
+
  public:
   engine::Routine Loop() {
     for (;;) {
@@ -27,7 +31,7 @@ class Waiter : public engine::Behaviour {
 void BM_FrameWithBehaviours(benchmark::State& state) {
   engine::Engine world;
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) engine::GameObject::Create("spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < n; ++i) engine::GameObject::Create("spinner")->AddComponent<BenchSpinner>();
   world.Frame(0.02);
   for (auto _ : state) world.Frame(0.02);
   state.counters["ns_per_object"] = benchmark::Counter(
@@ -39,7 +43,7 @@ void BM_ResumeRoutines(benchmark::State& state) {
   engine::Engine world;
   const int n = static_cast<int>(state.range(0));
   auto* go = engine::GameObject::Create("waiters");
-  auto* w = go->AddComponent<Waiter>();
+  auto* w = go->AddComponent<BenchWaiter>();
   for (int i = 0; i < n; ++i) w->StartRoutine(w->Loop());
   world.Frame(0.02);
   for (auto _ : state) world.Frame(0.02);

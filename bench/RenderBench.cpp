@@ -24,7 +24,7 @@ void BlockFrames(benchmark::State& state, bool instanced) {
     return;
   }
   window->Attach();
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   r.instancing = instanced;
   auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
   cam->transform()->SetPosition({0, 60, -90});

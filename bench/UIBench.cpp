@@ -24,7 +24,7 @@ void BM_BuildDrawList(benchmark::State& state) {
   engine::Engine world;
   const int n = static_cast<int>(state.range(0));
   BuildGrid(n);
-  for (auto _ : state) benchmark::DoNotOptimize(engine::UIRenderer::current()->BuildDrawList().quads.size());
+  for (auto _ : state) benchmark::DoNotOptimize(engine::UIRenderer::Current()->BuildDrawList().quads.size());
   state.counters["ns_per_button"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -35,7 +35,7 @@ void BM_Raycast(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   BuildGrid(n);
   engine::Canvas::ForceUpdateCanvases();
-  auto* events = engine::EventSystem::current();
+  auto* events = engine::EventSystem::Current();
   for (auto _ : state) benchmark::DoNotOptimize(events->RaycastAll({640.f, 360.f}).size());
   state.counters["ns_per_button"] = benchmark::Counter(
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

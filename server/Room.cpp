@@ -4,15 +4,26 @@
 
 namespace server {
 
+void Room::AddToCache(CacheEntry entry) {
+  cacheBytes += entry.message.size();
+  cache.push_back(std::move(entry));
+}
+
+void Room::KillEntry(CacheEntry& e) {
+  if (!e.live) return;
+  cacheBytes -= std::min(cacheBytes, e.message.size());
+  e.live = false;
+  e.message.clear();
+  e.message.shrink_to_fit();
+  ++deadEntries;
+}
+
 void Room::Purge(const std::vector<int>& viewIds) {
   for (auto& e : cache) {
     if (!e.live) continue;
     for (int id : e.viewIds) {
       if (std::find(viewIds.begin(), viewIds.end(), id) != viewIds.end()) {
-        e.live = false;
-        e.message.clear();
-        e.message.shrink_to_fit();
-        ++deadEntries;
+        KillEntry(e);
         break;
       }
     }

@@ -34,6 +34,8 @@ struct CacheEntry {
 // The key under which a room keeps one buffered state call: view, name, argument types and, for a
 // call that addresses one entry of a list, its first argument.
 std::string StateCacheKey(int viewId, const std::string& name, const engine::NetList& args, bool byFirstArgument);
+// Bytes a set of properties takes on the wire (keys and values), as the budget counts them.
+size_t PropertyBytes(const engine::NetProperties& props);
 
 struct Room {
   std::string name;
@@ -53,6 +55,12 @@ struct Room {
   std::vector<CacheEntry> cache;
   size_t deadEntries = 0;
   std::map<std::string, size_t> stateSlots;  // state key -> index in cache (checked before use)
+  size_t cacheBytes = 0;                     // message bytes of the live entries
+  size_t propertyBytes = 0;                  // PropertyBytes(properties), kept up to date by the server
+  std::set<int> takeoverViews;               // views another player may take over by request
+  // Wrong passwords tried on this room in the current window, and when that window began.
+  int passwordMisses = 0;
+  double passwordWindowStart = 0;
   uint32_t streamSequence = 0;
 
   bool HasActor(int actor) const {
@@ -71,6 +79,9 @@ struct Room {
   }
   bool Full() const { return static_cast<int>(members.size()) >= maxPlayers; }
   size_t LiveCacheSize() const { return cache.size() - deadEntries; }
+  // Every cache change goes through these two, so the budget's count stays right.
+  void AddToCache(CacheEntry entry);
+  void KillEntry(CacheEntry& entry);
   // Drops every cache entry that names one of the ids.
   void Purge(const std::vector<int>& viewIds);
   // Appends a buffered state call and drops the live one it replaces (RoomStateCache.cpp).

@@ -44,6 +44,30 @@ std::string NewChatTicket() {
   return out;
 }
 
+// Nicknames are single lines of plain text: a control or line-break character would let a name
+// draw a line that looks like another player's, so each becomes a space.
+std::string PlainText(const std::string& in) {
+  std::string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const auto c = static_cast<unsigned char>(in[i]);
+    const auto next = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0;
+    const auto third = i + 2 < in.size() ? static_cast<unsigned char>(in[i + 2]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      out += ' ';
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += ' ';  // C1 controls, such as the next-line character
+      ++i;
+    } else if (c == 0xE2 && next == 0x80 && (third == 0xA8 || third == 0xA9)) {
+      out += ' ';  // line and paragraph separators
+      i += 2;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 // A well-formed message is read to its last byte.
 bool Complete(NetReader& r) {
   if (r.ok() && !r.AtEnd()) r.Fail(engine::Str(r.remaining(), " trailing bytes"));
@@ -53,8 +77,24 @@ bool Complete(NetReader& r) {
 
 RoomServer::RoomServer(std::unique_ptr<engine::Transport> transport) : transport_(std::move(transport)) {
   if (!transport_) transport_ = std::make_unique<engine::EnetTransport>();
-  std::random_device rd;
-  userSalt_ = (static_cast<uint64_t>(rd()) << 32) ^ rd();
+}
+
+// 64 random bits: one player's id says nothing about the next one's.
+std::string RoomServer::NewUserId() const {
+  for (;;) {
+    uint8_t bytes[8];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+      std::random_device rd;
+      for (auto& b : bytes) b = static_cast<uint8_t>(rd());
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    for (uint8_t b : bytes) {
+      id += kHex[b >> 4];
+      id += kHex[b & 15];
+    }
+    if (!PeerOfUser(id)) return id;
+  }
 }
 
 RoomServer::~RoomServer() { Stop(); }
@@ -71,12 +111,19 @@ bool RoomServer::Start(const ServerOptions& options) {
   options_ = options;
   startTime_ = 0;
   startTime_ = Now();
-  // Some slack over the limit so a peer past it can still be told why it is turned away.
-  if (!transport_->Listen(options_.address, options_.port, options_.maxPeers + 8)) {
+  // Slack over the limit so a peer past it can still be told why it is turned away, and room for
+  // connections that have not said hello yet (they are held to maxUngreeted).
+  // The transport's packet limit holds both ways: a joiner's room entry carries every property.
+  transport_->SetListenLimits(std::max(options_.maxMessageSize, options_.maxPropertyBytes + 64 * 1024) + 1024,
+                              options_.peersPerAddress);
+  if (!transport_->Listen(options_.address, options_.port,
+                          options_.maxPeers + std::max(0, options_.maxUngreeted) + 8)) {
     engine::Debug::LogError(engine::Str("[Server]: cannot listen on ", options_.address, ":", options_.port));
     return false;
   }
   port_ = transport_->localPort();
+  hashTokens_ = options_.passwordHashesPerSecond;
+  hashRefill_ = Now();
   running_ = true;
   return true;
 }
@@ -143,16 +190,20 @@ void RoomServer::ServiceLocked(int timeoutMs) {
         p.id = ev.peer;
         p.lastHeard = now;
         p.lastRefill = now;
+        p.connectedAt = now;
         p.tokens = options_.rateLimitBurst;
-        const bool full = static_cast<int>(peers_.size()) >= options_.maxPeers;
         peers_[ev.peer] = p;
-        engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, full ? " refused: server full" : " connected"));
-        if (full) DropPeer(ev.peer, DisconnectCause::MaxCcuReached);
+        engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, " connected"));
+        LimitUngreeted(now);
         break;
       }
       case engine::TransportEvent::Type::Disconnected: {
         auto it = peers_.find(ev.peer);
         if (it != peers_.end()) {
+          // What it sent before it went still counts (a last destroy, say).
+          DrainBacklog(ev.peer, SIZE_MAX);
+          it = peers_.find(ev.peer);
+          if (it == peers_.end()) break;
           engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, " disconnected"));
           RemoveFromRoom(it->second);
           lobby_.Leave(ev.peer);
@@ -163,10 +214,19 @@ void RoomServer::ServiceLocked(int timeoutMs) {
       }
       case engine::TransportEvent::Type::Received: {
         auto it = peers_.find(ev.peer);
-        if (it != peers_.end()) OnReceive(it->second, ev.channel, ev.data);
+        if (it != peers_.end()) OnReceive(it->second, ev.channel, std::move(ev.data));
         break;
       }
     }
+  }
+  // A few messages of each peer in turn, in the order they first arrived, so one peer's burst
+  // cannot hold up everyone else's; a peer with more waiting goes to the back of the line.
+  std::deque<engine::PeerId> turn;
+  turn.swap(waiting_);
+  for (auto id : turn) {
+    DrainBacklog(id, kHandledPerPass);
+    auto it = peers_.find(id);
+    if (it != peers_.end() && !it->second.backlog.empty()) waiting_.push_back(id);
   }
   if (options_.peerTimeout > 0) {
     std::vector<engine::PeerId> silent;
@@ -177,11 +237,24 @@ void RoomServer::ServiceLocked(int timeoutMs) {
       DropPeer(id, DisconnectCause::ServerTimeout);
     }
   }
+  LimitUngreeted(now);
+  FlushProblemLogs(now, false);
   TickLobby(now);
   transport_->Service(0);
 }
 
-void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& data) {
+void RoomServer::DrainBacklog(engine::PeerId id, size_t most) {
+  for (size_t n = 0; n < most; ++n) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.backlog.empty()) return;
+    const std::vector<uint8_t> data = std::move(it->second.backlog.front());
+    it->second.backlog.pop_front();
+    it->second.backlogBytes -= std::min(it->second.backlogBytes, data.size());
+    HandleMessage(it->second, data);
+  }
+}
+
+void RoomServer::OnReceive(Peer& peer, NetChannel, std::vector<uint8_t>&& data) {
   ++stats_.received;
   const double now = Now();
   peer.lastHeard = now;
@@ -199,8 +272,19 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
     }
     peer.tokens -= 1.0;
   }
+  if (peer.backlog.size() >= kMaxBacklog || peer.backlogBytes + data.size() > kMaxBacklogBytes) {
+    ++stats_.rateLimited;
+    return;
+  }
+  peer.backlogBytes += data.size();
+  if (peer.backlog.empty()) waiting_.push_back(peer.id);
+  peer.backlog.push_back(std::move(data));
+}
+
+void RoomServer::HandleMessage(Peer& peer, const std::vector<uint8_t>& data) {
   NetReader r(data);
   const Op op = static_cast<Op>(r.U8());
+  const engine::PeerId id = peer.id;
   try {
     Handle(peer, op, r);
   } catch (const std::exception& e) {
@@ -208,8 +292,57 @@ void RoomServer::OnReceive(Peer& peer, NetChannel, const std::vector<uint8_t>& d
   }
   if (!r.ok()) {
     ++stats_.malformed;
-    engine::Debug::LogWarning(
-        engine::Str("[Server]: dropped a malformed message (op ", int(op), ") from peer ", peer.id, ": ", r.error()));
+    // The peer may be gone already (a bad hello drops it): `peer` is not touched again.
+    if (auto it = peers_.find(id); it != peers_.end())
+      NoteProblem(it->second, engine::Str("malformed message (op ", int(op), "): ", r.error()));
+  }
+}
+
+void RoomServer::NoteProblem(const Peer& peerIn, const std::string& what) {
+  auto it = peers_.find(peerIn.id);
+  if (it == peers_.end()) return;
+  Peer& peer = it->second;
+  const double now = Now();
+  if (now - peer.lastProblemLog >= 1.0) {
+    peer.lastProblemLog = now;
+    engine::Debug::LogWarning(engine::Str("[Server]: peer ", peer.id, ": ", what));
+    return;
+  }
+  ++peer.problemsUnlogged;
+  peer.lastProblem = Clip(what, 200);
+}
+
+void RoomServer::FlushProblemLogs(double now, bool all) {
+  for (auto& [id, p] : peers_) {
+    if (p.problemsUnlogged == 0 || (!all && now - p.lastProblemLog < 1.0)) continue;
+    engine::Debug::LogWarning(engine::Str("[Server]: peer ", id, ": ", p.problemsUnlogged,
+                                          " more refused or malformed messages, the last: ", p.lastProblem));
+    p.problemsUnlogged = 0;
+    p.lastProblem.clear();
+    p.lastProblemLog = now;
+  }
+}
+
+int RoomServer::GreetedCount() const {
+  int n = 0;
+  for (const auto& [id, p] : peers_) n += p.greeted ? 1 : 0;
+  return n;
+}
+
+void RoomServer::LimitUngreeted(double now) {
+  std::vector<std::pair<double, engine::PeerId>> waiting;
+  for (const auto& [id, p] : peers_)
+    if (!p.greeted) waiting.push_back({p.connectedAt, id});
+  std::sort(waiting.begin(), waiting.end());
+  size_t excess = options_.maxUngreeted > 0 && waiting.size() > static_cast<size_t>(options_.maxUngreeted)
+                      ? waiting.size() - static_cast<size_t>(options_.maxUngreeted)
+                      : 0;
+  for (const auto& [at, id] : waiting) {
+    const bool late = options_.helloTimeout > 0 && now - at > options_.helloTimeout;
+    if (!late && excess == 0) continue;
+    if (excess > 0) --excess;
+    ++stats_.timedOut;
+    DropPeer(id, DisconnectCause::ServerTimeout);
   }
 }
 
@@ -240,7 +373,7 @@ void RoomServer::Fail(const Peer& peer, Op op, RoomError code, const std::string
 
 void RoomServer::Refuse(const Peer& peer, const std::string& why) {
   ++stats_.refused;
-  engine::Debug::Log(engine::Str("[Server]: refused from peer ", peer.id, ": ", why));
+  NoteProblem(peer, engine::Str("refused: ", why));
 }
 
 const RoomServer::Peer* RoomServer::PeerOfUser(const std::string& userId) const {
@@ -286,6 +419,7 @@ void RoomServer::DropPeer(engine::PeerId id, DisconnectCause cause) {
   w.U8(static_cast<uint8_t>(cause));
   SendTo(it->second, w.bytes());
   engine::Debug::Log(engine::Str("[Server]: peer ", id, " dropped: ", engine::DisconnectCauseName(cause)));
+  FlushProblemLogs(Now(), true);
   RemoveFromRoom(it->second);
   lobby_.Leave(id);
   roomListDirty_ = true;
@@ -312,7 +446,7 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
   switch (op) {
     case Op::Hello: {
       const uint16_t version = r.U16();
-      std::string nick = Clip(r.Str(), engine::proto::kMaxNameLength);
+      std::string nick = PlainText(Clip(r.Str(), engine::proto::kMaxNameLength));
       if (!Complete(r)) return;
       if (version != engine::proto::kVersion) {
         Refuse(peer, engine::Str("protocol version ", version));
@@ -320,12 +454,15 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
         return;
       }
       if (peer.greeted) return;
+      // Only players who said hello count against the limit, so silent connections cannot fill it.
+      if (GreetedCount() >= options_.maxPeers) {
+        engine::Debug::Log(engine::Str("[Server]: peer ", peer.id, " refused: server full"));
+        DropPeer(peer.id, DisconnectCause::MaxCcuReached);
+        return;
+      }
       peer.greeted = true;
       peer.nickname = std::move(nick);
-      char buf[17];
-      std::snprintf(buf, sizeof buf, "%016llx",
-                    static_cast<unsigned long long>((nextUser_++ * 0x9E3779B97F4A7C15ull) ^ userSalt_));
-      peer.userId = buf;
+      peer.userId = NewUserId();
       peer.chatTicket = NewChatTicket();
       roomListDirty_ = true;  // the count of players online changed
       NetWriter w = Begin(Op::Welcome, 0);
@@ -344,7 +481,7 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       return;
     }
     case Op::SetNickname: {
-      std::string nick = Clip(r.Str(), engine::proto::kMaxNameLength);
+      std::string nick = PlainText(Clip(r.Str(), engine::proto::kMaxNameLength));
       if (!Complete(r)) return;
       peer.nickname = std::move(nick);
       if (room) {
@@ -380,16 +517,25 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
         auto it = rooms_.find(name);
         if (it == rooms_.end()) return Fail(peer, op, RoomError::DoesNotExist, "Game does not exist");
         if (!it->second.isOpen) return Fail(peer, op, RoomError::Closed, "Game closed");
-        if (it->second.Full()) return Fail(peer, op, RoomError::Full, "Game full");
-        if (!it->second.password.Admits(password)) {
-          engine::Debug::Log(engine::Str("[Server]: peer ", peer.id, " gave a wrong password for room ", name));
-          return Fail(peer, op, RoomError::WrongPassword, "Wrong password");
+        if (it->second.Full() || it->second.nextActor > engine::proto::kMaxActorNumber)
+          return Fail(peer, op, RoomError::Full, "Game full");
+        if (it->second.password.set) {
+          const double now = Now();
+          if (!PasswordTryAllowed(peer, it->second, op, now)) return;
+          const bool admitted = it->second.password.Admits(password);
+          NotePasswordResult(peer, it->second, admitted, now);
+          if (!admitted) {
+            NoteProblem(peer, engine::Str("wrong password for room ", name));
+            return Fail(peer, op, RoomError::WrongPassword, "Wrong password");
+          }
         }
         return Enter(peer, it->second, false);
       }
       std::vector<Room*> open;
       for (auto& [n, rm] : rooms_)
-        if (rm.isOpen && rm.isVisible && !rm.Full() && !rm.password.set) open.push_back(&rm);
+        if (rm.isOpen && rm.isVisible && !rm.Full() && !rm.password.set &&
+            rm.nextActor <= engine::proto::kMaxActorNumber)
+          open.push_back(&rm);
       if (open.empty()) return Fail(peer, op, RoomError::NoRandomMatch, "No match found");
       static thread_local std::mt19937 rng{std::random_device{}()};
       return Enter(peer, *open[std::uniform_int_distribution<size_t>(0, open.size() - 1)(rng)], false);
@@ -408,15 +554,11 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       if (!room) return Refuse(peer, "properties outside a room");
       FilterRoomProperties(peer, *room, props);
       if (props.empty()) return;
-      for (auto& [k, v] : props) {
-        if (v.isNull()) {
-          room->properties.erase(k);
-        } else {
-          room->properties[k] = v;
-        }
+      if (!PropertiesAdmit(peer, *room, props, Op::SetRoomProperties)) return;
+      ApplyProperties(*room, props);
+      for (auto& [k, v] : props)
         if (std::find(room->lobbyKeys.begin(), room->lobbyKeys.end(), k) != room->lobbyKeys.end())
           roomListDirty_ = true;
-      }
       NetWriter w = Begin(Op::RoomProperties, peer.actor);
       engine::WriteProperties(w, props);
       SendToRoom(*room, w.bytes());
@@ -459,10 +601,13 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       const bool known = (id > 0 && id < engine::proto::kViewsPerActor && !room->destroyedSceneViews.count(id)) ||
                          room->viewRoot.count(id);
       if (!known) return Refuse(peer, engine::Str("ownership of unknown view ", id));
-      if (op == Op::TransferOwnership) {
-        if (peer.actor != room->ControllerOf(id) && peer.actor != room->master)
-          return Refuse(peer, engine::Str("transfer of view ", id, " by a non-controller"));
-        if (to != 0 && !room->HasActor(to)) return Refuse(peer, engine::Str("transfer to absent actor ", to));
+      if (to != 0 && !room->HasActor(to)) return Refuse(peer, engine::Str("transfer to absent actor ", to));
+      // The controller and the master may hand a view to anyone; anyone else may only take a view
+      // its template leaves open to take-over, and only for itself.
+      const bool handsOn = peer.actor == room->ControllerOf(id) || peer.actor == room->master;
+      if (!handsOn) {
+        if (to != peer.actor) return Refuse(peer, engine::Str("transfer of view ", id, " by a non-controller"));
+        if (!room->takeoverViews.count(id)) return Refuse(peer, engine::Str("ownership request for fixed view ", id));
       }
       return ChangeOwner(*room, id, to, peer.actor);
     }

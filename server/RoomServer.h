@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +33,38 @@ struct ServerOptions {
   double rateLimitBurst = 20000.0;
   // Networked views a room may hold at once (scene views not counted).
   int maxViewsPerRoom = 1000;
-  int maxRooms = 0;            // 0: no limit
+  int maxRooms = 0;  // 0: no limit
+
+  // A room's memory budget. The cache (instantiations and buffered calls a joiner is sent) and the
+  // room's properties each have a byte and an entry limit; the defaults hold a machine of 10,000
+  // parts with room to spare. A change over a limit is refused to its sender (RoomError::OverBudget).
+  size_t maxCacheBytes = 48u * 1024 * 1024;
+  size_t maxCacheEntries = 200000;
+  size_t maxPropertyBytes = 128 * 1024;
+  size_t maxPropertyKeys = 1000;
+  // The encoded arguments of one call.
+  size_t maxCallArgumentBytes = 128 * 1024;
+  // What one room lists in the lobby (the properties named for it).
+  size_t maxLobbyListedBytes = 2048;
+
+  // A connection that has not said hello in this long is dropped; until it does, it does not count
+  // against maxPeers, and past maxUngreeted connections the oldest ungreeted one makes room.
+  double helloTimeout = 2.0;
+  int maxUngreeted = 256;
+  // Connections one address may hold in the transport, half-open ones included (0: the transport's).
+  int peersPerAddress = 64;
+
+  // Wrong room passwords: a connection may try this many at once, then waits passwordBackoff
+  // seconds, doubled with each further miss up to passwordBackoffMax; a room takes at most
+  // roomPasswordAttempts guesses in roomPasswordWindow seconds from everyone together.
+  int passwordAttempts = 3;
+  double passwordBackoff = 0.5;
+  double passwordBackoffMax = 30.0;
+  int roomPasswordAttempts = 20;
+  double roomPasswordWindow = 10.0;
+  // Key derivations (password checks and password rooms created) the whole server does a second,
+  // so fresh connections cannot add up to a stall either. 0 switches it off.
+  double passwordHashesPerSecond = 100.0;
   double lobbyInterval = 5.0;  // seconds between room list changes sent to one lobby member
   // Seconds; the steady clock when unset.
   std::function<double()> clock;
@@ -99,10 +132,28 @@ class RoomServer {
     std::string room;
     int actor = 0;
     uint32_t lastStreamSequence = 0;
+    double connectedAt = 0;
+    // Wrong passwords since the last right one, and when the next try is allowed.
+    int wrongPasswords = 0;
+    double nextPasswordTry = 0;
+    // Refused and malformed messages are logged at most once a second per connection.
+    double lastProblemLog = -1e9;
+    uint64_t problemsUnlogged = 0;
+    std::string lastProblem;
+    // Received and accepted, not handled yet.
+    std::deque<std::vector<uint8_t>> backlog;
+    size_t backlogBytes = 0;
   };
 
   void ServiceLocked(int timeoutMs);
-  void OnReceive(Peer& peer, engine::NetChannel channel, const std::vector<uint8_t>& data);
+  // Checks size and rate and queues the message on its peer; HandleMessage handles it later.
+  void OnReceive(Peer& peer, engine::NetChannel channel, std::vector<uint8_t>&& data);
+  void HandleMessage(Peer& peer, const std::vector<uint8_t>& data);
+  void DrainBacklog(engine::PeerId id, size_t most);
+  static constexpr size_t kHandledPerPass = 256;
+  // What one peer may have waiting; past it a message is dropped as if over the rate limit.
+  static constexpr size_t kMaxBacklog = 65536;
+  static constexpr size_t kMaxBacklogBytes = 8u * 1024 * 1024;
   void Handle(Peer& peer, engine::proto::Op op, engine::NetReader& r);
   void DropPeer(engine::PeerId id, engine::DisconnectCause cause);
   void RemoveFromRoom(Peer& peer);
@@ -114,6 +165,27 @@ class RoomServer {
                   engine::NetChannel channel = engine::NetChannel::Reliable);
   void Fail(const Peer& peer, engine::proto::Op op, engine::RoomError code, const std::string& message);
   void Refuse(const Peer& peer, const std::string& why);
+  // Logs one refused or malformed message, or counts it for the next summary line.
+  void NoteProblem(const Peer& peer, const std::string& what);
+  void FlushProblemLogs(double now, bool all);
+  // Drops ungreeted connections past the hello time-out, and the oldest past maxUngreeted.
+  void LimitUngreeted(double now);
+  int GreetedCount() const;
+  std::string NewUserId() const;
+  // Whether this connection and the room may try a password now; sends the refusal otherwise.
+  bool PasswordTryAllowed(Peer& peer, Room& room, engine::proto::Op op, double now);
+  void NotePasswordResult(Peer& peer, Room& room, bool admitted, double now);
+  // One more derivation for this connection's back-off (a miss, or a password room created).
+  void CountPasswordCost(Peer& peer, double now);
+  // Takes one derivation from the server-wide allowance; false when it is spent for now.
+  bool TakeHashToken(double now);
+  double hashTokens_ = 0;
+  double hashRefill_ = 0;
+  // Room budget (RoomBudget.cpp). Each check sends OverBudget to the peer and logs when it refuses.
+  bool CacheAdmits(const Peer& peer, const Room& room, size_t bytes, engine::proto::Op op);
+  bool CallArgumentsAdmitted(const Peer& peer, size_t bytes);
+  bool PropertiesAdmit(const Peer& peer, const Room& room, const engine::NetProperties& changes, engine::proto::Op op);
+  void ApplyProperties(Room& room, const engine::NetProperties& changes);
   const Peer* PeerOfUser(const std::string& userId) const;
 
   void HandleCreate(Peer& peer, engine::NetReader& r);
@@ -138,11 +210,10 @@ class RoomServer {
   bool running_ = false;
   uint16_t port_ = 0;
   std::unordered_map<engine::PeerId, Peer> peers_;
+  std::deque<engine::PeerId> waiting_;  // peers with a backlog, in the order to serve them
   std::map<std::string, Room> rooms_;
   bool roomListDirty_ = false;
   LobbyList lobby_;
-  uint64_t nextUser_ = 1;
-  uint64_t userSalt_ = 0;
   double startTime_ = 0;
   ServerStats stats_;
   mutable std::recursive_mutex mutex_;

@@ -42,15 +42,37 @@ void RoomServer::HandleCreate(Peer& peer, NetReader& r) {
   if (options_.maxRooms > 0 && static_cast<int>(rooms_.size()) >= options_.maxRooms)
     return Fail(peer, Op::CreateRoom, RoomError::ServerFull, "No more rooms on this server");
   maxPlayers = std::clamp(maxPlayers, 2, 8);
+  std::erase_if(props, [](const auto& kv) { return kv.second.isNull(); });
+  // Setting a password costs a key derivation like a guess does: the connection's back-off holds.
+  const auto pass = props.find(kPasswordProperty);
+  if (pass != props.end() && pass->second.Is<std::string>() && !pass->second.As<std::string>()->empty()) {
+    const double now = Now();
+    if (now < peer.nextPasswordTry || !TakeHashToken(now)) {
+      NoteProblem(peer, "password room created during the back-off");
+      return Fail(peer, Op::CreateRoom, RoomError::TooManyAttempts, "Too many password attempts: wait a moment");
+    }
+    CountPasswordCost(peer, now);
+  }
+  RoomPassword password = TakePassword(props);
+  Room draft;
+  draft.name = name;
+  draft.lobbyKeys = *keys.As<std::vector<std::string>>();
+  size_t keyBytes = 0;
+  for (const auto& k : draft.lobbyKeys) keyBytes += 4 + k.size();
+  // Every joiner is sent the names too: they count against what the lobby listing may hold.
+  if (options_.maxLobbyListedBytes > 0 && keyBytes > options_.maxLobbyListedBytes) {
+    Refuse(peer, engine::Str("room ", name, ": ", keyBytes, " bytes of lobby key names over budget"));
+    return Fail(peer, Op::CreateRoom, RoomError::OverBudget, "Room properties over budget");
+  }
+  if (!PropertiesAdmit(peer, draft, props, Op::CreateRoom)) return;
   Room& room = rooms_[name];
   room.name = name;
   room.maxPlayers = maxPlayers;
   room.isOpen = open;
   room.isVisible = visible;
-  for (auto& [k, v] : props)
-    if (!v.isNull()) room.properties[k] = v;
-  room.lobbyKeys = *keys.As<std::vector<std::string>>();
-  room.password = TakePassword(room.properties);
+  room.lobbyKeys = std::move(draft.lobbyKeys);
+  ApplyProperties(room, props);
+  room.password = password;
   engine::Debug::Log(
       engine::Str("[Server]: room ", name, " created by peer ", peer.id, room.password.set ? " (password)" : ""));
   Enter(peer, room, true);
@@ -109,8 +131,11 @@ void RoomServer::Enter(Peer& peer, Room& room, bool created) {
   };
   for (auto& e : room.cache) {
     if (!e.live) continue;
+    // Flushed before an entry would take the batch past 32 KB, so no batch outgrows the largest
+    // single message.
+    if (inBatch > 0 && batch.size() + e.message.size() + 4 > 32 * 1024) flush();
     batch.Blob(e.message);
-    if (++inBatch >= 4096 || batch.size() > 32 * 1024) flush();
+    if (++inBatch >= 4096) flush();
   }
   flush();
   roomListDirty_ = true;
@@ -180,6 +205,14 @@ void RoomServer::HandleInstantiate(Peer& peer, Room& room, NetReader& r) {
   if (options_.maxViewsPerRoom > 0 &&
       room.viewRoot.size() + viewIds.size() > static_cast<size_t>(options_.maxViewsPerRoom))
     return reject("room view limit reached");
+  const auto* open = f.openIds.As<std::vector<int32_t>>();
+  if (!open) return reject("take-over views mistyped");
+  for (int id : *open)
+    if (std::find(viewIds.begin(), viewIds.end(), id) == viewIds.end())
+      return reject(engine::Str("take-over view ", id, " is not one of the object's"));
+  NetWriter w = Begin(Op::Instantiated, peer.actor);
+  engine::WriteInstantiate(w, f);
+  if (!CacheAdmits(peer, room, w.size(), Op::Instantiate)) return reject("room memory budget reached");
 
   const int root = viewIds.front();
   room.objects[root] = RoomObject{peer.actor, {viewIds.begin(), viewIds.end()}};
@@ -187,9 +220,8 @@ void RoomServer::HandleInstantiate(Peer& peer, Room& room, NetReader& r) {
     room.viewRoot[id] = root;
     room.owners[id] = peer.actor;
   }
-  NetWriter w = Begin(Op::Instantiated, peer.actor);
-  engine::WriteInstantiate(w, f);
-  room.cache.push_back({{viewIds.begin(), viewIds.end()}, w.bytes(), true});
+  room.takeoverViews.insert(open->begin(), open->end());
+  room.AddToCache({{viewIds.begin(), viewIds.end()}, w.bytes(), true});
   SendToRoom(room, w.bytes(), peer.actor);
 }
 
@@ -202,6 +234,7 @@ void RoomServer::HandleDestroy(Peer& peer, Room& room, int viewId) {
     for (int id : ids) {
       room.viewRoot.erase(id);
       room.owners.erase(id);
+      room.takeoverViews.erase(id);
     }
     room.objects.erase(root);
     room.Purge(ids);
@@ -219,7 +252,7 @@ void RoomServer::HandleDestroy(Peer& peer, Room& room, int viewId) {
     NetWriter w = Begin(Op::Destroyed, peer.actor);
     w.I32(viewId);
     // A joiner loads the scene with this view in it, so the destroy itself is replayed.
-    room.cache.push_back({{}, w.bytes(), true});
+    room.AddToCache({{}, w.bytes(), true});
     SendToRoom(room, w.bytes(), peer.actor);
     return;
   }
@@ -231,7 +264,9 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   std::string name = r.Str();
   const uint8_t target = r.U8();
   engine::NetList args;
+  const size_t argsAt = r.position();
   r.Values(args);
+  const size_t argBytes = r.position() - argsAt;
   if (r.ok() && target > engine::kLastRpcTarget) r.Fail("bad call target");
   if (r.ok() && args.empty() && engine::IsStateKeyedByFirstArgument(static_cast<engine::RpcTarget>(target)))
     r.Fail("state call by entry without an entry argument");
@@ -240,14 +275,18 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   const bool sceneView = viewId > 0 && viewId < kViewsPerActor && !room.destroyedSceneViews.count(viewId);
   if (!sceneView && !room.viewRoot.count(viewId))
     return Refuse(peer, engine::Str("call ", name, " for unknown view ", viewId));
+  if (!CallArgumentsAdmitted(peer, argBytes)) return;
 
   NetWriter w = Begin(Op::RpcCall, peer.actor);
   w.I32(viewId);
   w.Str(name);
   w.Values(args);
+  const auto t = static_cast<engine::RpcTarget>(target);
+  // Refused whole rather than relayed unbuffered, so the players in the room and a later joiner
+  // never disagree about what happened.
+  if (engine::IsBuffered(t) && !CacheAdmits(peer, room, w.size(), Op::Rpc)) return;
   ++stats_.relayedCalls;
 
-  const auto t = static_cast<engine::RpcTarget>(target);
   switch (t) {
     case engine::RpcTarget::All:
     case engine::RpcTarget::AllBuffered:
@@ -268,7 +307,7 @@ void RoomServer::HandleRpc(Peer& peer, Room& room, NetReader& r) {
   if (engine::IsBufferedState(t)) {
     room.CacheState(StateCacheKey(viewId, name, args, engine::IsStateKeyedByFirstArgument(t)), {viewId}, w.Take());
   } else if (engine::IsBuffered(t)) {
-    room.cache.push_back({{viewId}, w.Take(), true});
+    room.AddToCache({{viewId}, w.Take(), true});
   }
 }
 

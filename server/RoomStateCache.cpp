@@ -31,11 +31,8 @@ void Room::CacheState(const std::string& key, std::vector<int> viewIds, std::vec
   }
   if (at < cache.size()) {
     CacheEntry& old = cache[at];
-    old.live = false;
-    old.message.clear();
-    old.message.shrink_to_fit();
+    KillEntry(old);
     old.stateKey.clear();
-    ++deadEntries;
   }
   if (deadEntries > 64 && deadEntries * 2 > cache.size()) {
     std::erase_if(cache, [](const CacheEntry& e) { return !e.live; });
@@ -45,7 +42,7 @@ void Room::CacheState(const std::string& key, std::vector<int> viewIds, std::vec
       if (!cache[i].stateKey.empty()) stateSlots[cache[i].stateKey] = i;
   }
   stateSlots[key] = cache.size();
-  cache.push_back({std::move(viewIds), std::move(message), true, key});
+  AddToCache({std::move(viewIds), std::move(message), true, key});
 }
 
 }  // namespace server

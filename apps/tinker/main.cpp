@@ -1,5 +1,7 @@
 // The game: parses the command line and runs the frame loop.
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +35,10 @@
 #include "server/host/EmbeddedServer.h"
 
 namespace {
+
+// Set by SIGINT/SIGTERM; the frame loop ends at the next frame and shuts down as after a quit.
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int signal) { gStopSignal = signal; }
 
 struct Options {
   bool headless = false;
@@ -80,8 +86,9 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
       const char* v = next("a number");
       if (!v) return false;
       char* end = nullptr;
+      errno = 0;
       o.frames = std::strtol(v, &end, 10);
-      if (!end || *end || o.frames < 0) {
+      if (!end || *end || end == v || errno == ERANGE || o.frames < 0) {
         std::fprintf(stderr, "tinker: --frames needs a number of frames, not \"%s\"\n", v);
         exitCode = 2;
         return false;
@@ -111,6 +118,18 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
       exitCode = 2;
       return false;
     }
+  }
+  if (!o.screenshot.empty() && o.headless && !o.offscreen) {
+    std::fprintf(stderr,
+                 "tinker: --headless draws nothing to take a screenshot of; use --offscreen --screenshot %s instead\n",
+                 o.screenshot.c_str());
+    exitCode = 2;
+    return false;
+  }
+  if (!o.screenshot.empty() && o.frames == 0) {
+    std::fprintf(stderr, "tinker: --frames 0 draws no frame to take a screenshot of; use --frames 1 or more\n");
+    exitCode = 2;
+    return false;
   }
   return true;
 }
@@ -185,7 +204,7 @@ void ShowControlsKit() {
 }
 
 bool WriteScreenshot(const std::string& path) {
-  auto& r = engine::Renderer::Instance();
+  auto& r = engine::Renderer::Current();
   engine::Texture2D shot(r.screenWidth(), r.screenHeight());
   shot.SetPixels32(r.ReadScreenPixels());
   const auto png = shot.EncodeToPNG();
@@ -201,20 +220,35 @@ int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseArgs(argc, argv, options, exitCode)) return exitCode;
-  if (options.offscreen) options.headless = false;
+  // The window's own events report a quit; headless and offscreen runs have none, so signals are
+  // caught here for every mode (SDL leaves handlers that are already set alone).
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
   if (!options.headless && !options.offscreen && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-    std::fprintf(stderr, "tinker: no display found, running headless\n");
-    options.headless = true;
+    if (!options.screenshot.empty()) {
+      // A screenshot needs a real frame: draw it offscreen rather than writing a blank image.
+      std::fprintf(stderr, "tinker: no display found, drawing offscreen for the screenshot\n");
+      options.offscreen = true;
+    } else {
+      std::fprintf(stderr,
+                   "tinker: no display found, running headless (nothing is shown).\n"
+                   "tinker: for a picture run: tinker --offscreen --frames 60 --screenshot shot.png\n");
+      options.headless = true;
+    }
   }
+  if (options.offscreen) options.headless = false;
   if (options.headless) setenv("ALSOFT_DRIVERS", "null", 0);
   if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
   if (options.mobile) engine::Platform::SetPlatform(engine::RuntimePlatform::Phone);
 
   engine::Engine engine;
   engine.headless = options.headless;
-  auto& input = engine::InputSystem::Instance();
+  auto& input = engine::InputSystem::Current();
   input.simulateTouchWithMouse = options.mobile;
-  engine::Renderer::Instance();
+  engine::Renderer::Current();
   if (!options.script.empty()) {
     auto script = std::make_shared<engine::InputScript>();
     std::string error;
@@ -232,6 +266,10 @@ int main(int argc, char** argv) {
     wo.msaa = engine::QualitySettings::antiAliasing;
     std::string error;
     window = engine::Window::Open(wo, &error);
+    if (!window && !options.screenshot.empty()) {
+      std::fprintf(stderr, "tinker: %s; cannot take the screenshot without a drawn frame\n", error.c_str());
+      return 1;
+    }
     if (!window) {
       std::fprintf(stderr, "tinker: %s; running headless\n", error.c_str());
       options.headless = true;
@@ -256,12 +294,15 @@ int main(int argc, char** argv) {
   if (!engine::Camera::main()) BuildTestScene();
   if (options.mobile) ShowControlsKit();
 
+  if (options.headless && options.frames < 0)
+    std::fprintf(stderr, "tinker: running headless until stopped (Ctrl+C or SIGTERM)\n");
+
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   const double headlessFrame = 1.0 / 60.0;
-  auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Instance().backend());
+  auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Current().backend());
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (engine.quitting || input.quitRequested) break;
+    if (engine.quitting || input.quitRequested || gStopSignal) break;
     double dt = headlessFrame;
     if (!options.headless && !options.offscreen) {
       const auto now = Clock::now();
@@ -274,8 +315,10 @@ int main(int argc, char** argv) {
     if (options.headless && options.frames < 0)
       std::this_thread::sleep_for(std::chrono::duration<double>(headlessFrame));
   }
+  if (gStopSignal)
+    std::fprintf(stderr, "tinker: %s received, stopping\n", gStopSignal == SIGINT ? "SIGINT" : "SIGTERM");
   int rc = 0;
-  if (!options.screenshot.empty()) {
+  if (!options.screenshot.empty() && !gStopSignal) {
     if (WriteScreenshot(options.screenshot)) {
       std::printf("tinker: wrote %s\n", options.screenshot.c_str());
     } else {
@@ -286,7 +329,7 @@ int main(int argc, char** argv) {
   engine.NotifyQuit();
   // A room server started in-process for online play ends with the game.
   server::EmbeddedServer::Stop();
-  engine::Renderer::Instance().SetBackend(nullptr);
+  engine::Renderer::Current().SetBackend(nullptr);
   window.reset();
   return rc;
 }

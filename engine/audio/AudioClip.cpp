@@ -43,7 +43,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWavBytes(const std::vector<uint8_t>& b
       bits = U16(&b[body + 14]);
     } else if (std::memcmp(&b[pos], "data", 4) == 0) {
       if (format != 1 || bits != 16 || channels < 1 || channels > 2 || rate <= 0) return nullptr;
-      std::vector<int16_t> s(size / 2);
+      // Whole sample frames only; a data chunk without one is no sound.
+      const size_t frames = size / (2u * size_t(channels));
+      if (frames == 0) return nullptr;
+      std::vector<int16_t> s(frames * size_t(channels));
       std::memcpy(s.data(), &b[body], s.size() * 2);
       return std::make_shared<AudioClip>(name, channels, rate, std::move(s));
     }

@@ -50,10 +50,10 @@ AudioSystem::~AudioSystem() {
   alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
-AudioSystem& AudioSystem::Instance() {
+AudioSystem& AudioSystem::Current() {
   Engine& e = Engine::Current();
   if (auto* a = e.GetSystem<AudioSystem>()) return *a;
-  return *e.AddSystem(std::make_unique<AudioSystem>(!e.headless));
+  return *e.AddSystem(std::make_unique<AudioSystem>(!e.headless), SystemOrder::Audio);
 }
 
 AudioSystem* AudioSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<AudioSystem>() : nullptr; }
@@ -132,7 +132,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Play() {
   if (!clip) return;
-  auto& sys = AudioSystem::Instance();
+  auto& sys = AudioSystem::Current();
   sys.Record({clip->name(), gameObject()->name(), false, volume_, pitch_, loop, transform()->position(), spatialBlend,
               outputAudioMixerGroup ? outputAudioMixerGroup->name() : std::string()});
   playing_ = true;
@@ -166,7 +166,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> c, float volumeScale) {
   if (!c) return;
-  auto& sys = AudioSystem::Instance();
+  auto& sys = AudioSystem::Current();
   sys.Record({c->name(), gameObject()->name(), true, volume_ * volumeScale, pitch_, false, transform()->position(),
               spatialBlend, outputAudioMixerGroup ? outputAudioMixerGroup->name() : std::string()});
   if (!sys.hasDevice()) return;
@@ -206,9 +206,9 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> c, const Vector3& p
   Object::Destroy(go, c->length() + 0.1f);
 }
 
-float AudioListener::volume() { return AudioSystem::Instance().listenerVolume; }
-void AudioListener::SetVolume(float v) { AudioSystem::Instance().listenerVolume = Mathf::Clamp01(v); }
-bool AudioListener::pause() { return AudioSystem::Instance().listenerPaused; }
-void AudioListener::SetPause(bool p) { AudioSystem::Instance().listenerPaused = p; }
+float AudioListener::volume() { return AudioSystem::Current().listenerVolume; }
+void AudioListener::SetVolume(float v) { AudioSystem::Current().listenerVolume = Mathf::Clamp01(v); }
+bool AudioListener::pause() { return AudioSystem::Current().listenerPaused; }
+void AudioListener::SetPause(bool p) { AudioSystem::Current().listenerPaused = p; }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ class AudioSystem : public EngineSystem {
   // `useDevice` false (headless): nothing is opened and plays are only recorded.
   explicit AudioSystem(bool useDevice);
   ~AudioSystem() override;
-  static AudioSystem& Instance();
+  static AudioSystem& Current();
   static AudioSystem* Find();
 
   void Render() override;

@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/Engine.h"
@@ -34,8 +35,8 @@ Component::~Component() = default;
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 const std::string& Component::name() const {
-  static const std::string empty;
-  return gameObject_ ? gameObject_->name() : empty;
+  static const std::string kEmpty;
+  return gameObject_ ? gameObject_->name() : kEmpty;
 }
 
 void Component::SetName(std::string name) {
@@ -61,6 +62,21 @@ bool Component::ReceiveMessage(const std::string& name, const std::any& arg) {
   return any;
 }
 
+void LogCallbackException(const Component* c, const char* callback, const char* what) {
+  bool alive = false;
+  if (Engine::HasCurrent()) {
+    const auto& all = Engine::Current().AllComponents();
+    alive = std::find(all.begin(), all.end(), c) != all.end();
+  }
+  if (!alive) {
+    Debug::LogException(Str("Exception in ", callback, " of a component destroyed by it: ", what));
+    return;
+  }
+  const GameObject* go = c->gameObject();
+  Debug::LogException(
+      Str("Exception in ", c->TypeName(), ".", callback, " on \"", go ? go->name() : std::string(), "\": ", what));
+}
+
 Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
 
 Behaviour::~Behaviour() = default;
@@ -74,11 +90,11 @@ void Behaviour::SetEnabled(bool enabled) {
   if (!go || !go->activeInHierarchy() || IsPendingDestroy()) return;
   if (enabled && !enabledNotified_) {
     enabledNotified_ = true;
-    OnEnable();
+    GuardedCall(this, "OnEnable", [this] { OnEnable(); });
     Engine::Current().QueueStart(this);
   } else if (!enabled && enabledNotified_) {
     enabledNotified_ = false;
-    OnDisable();
+    GuardedCall(this, "OnDisable", [this] { OnDisable(); });
   }
 }
 

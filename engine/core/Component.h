@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,10 @@ class Collider;
 struct Collision;
 
 // Gives a component its type name, a factory for creating it by name and a copy for cloning.
+// Every concrete class carries one, derived ones too: AddComponent refuses to compile without it.
 #define TINKER_COMPONENT(T)                                                                         \
  public:                                                                                            \
+  using TinkerComponentType_ = T;                                                                   \
   const char* TypeName() const override { return #T; }                                              \
   ::engine::Component* CloneComponent() const override { return new T(*this); }                     \
   static ::engine::Component* CreateComponent_() { return new T(); }                                \
@@ -33,6 +36,7 @@ struct Collision;
 // For components that hold something that cannot be copied: creatable by name, never cloned.
 #define TINKER_COMPONENT_NOCOPY(T)                                                                  \
  public:                                                                                            \
+  using TinkerComponentType_ = T;                                                                   \
   const char* TypeName() const override { return #T; }                                              \
   static ::engine::Component* CreateComponent_() { return new T(); }                                \
                                                                                                     \
@@ -44,6 +48,7 @@ struct Collision;
 // Abstract bases and components that need constructor arguments: a name only.
 #define TINKER_ABSTRACT_COMPONENT(T) \
  public:                             \
+  using TinkerComponentType_ = T;    \
   const char* TypeName() const override { return #T; }
 
 class Component;
@@ -51,6 +56,23 @@ bool RegisterComponentType(const char* name, Component* (*factory)());
 // A new, unattached component of a registered type; null for an unknown name.
 Component* CreateComponentByName(const std::string& name);
 bool IsComponentTypeRegistered(const std::string& name);
+
+// Logs an exception that escaped a callback of `c` at the Exception level, naming the component
+// and its object (`c` may have been destroyed by the callback itself).
+void LogCallbackException(const Component* c, const char* callback, const char* what);
+
+// Runs one engine callback; an exception it throws is logged and goes no further, so one faulty
+// behaviour does not end the frame for every other one.
+template <class F>
+void GuardedCall(const Component* c, const char* callback, F&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    LogCallbackException(c, callback, e.what());
+  } catch (...) {
+    LogCallbackException(c, callback, "unknown exception");
+  }
+}
 
 class Component : public Object {
  public:

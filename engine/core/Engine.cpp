@@ -29,7 +29,12 @@ Engine::~Engine() {
   quitting = true;
   sceneUnloading = true;
   phase_ = FramePhase::Destroy;
-  while (!roots_.empty()) DestroyNow(roots_.back());
+  while (!roots_.empty()) {
+    if (GameObject* last = roots_.back())
+      DestroyNow(last);
+    else
+      roots_.pop_back(), --rootHoles_;
+  }
   routines_.clear();
   systems_.clear();
   std::erase(g_live, this);
@@ -40,7 +45,21 @@ Engine& Engine::Current() { return *g_current; }
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-  std::erase_if(systems_, [system](const std::unique_ptr<EngineSystem>& s) { return s.get() == system; });
+  for (size_t i = 0; i < systems_.size(); ++i) {
+    if (systems_[i].get() != system) continue;
+    systems_.erase(systems_.begin() + static_cast<long>(i));
+    if (nextSystem_ != kNoCursor && i < nextSystem_) --nextSystem_;
+    return;
+  }
+}
+
+void Engine::InsertSystem(std::unique_ptr<EngineSystem> system) {
+  auto at =
+      std::upper_bound(systems_.begin(), systems_.end(), system->order_,
+                       [](SystemOrder order, const std::unique_ptr<EngineSystem>& s) { return order < s->order_; });
+  const size_t index = static_cast<size_t>(at - systems_.begin());
+  systems_.insert(at, std::move(system));
+  if (nextSystem_ != kNoCursor && index < nextSystem_) ++nextSystem_;
 }
 
 void Engine::Frame(double realDeltaSeconds) {
@@ -54,7 +73,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
   phase_ = FramePhase::Input;
   Debug::FlushThreaded();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ReadInput();
+  ForEachSystem([](EngineSystem& s) { s.ReadInput(); });
 
   phase_ = FramePhase::Start;
   RunStarts();
@@ -66,7 +85,7 @@ void Engine::Frame(double realDeltaSeconds) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      b->Update();
+      GuardedCall(b, "Update", [b] { b->Update(); });
   }
 
   phase_ = FramePhase::Routines;
@@ -76,11 +95,11 @@ void Engine::Frame(double realDeltaSeconds) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
     Behaviour* b = behaviours_[i];
     if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      b->LateUpdate();
+      GuardedCall(b, "LateUpdate", [b] { b->LateUpdate(); });
   }
 
   phase_ = FramePhase::Render;
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
 
   phase_ = FramePhase::EndOfFrame;
   RunRoutines(FramePhase::EndOfFrame);
@@ -89,7 +108,7 @@ void Engine::Frame(double realDeltaSeconds) {
   ProcessDestroyed();
 
   phase_ = FramePhase::Idle;
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+  ForEachSystem([](EngineSystem& s) { s.FrameEnd(); });
 }
 
 void Engine::RunStarts() {
@@ -103,7 +122,7 @@ void Engine::RunStarts() {
       b->startQueued_ = false;
       if (b->started_ || !b->enabledNotified_ || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) continue;
       b->started_ = true;
-      b->Start();
+      GuardedCall(b, "Start", [b] { b->Start(); });
     }
   }
 }
@@ -118,9 +137,9 @@ void Engine::RunFixedSteps() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
       Behaviour* b = behaviours_[i];
       if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-        b->FixedUpdate();
+        GuardedCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     }
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(static_cast<float>(dt));
+    ForEachSystem([dt](EngineSystem& s) { s.FixedStep(static_cast<float>(dt)); });
     time_.inFixedTimeStep = false;
     RunRoutines(FramePhase::Fixed);
   }
@@ -131,7 +150,7 @@ void Engine::NotifyQuit() {
   quitNotified_ = true;
   quitting = true;
   for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]) b->OnApplicationQuit();
+    if (Behaviour* b = behaviours_[i]) GuardedCall(b, "OnApplicationQuit", [b] { b->OnApplicationQuit(); });
 }
 
 void Engine::RegisterObject(GameObject* go) {
@@ -155,16 +174,70 @@ void Engine::QueueStart(Behaviour* b) {
   pendingStart_.push_back(b->handle());
 }
 
-void Engine::AddRoot(GameObject* go, int index) {
-  if (index < 0 || index >= static_cast<int>(roots_.size()))
-    roots_.push_back(go);
-  else
-    roots_.insert(roots_.begin() + index, go);
+const std::vector<Component*>& Engine::AllComponents() const {
+  CompactComponents();
+  return components_;
 }
 
-void Engine::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+const std::vector<GameObject*>& Engine::AllObjects() const {
+  CompactObjects();
+  return objects_;
+}
+
+const std::vector<GameObject*>& Engine::Roots() const {
+  CompactRoots();
+  return roots_;
+}
+
+void Engine::AddRoot(GameObject* go, int index) {
+  if (go->rootIndex_ < roots_.size() && roots_[go->rootIndex_] == go) return;
+  if (index < 0 || index >= static_cast<int>(roots_.size())) {
+    go->rootIndex_ = roots_.size();
+    roots_.push_back(go);
+    return;
+  }
+  CompactRoots();
+  index = std::min(index, static_cast<int>(roots_.size()));
+  roots_.insert(roots_.begin() + index, go);
+  for (size_t i = static_cast<size_t>(index); i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
+}
+
+void Engine::RemoveRoot(GameObject* go) {
+  const size_t i = go->rootIndex_;
+  go->rootIndex_ = SIZE_MAX;
+  if (i >= roots_.size() || roots_[i] != go) return;
+  if (i + 1 == roots_.size()) {
+    roots_.pop_back();
+  } else {
+    roots_[i] = nullptr;
+    ++rootHoles_;
+  }
+}
+
+void Engine::CompactRoots() const {
+  while (!roots_.empty() && !roots_.back() && rootHoles_ > 0) roots_.pop_back(), --rootHoles_;
+  if (rootHoles_ == 0) return;
+  rootHoles_ = 0;
+  std::erase(roots_, nullptr);
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
+}
+
+void Engine::CompactObjects() const {
+  if (!objectsHoles_) return;
+  objectsHoles_ = false;
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = i;
+}
+
+void Engine::CompactComponents() const {
+  if (!componentsHoles_) return;
+  componentsHoles_ = false;
+  std::erase(components_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+}
 
 int Engine::RootIndex(const GameObject* go) const {
+  CompactRoots();
   // Sibling index among the roots of the same scene.
   int i = 0;
   for (GameObject* r : roots_) {
@@ -176,19 +249,23 @@ int Engine::RootIndex(const GameObject* go) const {
 
 void Engine::MoveRoot(GameObject* go, int index) {
   RemoveRoot(go);
+  CompactRoots();
   int seen = 0;
+  size_t at = roots_.size();
   for (size_t i = 0; i < roots_.size(); ++i) {
     if (roots_[i]->scene() != go->scene()) continue;
     if (seen == index) {
-      roots_.insert(roots_.begin() + static_cast<long>(i), go);
-      return;
+      at = i;
+      break;
     }
     ++seen;
   }
-  roots_.push_back(go);
+  roots_.insert(roots_.begin() + static_cast<long>(at), go);
+  for (size_t i = at; i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
 }
 
 std::vector<GameObject*> Engine::SceneRoots(int sceneId) const {
+  CompactRoots();
   std::vector<GameObject*> out;
   for (GameObject* r : roots_)
     if (r->scene() == sceneId) out.push_back(r);
@@ -228,7 +305,6 @@ void Engine::DestroyNow(Object* obj) {
     }
     DestroyComponent(c);
   }
-  if (phase_ == FramePhase::Idle) Compact();
 }
 
 void Engine::ProcessDestroyed() {
@@ -251,12 +327,32 @@ void Engine::ProcessDestroyed() {
   Compact();
 }
 
+namespace {
+// Takes `t` out of its parent's children; searched from the end, where children being freed
+// (last first) or just added are, so tearing down a wide tree stays linear.
+void DetachFromParent(std::vector<Transform*>& children, Transform* t) {
+  for (size_t i = children.size(); i-- > 0;)
+    if (children[i] == t) {
+      children.erase(children.begin() + static_cast<long>(i));
+      return;
+    }
+}
+}  // namespace
+
 void Engine::DestroyGameObjectTree(GameObject* root) {
   std::vector<GameObject*> tree;
   root->VisitHierarchy(true, [&](const GameObject* g) {
     tree.push_back(const_cast<GameObject*>(g));
     return true;
   });
+  std::vector<GameObject*> members;  // sorted, for membership tests on wide trees
+  if (tree.size() > 1) {
+    members = tree;
+    std::sort(members.begin(), members.end());
+  }
+  auto inTree = [&](GameObject* g) {
+    return tree.size() == 1 ? g == root : std::binary_search(members.begin(), members.end(), g);
+  };
   std::vector<std::weak_ptr<ObjectHandle>> handles;
   for (GameObject* g : tree) {
     g->pendingDestroy_ = true;
@@ -271,7 +367,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
       auto* b = static_cast<Behaviour*>(c);
       if (b->enabledNotified_) {
         b->enabledNotified_ = false;
-        b->OnDisable();
+        GuardedCall(b, "OnDisable", [b] { b->OnDisable(); });
       }
     }
   }
@@ -284,7 +380,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
       if (c->IsBehaviour()) static_cast<Behaviour*>(c)->StopAllRoutines();
       if (c->awoken_) {
         c->awoken_ = false;
-        c->OnDestroy();
+        GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
       }
     }
   }
@@ -294,7 +390,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     auto& children = tree[k]->transform()->children_;
     for (size_t i = 0; i < children.size();) {
       GameObject* child = children[i]->gameObject();
-      if (std::find(tree.begin(), tree.end(), child) != tree.end()) {
+      if (inTree(child)) {
         ++i;
         continue;
       }
@@ -305,7 +401,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
   if (!root->handle()->ptr) return;
   Transform* t = root->transform();
   if (t->parent_)
-    std::erase(t->parent_->children_, t);
+    DetachFromParent(t->parent_->children_, t);
   else
     RemoveRoot(root);
   t->parent_ = nullptr;
@@ -315,8 +411,9 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     for (auto& c : g->components_) FreeComponent(c.get());
     g->handle()->ptr = nullptr;
     objects_[g->registryIndex_] = nullptr;
+    objectsHoles_ = true;
     needsCompaction_ = true;
-    if (Transform* gt = g->transform(); gt && gt->parent_) std::erase(gt->parent_->children_, gt);
+    if (Transform* gt = g->transform(); gt && gt->parent_) DetachFromParent(gt->parent_->children_, gt);
     g->transform_->children_.clear();
     RemoveRoot(g);
     delete g;
@@ -329,14 +426,14 @@ void Engine::DestroyComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->enabledNotified_) {
       b->enabledNotified_ = false;
-      b->OnDisable();
+      GuardedCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
     b->StopAllRoutines();
   }
   c->pendingDestroy_ = true;
   if (c->awoken_) {
     c->awoken_ = false;
-    c->OnDestroy();
+    GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
   }
   if (!c->handle()->ptr) return;
   FreeComponent(c);
@@ -350,8 +447,10 @@ void Engine::DestroyComponent(Component* c) {
 
 void Engine::FreeComponent(Component* c) {
   c->handle()->ptr = nullptr;
-  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
+    componentsHoles_ = true;
+  }
   if (c->IsBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
     if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b)
@@ -366,12 +465,11 @@ void Engine::FreeComponent(Component* c) {
 }
 
 void Engine::Compact() {
+  CompactRoots();
   if (!needsCompaction_) return;
   needsCompaction_ = false;
-  std::erase(objects_, nullptr);
-  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = i;
-  std::erase(components_, nullptr);
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
+  CompactObjects();
+  CompactComponents();
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
 }

@@ -16,10 +16,29 @@ class Component;
 class Behaviour;
 class GameObject;
 
+// Each system's place inside a frame step, whatever order the systems were made in. Thread work
+// posted for this frame lands first; the UI reads pointer events after the devices; the network
+// pumps after both, so remote calls see this frame's input; the UI draws over the world.
+enum class SystemOrder : int {
+  MainThread = 10,
+  Input = 20,
+  EventSystem = 30,
+  Network = 40,
+  Web = 45,
+  Scene = 50,
+  SceneViews = 60,
+  Physics = 70,
+  Audio = 80,
+  Renderer = 90,
+  UIRenderer = 100,
+  Unplaced = 1000,  // after every placed system, in the order added
+};
+
 // A layer that takes part in the frame: input, physics, rendering, audio, network.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  SystemOrder order() const { return order_; }
   // Step 1: read input events (devices or a script); network messages are pumped here too.
   virtual void ReadInput() {}
   // Step 3, once per fixed step after every FixedUpdate: the physics step and its callbacks.
@@ -28,6 +47,10 @@ class EngineSystem {
   virtual void Render() {}
   // After step 9, when the frame's destruction is done.
   virtual void FrameEnd() {}
+
+ private:
+  friend class Engine;
+  SystemOrder order_ = SystemOrder::Unplaced;
 };
 
 struct TimeState {
@@ -74,10 +97,12 @@ class Engine {
   // Runs one whole frame; `realDeltaSeconds` comes from the real clock or a test's fake one.
   void Frame(double realDeltaSeconds);
 
+  // Systems run in the order of their place, so which one was touched first does not matter.
   template <class T>
-  T* AddSystem(std::unique_ptr<T> system) {
+  T* AddSystem(std::unique_ptr<T> system, SystemOrder order = SystemOrder::Unplaced) {
     T* raw = system.get();
-    systems_.push_back(std::move(system));
+    raw->order_ = order;
+    InsertSystem(std::move(system));
     return raw;
   }
   template <class T>
@@ -87,6 +112,7 @@ class Engine {
     return nullptr;
   }
   void RemoveSystem(EngineSystem* system);
+  const std::vector<std::unique_ptr<EngineSystem>>& Systems() const { return systems_; }
 
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
@@ -103,9 +129,10 @@ class Engine {
   void DestroySceneObjects(int sceneId);
   std::vector<GameObject*> SceneRoots(int sceneId) const;
 
-  const std::vector<Component*>& AllComponents() const { return components_; }
-  const std::vector<GameObject*>& AllObjects() const { return objects_; }
-  const std::vector<GameObject*>& Roots() const { return roots_; }
+  // In creation order (roots: in sibling order), without the slots of destroyed entries.
+  const std::vector<Component*>& AllComponents() const;
+  const std::vector<GameObject*>& AllObjects() const;
+  const std::vector<GameObject*>& Roots() const;
 
   // Runs OnApplicationQuit on every behaviour once.
   void NotifyQuit();
@@ -130,6 +157,13 @@ class Engine {
   size_t RoutineCount() const;
 
  private:
+  void InsertSystem(std::unique_ptr<EngineSystem> system);
+  // A system added or removed by another system's step shifts the loop's cursor with it.
+  template <class F>
+  void ForEachSystem(F&& step) {
+    for (nextSystem_ = 0; nextSystem_ < systems_.size();) step(*systems_[nextSystem_++]);
+    nextSystem_ = kNoCursor;
+  }
   void RunStarts();
   void RunFixedSteps();
   void RunRoutines(FramePhase phase);
@@ -139,13 +173,20 @@ class Engine {
   void DestroyComponent(Component* c);
   void FreeComponent(Component* c);
   void Compact();
+  // Removing an entry only empties its slot (constant time); the lists close up once per frame,
+  // or when someone reads them, keeping their order.
+  void CompactObjects() const;
+  void CompactComponents() const;
+  void CompactRoots() const;
 
   TimeState time_;
   FramePhase phase_ = FramePhase::Idle;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::vector<GameObject*> objects_;
-  std::vector<GameObject*> roots_;
-  std::vector<Component*> components_;
+  static constexpr size_t kNoCursor = static_cast<size_t>(-1);
+  size_t nextSystem_ = kNoCursor;  // inside ForEachSystem: the index of the next system to step
+  mutable std::vector<GameObject*> objects_;
+  mutable std::vector<GameObject*> roots_;
+  mutable std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
   std::vector<std::shared_ptr<ObjectHandle>> pendingStart_;  // handles: a freed behaviour reads as null
   struct PendingDestroy {
@@ -155,6 +196,9 @@ class Engine {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   bool needsCompaction_ = false;
+  mutable bool objectsHoles_ = false;
+  mutable bool componentsHoles_ = false;
+  mutable size_t rootHoles_ = 0;
   bool quitNotified_ = false;
 };
 

@@ -53,12 +53,12 @@ void GameObject::AttachComponent(Component* c) {
   engine.RegisterComponent(c);
   if (!activeInHierarchy_) return;  // Awake waits for the first activation
   c->awoken_ = true;
-  c->Awake();
+  GuardedCall(c, "Awake", [c] { c->Awake(); });
   if (!c->IsBehaviour() || !activeInHierarchy_ || c->IsPendingDestroy()) return;
   auto* b = static_cast<Behaviour*>(c);
   if (b->enabled_ && !b->enabledNotified_) {
     b->enabledNotified_ = true;
-    b->OnEnable();
+    GuardedCall(b, "OnEnable", [b] { b->OnEnable(); });
     engine.QueueStart(b);
   }
 }
@@ -88,13 +88,13 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now) {
       if (!c->awoken_) {
         c->awoken_ = true;
-        c->Awake();
+        GuardedCall(c, "Awake", [c] { c->Awake(); });
       }
       if (c->IsBehaviour() && activeInHierarchy_) {
         auto* b = static_cast<Behaviour*>(c);
         if (b->enabled_ && !b->enabledNotified_ && !b->IsPendingDestroy()) {
           b->enabledNotified_ = true;
-          b->OnEnable();
+          GuardedCall(b, "OnEnable", [b] { b->OnEnable(); });
           engine.QueueStart(b);
         }
       }
@@ -102,7 +102,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
       auto* b = static_cast<Behaviour*>(c);
       if (b->enabledNotified_) {
         b->enabledNotified_ = false;
-        b->OnDisable();
+        GuardedCall(b, "OnDisable", [b] { b->OnDisable(); });
       }
       b->StopAllRoutines();
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,6 +38,10 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
+    // A class without its own macro reports its base's name, cannot be made by name and is cut
+    // down to its base when cloned.
+    static_assert(std::is_same_v<typename T::TinkerComponentType_, T>,
+                  "a component class needs TINKER_COMPONENT(ItsOwnName) (or _NOCOPY / _ABSTRACT) in its body");
     T* c = new T(std::forward<Args>(args)...);
     AttachComponent(c);
     return c;
@@ -129,6 +134,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   int sceneId_ = 0;
   size_t registryIndex_ = 0;
+  size_t rootIndex_ = SIZE_MAX;  // slot in the engine's root list while this is a root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numbers>
 
 namespace engine {
 
@@ -53,7 +54,7 @@ std::uint32_t HashCell(std::int64_t ix, std::int64_t iy) {
 
 // Eight unit gradients: the axes and the diagonals.
 float Gradient(std::uint32_t hash, float dx, float dy) {
-  constexpr float d = 0.70710678f;
+  constexpr float kDiagonal = 0.70710678f;  // 1 / sqrt(2)
   switch (hash & 7u) {
     case 0:
       return dx;
@@ -64,13 +65,13 @@ float Gradient(std::uint32_t hash, float dx, float dy) {
     case 3:
       return -dy;
     case 4:
-      return d * (dx + dy);
+      return kDiagonal * (dx + dy);
     case 5:
-      return d * (dx - dy);
+      return kDiagonal * (dx - dy);
     case 6:
-      return d * (-dx + dy);
+      return kDiagonal * (-dx + dy);
     default:
-      return d * (-dx - dy);
+      return kDiagonal * (-dx - dy);
   }
 }
 
@@ -315,29 +316,40 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  Quaternion q = normalized();
+  Quaternion n = normalized();
+  // Read in double: near the poles yaw and roll come from entries of the size of the pitch's cosine,
+  // which float rounding would turn into errors of hundredths of a degree.
+  const double x = n.x, y = n.y, z = n.z, w = n.w;
   // The entries of the rotation matrix R = Ry·Rx·Rz that the three angles can be read from.
-  float m01 = 2.f * (q.x * q.y - q.w * q.z);
-  float m00 = 1.f - 2.f * (q.y * q.y + q.z * q.z);
-  float m02 = 2.f * (q.x * q.z + q.w * q.y);
-  float m10 = 2.f * (q.x * q.y + q.w * q.z);
-  float m11 = 1.f - 2.f * (q.x * q.x + q.z * q.z);
-  float m12 = 2.f * (q.y * q.z - q.w * q.x);
-  float m22 = 1.f - 2.f * (q.x * q.x + q.y * q.y);
-  float sinPitch = Mathf::Clamp(-m12, -1.f, 1.f);
-  float pitch, yaw, roll;
-  if (std::fabs(sinPitch) > 0.999999f) {
+  const double m01 = 2.0 * (x * y - w * z);
+  const double m00 = 1.0 - 2.0 * (y * y + z * z);
+  const double m02 = 2.0 * (x * z + w * y);
+  const double m10 = 2.0 * (x * y + w * z);
+  const double m11 = 1.0 - 2.0 * (x * x + z * z);
+  const double m12 = 2.0 * (y * z - w * x);
+  const double m20 = 2.0 * (x * z - w * y);
+  const double m22 = 1.0 - 2.0 * (x * x + y * y);
+  const double sinPitch = std::clamp(-m12, -1.0, 1.0);
+  // The cosine comes from the row that stays well conditioned near the poles, so only a true pole
+  // (where yaw and roll cannot be told apart) takes the snapped branch.
+  const double cosPitch = std::sqrt(m10 * m10 + m11 * m11);
+  double pitch, yaw, roll;
+  if (cosPitch < 1e-6) {
     // Looking straight up or down, yaw and roll turn about the same axis: keep it all in yaw.
-    pitch = std::copysign(Mathf::PI / 2.f, sinPitch);
-    yaw = sinPitch > 0.f ? std::atan2(m01, m00) : std::atan2(-m01, m00);
-    roll = 0.f;
+    pitch = std::copysign(std::numbers::pi / 2.0, sinPitch);
+    yaw = sinPitch > 0.0 ? std::atan2(m01, m00) : std::atan2(-m01, m00);
+    roll = 0.0;
   } else {
-    pitch = std::atan2(sinPitch, std::sqrt(m10 * m10 + m11 * m11));
+    pitch = std::atan2(sinPitch, cosPitch);
     yaw = std::atan2(m02, m22);
-    roll = std::atan2(m10, m11);
+    // Roll is what is left once yaw and pitch are undone (Rz = Rx^-1 Ry^-1 R), so the three read back as
+    // the same rotation even where yaw itself is poorly conditioned.
+    const double cy = std::cos(yaw), sy = std::sin(yaw), cp = std::cos(pitch), sp = std::sin(pitch);
+    roll = std::atan2(cp * m10 + sp * (sy * m00 + cy * m20), cy * m00 - sy * m20);
   }
-  return {RepeatDegrees(pitch * Mathf::Rad2Deg), RepeatDegrees(yaw * Mathf::Rad2Deg),
-          RepeatDegrees(roll * Mathf::Rad2Deg)};
+  constexpr double kDeg = 180.0 / std::numbers::pi;
+  return {RepeatDegrees(static_cast<float>(pitch * kDeg)), RepeatDegrees(static_cast<float>(yaw * kDeg)),
+          RepeatDegrees(static_cast<float>(roll * kDeg))};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
@@ -416,8 +428,11 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-  float cosine = Mathf::Min(std::fabs(Dot(a, b)), 1.f);
-  return cosine > 1.f - 1e-6f ? 0.f : std::acos(cosine) * 2.f * Mathf::Rad2Deg;
+  // From the sine and the cosine of the half angle: the cosine alone loses small angles to rounding.
+  const float cosine = std::fabs(Dot(a, b));
+  const Quaternion d = Inverse(a) * b;
+  const float sine = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return 2.f * std::atan2(sine, cosine) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Normalize(const Quaternion& q) {

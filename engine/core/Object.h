@@ -47,15 +47,62 @@ class Object {
   std::shared_ptr<ObjectHandle> handle_;
 };
 
+namespace detail {
+// While an object tree is cloned, every Ref copied into the copy is noted here, so that refs
+// pointing inside the original tree can be turned to the copy's objects once the whole tree exists.
+struct CloneRefs;
+extern constinit thread_local CloneRefs* g_cloneRefs;
+void NoteClonedRef(std::shared_ptr<ObjectHandle>* handle);
+void ForgetClonedRef(std::shared_ptr<ObjectHandle>* handle);
+
+// Collects the refs copied while it is alive; the innermost scope of a thread watches.
+class CloneRefScope {
+ public:
+  CloneRefScope();
+  ~CloneRefScope();
+  CloneRefScope(const CloneRefScope&) = delete;
+  CloneRefScope& operator=(const CloneRefScope&) = delete;
+  // Only the copying of components is watched, not the engine's own work around it.
+  void Pause();
+  void Resume();
+  // Notes that `copy` stands for `original` in the cloned tree.
+  void Map(const Object& original, const Object& copy);
+  // Points every noted ref at an original's counterpart; refs to anything else stay.
+  void Remap();
+
+ private:
+  CloneRefs* refs_;
+  CloneRefs* outer_;
+};
+}  // namespace detail
+
 // A weak handle to an engine object: reads as empty once the object is destroyed.
 template <class T>
 class Ref {
  public:
-  Ref() = default;
-  Ref(std::nullptr_t) {}
-  Ref(T* obj) : handle_(obj ? static_cast<const Object*>(obj)->handle() : nullptr) {}
+  // Every constructor notes itself during a clone: a field may be filled by assignment later.
+  Ref() {
+    if (detail::g_cloneRefs) detail::NoteClonedRef(&handle_);
+  }
+  Ref(std::nullptr_t) : Ref() {}
+  Ref(T* obj) : handle_(obj ? static_cast<const Object*>(obj)->handle() : nullptr) {
+    if (detail::g_cloneRefs) detail::NoteClonedRef(&handle_);
+  }
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& other) : handle_(other.handle()) {}
+  Ref(const Ref<U>& other) : handle_(other.handle()) {
+    if (detail::g_cloneRefs) detail::NoteClonedRef(&handle_);
+  }
+  Ref(const Ref& other) : handle_(other.handle_) {
+    if (detail::g_cloneRefs) detail::NoteClonedRef(&handle_);
+  }
+  Ref(Ref&& other) noexcept : handle_(std::move(other.handle_)) {
+    if (detail::g_cloneRefs) detail::NoteClonedRef(&handle_);
+  }
+  Ref& operator=(const Ref& other) = default;
+  Ref& operator=(Ref&& other) noexcept = default;
+  ~Ref() {
+    if (detail::g_cloneRefs) detail::ForgetClonedRef(&handle_);
+  }
 
   T* get() const {
     if (!handle_ || !handle_->ptr) return nullptr;

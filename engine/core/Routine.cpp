@@ -176,20 +176,31 @@ bool Engine::RoutineReady(const WaitInfo& w, FramePhase phase) const {
 
 void Engine::RunRoutines(FramePhase phase) {
   const size_t n = routines_.size();
+  bool anyFinished = false;
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<RoutineState> state = routines_[i];
-    if (state->finished || state->stopped || state->running || !state->handle) continue;
-    bool ready = false;
-    try {
-      ready = RoutineReady(state->handle.promise().wait, phase);
-    } catch (const std::exception& e) {
-      Debug::LogError(Str("Exception in a routine's wait condition: ", e.what()));
-      StopRoutine(state);
+    // Read through the list's own pointer; a copy (two atomic counts) only for one that resumes,
+    // since resuming may start routines and move the list.
+    RoutineState* peek = routines_[i].get();
+    if (peek->finished || peek->stopped || peek->running || !peek->handle) {
+      anyFinished = anyFinished || peek->finished;
       continue;
     }
-    if (ready) ResumeRoutine(state);
+    bool ready = false;
+    try {
+      ready = RoutineReady(peek->handle.promise().wait, phase);
+    } catch (const std::exception& e) {
+      Debug::LogError(Str("Exception in a routine's wait condition: ", e.what()));
+      StopRoutine(std::shared_ptr<RoutineState>(routines_[i]));
+      anyFinished = true;
+      continue;
+    }
+    if (!ready) continue;
+    std::shared_ptr<RoutineState> state = routines_[i];
+    ResumeRoutine(state);
+    anyFinished = anyFinished || state->finished;
   }
-  std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
+  if (anyFinished || routines_.size() != n)
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->finished; });
 }
 
 }  // namespace engine

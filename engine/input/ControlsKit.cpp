@@ -6,7 +6,7 @@
 
 namespace engine {
 
-ControlsKit& ControlsKit::Current() { return InputSystem::Instance().kit(); }
+ControlsKit& ControlsKit::Current() { return InputSystem::Current().kit(); }
 
 KitControl& ControlsKit::Add(std::string name, KitControlType type) {
   if (auto* c = Find(name)) {
@@ -74,13 +74,13 @@ void ControlsKit::SetEnabled(std::string_view name, bool enabled) {
 }
 
 void ControlsKit::QueuePress(const std::string& name) {
-  InputSystem::Instance().Queue({InputEvent::Type::KitDown, KeyCode::None, {}, {}, 0, name});
+  InputSystem::Current().Queue({InputEvent::Type::KitDown, KeyCode::None, {}, {}, 0, name});
 }
 void ControlsKit::QueueRelease(const std::string& name) {
-  InputSystem::Instance().Queue({InputEvent::Type::KitUp, KeyCode::None, {}, {}, 0, name});
+  InputSystem::Current().Queue({InputEvent::Type::KitUp, KeyCode::None, {}, {}, 0, name});
 }
 void ControlsKit::QueueAxes(const std::string& name, Vector2 axes) {
-  InputSystem::Instance().Queue({InputEvent::Type::KitAxes, KeyCode::None, {}, axes, 0, name});
+  InputSystem::Current().Queue({InputEvent::Type::KitAxes, KeyCode::None, {}, axes, 0, name});
 }
 
 void ControlsKit::BeginFrame() {

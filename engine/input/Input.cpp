@@ -21,10 +21,10 @@ InputSystem::InputSystem() {
 
 InputSystem::~InputSystem() = default;
 
-InputSystem& InputSystem::Instance() {
+InputSystem& InputSystem::Current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<InputSystem>()) return *s;
-  return *e.AddSystem(std::make_unique<InputSystem>());
+  return *e.AddSystem(std::make_unique<InputSystem>(), SystemOrder::Input);
 }
 
 InputSystem* InputSystem::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<InputSystem>() : nullptr; }
@@ -227,8 +227,8 @@ bool Input::touchSupported() { return Sys() && Sys()->simulateTouchWithMouse; }
 std::string Input::inputString() { return Sys() ? Sys()->inputString() : std::string(); }
 
 CursorLockMode Cursor::lockState() { return Sys() ? Sys()->cursorLock : CursorLockMode::None; }
-void Cursor::SetLockState(CursorLockMode mode) { InputSystem::Instance().cursorLock = mode; }
+void Cursor::SetLockState(CursorLockMode mode) { InputSystem::Current().cursorLock = mode; }
 bool Cursor::visible() { return Sys() ? Sys()->cursorVisible : true; }
-void Cursor::SetVisible(bool visible) { InputSystem::Instance().cursorVisible = visible; }
+void Cursor::SetVisible(bool visible) { InputSystem::Current().cursorVisible = visible; }
 
 }  // namespace engine

@@ -63,7 +63,7 @@ class InputSystem : public EngineSystem {
   ~InputSystem() override;
 
   // The current engine's input system, added when absent.
-  static InputSystem& Instance();
+  static InputSystem& Current();
   static InputSystem* Find();
 
   void ReadInput() override;

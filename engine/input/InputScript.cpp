@@ -1,6 +1,8 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +23,9 @@ InputScript& InputScript::KeyDown(KeyCode k) { return Add(cursor_, {T::KeyDown, 
 InputScript& InputScript::KeyUp(KeyCode k) { return Add(cursor_, {T::KeyUp, k, {}, {}, 0, {}}); }
 InputScript& InputScript::Tap(KeyCode k, int frames) {
   Add(cursor_, {T::KeyDown, k, {}, {}, 0, {}});
-  return Add(cursor_ + std::max(0, frames), {T::KeyUp, k, {}, {}, 0, {}});
+  const long long up = std::clamp(static_cast<long long>(cursor_) + std::max(0, frames),
+                                  static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX));
+  return Add(static_cast<int>(up), {T::KeyUp, k, {}, {}, 0, {}});
 }
 InputScript& InputScript::MouseMove(Vector2 p) { return Add(cursor_, {T::MouseMove, KeyCode::None, p, {}, 0, {}}); }
 InputScript& InputScript::MouseMotion(Vector2 d) { return Add(cursor_, {T::MouseMotion, KeyCode::None, {}, d, 0, {}}); }
@@ -74,34 +78,40 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
       return fail("expected a frame number");
     }
-    if (frame < 0 || !(in >> cmd)) return fail("expected a command after the frame");
+    if (frame < 0 || frame > kMaxFrame) return fail("frame number out of range");
+    if (!(in >> cmd)) return fail("expected a command after the frame");
     At(frame);
+    std::string keyName;
     auto key = [&](KeyCode& k) {
-      std::string rest, word;
-      while (in >> word) rest += (rest.empty() ? "" : " ") + word;
-      // "tap" takes an optional trailing frame count.
-      k = KeyCodeFromEnumName(rest);
+      std::string word;
+      while (in >> word) keyName += (keyName.empty() ? "" : " ") + word;
+      k = KeyCodeFromEnumName(keyName);
       return k != KeyCode::None;
     };
+    auto unknownKey = [&](const std::string& name) { return fail("unknown key \"" + name + "\""); };
     float x = 0, y = 0;
     int id = 0;
     std::string word;
     if (cmd == "keydown" || cmd == "keyup") {
       KeyCode k;
-      if (!key(k)) return fail("unknown key");
+      if (!key(k)) return unknownKey(keyName);
       cmd == "keydown" ? KeyDown(k) : KeyUp(k);
     } else if (cmd == "tap") {
       std::vector<std::string> words;
       while (in >> word) words.push_back(word);
       int frames = 1;
-      if (words.size() > 1 && std::all_of(words.back().begin(), words.back().end(), ::isdigit)) {
-        frames = std::stoi(words.back());
+      const std::string& last = words.empty() ? word : words.back();
+      if (words.size() > 1 && std::all_of(last.begin(), last.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        const auto [end, ec] = std::from_chars(last.data(), last.data() + last.size(), frames);
+        // The key's release frame must still be a frame number.
+        if (ec != std::errc() || end != last.data() + last.size() || frames > kMaxFrame - frame)
+          return fail("tap length out of range");
         words.pop_back();
       }
       std::string name;
       for (auto& w : words) name += (name.empty() ? "" : " ") + w;
       const KeyCode k = KeyCodeFromEnumName(name);
-      if (k == KeyCode::None) return fail("unknown key");
+      if (k == KeyCode::None) return unknownKey(name);
       Tap(k, frames);
     } else if (cmd == "mouse" || cmd == "motion") {
       if (!(in >> x >> y)) return fail("expected two numbers");

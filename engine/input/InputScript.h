@@ -11,6 +11,9 @@ namespace engine {
 // frame read after the script is set.
 class InputScript {
  public:
+  // The last frame a script line may name, so that a frame plus a tap length cannot overflow.
+  static constexpr int kMaxFrame = 1'000'000'000;
+
   // Builders add at the frame chosen by At().
   InputScript& At(int frame) {
     cursor_ = frame;

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -37,6 +38,11 @@ EnetTransport::~EnetTransport() {
   ReleaseEnet();
 }
 
+void EnetTransport::SetListenLimits(size_t maxPacketSize, int peersPerAddress) {
+  maxPacketSize_ = maxPacketSize;
+  peersPerAddress_ = peersPerAddress;
+}
+
 bool EnetTransport::Listen(const std::string& address, uint16_t port, int maxPeers) {
   if (host_) return false;
   ENetAddress addr{};
@@ -46,8 +52,14 @@ bool EnetTransport::Listen(const std::string& address, uint16_t port, int maxPee
     return false;
   }
   addr.port = port;
-  host_ = enet_host_create(&addr, static_cast<size_t>(maxPeers > 0 ? maxPeers : 64), 2, 0, 0);
+  // ENet numbers peers with 12 bits.
+  const size_t slots =
+      std::min<size_t>(maxPeers > 0 ? static_cast<size_t>(maxPeers) : 64, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  host_ = enet_host_create(&addr, slots, 2, 0, 0);
   if (!host_) return false;
+  // Without these ENet reassembles packets of up to 32 MB and gives one address 4,095 peers.
+  if (maxPacketSize_ > 0) host_->maximumPacketSize = maxPacketSize_;
+  if (peersPerAddress_ > 0) host_->duplicatePeers = static_cast<size_t>(peersPerAddress_);
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   return true;

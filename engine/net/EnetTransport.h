@@ -15,6 +15,7 @@ class EnetTransport : public Transport {
  public:
   EnetTransport();
   ~EnetTransport() override;
+  void SetListenLimits(size_t maxPacketSize, int peersPerAddress) override;
   bool Listen(const std::string& address, uint16_t port, int maxPeers) override;
   PeerId Connect(const std::string& address, uint16_t port) override;
   uint16_t localPort() const override { return port_; }
@@ -37,6 +38,8 @@ class EnetTransport : public Transport {
   std::unordered_map<PeerId, _ENetPeer*> peers_;
   std::deque<TransportEvent> ready_;
   uint32_t timeoutMin_ = 5000, timeoutMax_ = 10000;
+  size_t maxPacketSize_ = 0;
+  int peersPerAddress_ = 0;
 };
 
 }  // namespace engine

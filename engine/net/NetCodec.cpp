@@ -286,9 +286,12 @@ bool NetReader::ValueAt(NetValue& out, int depth) {
         return false;
       }
       uint32_t n = 0;
-      if (!Count(n, 0)) return false;
+      // Every item takes at least its tag byte.
+      if (!Count(n, 1)) return false;
       NetList list;
-      list.reserve(std::min<size_t>(n, remaining()));
+      // Nested lists would each reserve for the same bytes: only a little up front, the rest as
+      // items really arrive.
+      list.reserve(std::min<size_t>(n, kReserveAhead));
       for (uint32_t i = 0; i < n && ok_; ++i) {
         NetValue item;
         if (ValueAt(item, depth + 1)) list.push_back(std::move(item));
@@ -308,7 +311,7 @@ bool NetReader::Values(NetList& out) {
   uint32_t n = 0;
   if (!Count(n, 0)) return false;
   // Items are read one by one so a short buffer names the item it ends in.
-  out.reserve(std::min<size_t>(n, remaining()));
+  out.reserve(std::min<size_t>(n, kReserveAhead));
   for (uint32_t i = 0; i < n; ++i) {
     NetValue v;
     if (!Value(v)) {

@@ -67,6 +67,8 @@ class NetReader {
   // Caps on what a single decoded value may claim, so a hostile length cannot allocate wildly.
   static constexpr uint32_t kMaxElements = 1u << 20;
   static constexpr int kMaxDepth = 8;
+  // Items a list reserves before they are read.
+  static constexpr size_t kReserveAhead = 64;
 
  private:
   bool Need(size_t n);

@@ -50,6 +50,7 @@ void WriteInstantiate(NetWriter& w, const InstantiateFields& f) {
   w.F32(f.rotation.x), w.F32(f.rotation.y), w.F32(f.rotation.z), w.F32(f.rotation.w);
   w.Value(f.ids);
   w.Value(f.data);
+  w.Value(f.openIds);
 }
 
 bool ReadInstantiate(NetReader& r, InstantiateFields& f) {
@@ -61,6 +62,8 @@ bool ReadInstantiate(NetReader& r, InstantiateFields& f) {
   f.rotation = Quaternion::FromXYZW(q[0], q[1], q[2], q[3]);
   r.Value(f.ids);
   r.Value(f.data);
+  f.openIds = NetValue(std::vector<int32_t>{});
+  if (r.ok() && !r.AtEnd()) r.Value(f.openIds);
   return r.ok();
 }
 

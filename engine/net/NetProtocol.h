@@ -59,6 +59,11 @@ enum class RoomError : int16_t {
   NotAllowed = 7,
   WrongPassword = 8,
   ServerFull = 9,
+  // A buffered call or a property that would take the room past its memory budget, or a call whose
+  // arguments are over the size limit.
+  OverBudget = 10,
+  // Too many wrong passwords: wait before the next attempt.
+  TooManyAttempts = 11,
 };
 
 // Room and player custom properties; a null value removes the key.
@@ -73,6 +78,8 @@ struct InstantiateFields {
   Vector3 position;
   Quaternion rotation;
   NetValue ids, data;
+  // The views (a subset of ids) that another player may take over by request. Optional on the wire.
+  NetValue openIds = NetValue(std::vector<int32_t>{});
 };
 void WriteInstantiate(NetWriter& w, const InstantiateFields& f);
 bool ReadInstantiate(NetReader& r, InstantiateFields& f);
@@ -83,6 +90,8 @@ constexpr uint16_t kVersion = 1;
 // Each network view of a player gets an id actor * kViewsPerActor + n, n in 1..kViewsPerActor-1.
 constexpr int kViewsPerActor = 1000;
 constexpr size_t kMaxNameLength = 64;
+// Actor numbers stay low enough that actor * kViewsPerActor + n fits a view id.
+constexpr int kMaxActorNumber = 2147483647 / kViewsPerActor - 1;
 
 // Client to server: [op] then the fields. Server to client: [op][sender i32][server time f64] then
 // the fields; the sender is stamped by the server (0 for the server itself).
@@ -99,7 +108,7 @@ enum class Op : uint8_t {
   LeaveRoom,          //
   SetRoomProperties,  // props
   SetRoomFlags,       // bool open, bool visible (master only)
-  Instantiate,        // str path, V3, Q, int[] view ids, list data
+  Instantiate,        // str path, V3, Q, int[] view ids, list data[, int[] ids open to take-over]
   Destroy,            // i32 view id
   Rpc,                // i32 view id, str name, u8 target, values
   Stream,             // u32 sender sequence, u32 count, then per view: i32 id, blob
@@ -115,7 +124,7 @@ enum class Op : uint8_t {
   RoomList,             // u32 n, per room: str name, u8 players, u8 max, bool open, props; all rooms on
                         // joining the lobby, later only the changed ones (a removed room has max 0)
   OpFailed,             // u8 op, i16 code, str message
-  JoinedRoom,           // bool created, room snapshot, i32 my actor
+  JoinedRoom,           // bool created, i32 my actor, room snapshot
   LeftRoom,             //
   PlayerEntered,        // player
   PlayerLeft,           // i32 actor
@@ -123,7 +132,7 @@ enum class Op : uint8_t {
   NicknameChanged,      // i32 actor, str
   RoomProperties,       // props (changed keys)
   RoomFlags,            // bool open, bool visible
-  Instantiated,         // str path, V3, Q, int[] ids, list data
+  Instantiated,         // str path, V3, Q, int[] ids, list data[, int[] ids open to take-over]
   Destroyed,            // i32 view id
   RpcCall,              // i32 view id, str name, values
   StreamData,           // u32 room sequence, u32 count, per view: i32 id, blob

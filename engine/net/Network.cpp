@@ -19,10 +19,10 @@ void Network::AdoptSceneViews(NetworkClient& client) {
 
 NetworkClient& Network::Install(Engine& engine) {
   if (auto* s = engine.GetSystem<NetworkSystem>()) return s->client;
-  return engine.AddSystem(std::make_unique<NetworkSystem>())->client;
+  return engine.AddSystem(std::make_unique<NetworkSystem>(), SystemOrder::Network)->client;
 }
 
-NetworkClient* Network::Main() {
+NetworkClient* Network::Current() {
   if (!Engine::HasCurrent()) return nullptr;
   auto* s = Engine::Current().GetSystem<NetworkSystem>();
   return s ? &s->client : nullptr;

@@ -17,23 +17,23 @@ class NetworkSystem : public EngineSystem {
 struct Network {
   // Adds the system to the engine when it has none yet.
   static NetworkClient& Install(Engine& engine);
-  static NetworkClient* Main();
+  static NetworkClient* Current();
 
-  static bool IsConnected() { return Main() && Main()->IsConnected(); }
-  static bool InRoom() { return Main() && Main()->InRoom(); }
-  static bool InLobby() { return Main() && Main()->InLobby(); }
-  static bool IsMasterClient() { return Main() && Main()->IsMasterClient(); }
+  static bool IsConnected() { return Current() && Current()->IsConnected(); }
+  static bool InRoom() { return Current() && Current()->InRoom(); }
+  static bool InLobby() { return Current() && Current()->InLobby(); }
+  static bool IsMasterClient() { return Current() && Current()->IsMasterClient(); }
   // Scene loads hold incoming room traffic and let it go once the scene is built.
   static void PauseDispatch() {
-    if (Main()) Main()->PauseDispatch();
+    if (Current()) Current()->PauseDispatch();
   }
   static void ResumeDispatch() {
-    if (Main()) Main()->ResumeDispatch();
+    if (Current()) Current()->ResumeDispatch();
   }
   // Binds the views scenes registered with SceneViews that `client` does not have yet.
   static void AdoptSceneViews(NetworkClient& client);
   static bool RegisterSceneView(NetworkView* view, int viewId) {
-    return Main() && Main()->RegisterSceneView(view, viewId);
+    return Current() && Current()->RegisterSceneView(view, viewId);
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkClient.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,7 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
   welcomed_ = false;
   chatTicket_.clear();
   queue_.clear();
+  SettleCallsBeforeJoin(false);
   cause_ = cause;
   state_ = ClientState::Disconnected;
   if (actor_ != 0) ForgetRoom();
@@ -217,6 +219,8 @@ void NetworkClient::Receive(const std::vector<uint8_t>& data, NetChannel channel
     case Op::Pong: {
       const double sent = r.F64();
       if (!r.ok()) break;
+      // Our own time echoed: anything not between a minute ago and now is not ours.
+      if (!std::isfinite(sent) || !std::isfinite(serverTime) || sent > now || now - sent > 60.0) break;
       roundTripMs_ = static_cast<int>((now - sent) * 1000.0);
       serverOffset_ = serverTime + (now - sent) / 2 - now;
       return;
@@ -368,7 +372,12 @@ void NetworkClient::HandleJoined(NetReader& r, int) {
   room.masterClientId = r.I32();
   const uint32_t n = r.U32();
   for (uint32_t i = 0; i < n && r.ok() && i < 256; ++i) room.players.push_back(ReadPlayer(r));
+  auto actorOk = [](int a) { return a > 0 && a <= proto::kMaxActorNumber; };
+  if (r.ok() && (!actorOk(actor) || !actorOk(room.masterClientId))) r.Fail("actor number out of range");
+  for (auto& p : room.players)
+    if (r.ok() && !actorOk(p.actorNumber)) r.Fail("actor number out of range");
   if (!r.ok()) {
+    Debug::LogWarning(Str("[Net]: dropped a malformed room entry: ", r.error()));
     ++droppedMessages;
     return;
   }
@@ -386,6 +395,24 @@ void NetworkClient::HandleJoined(NetReader& r, int) {
   RefreshControllers();
   if (created) onCreatedRoom.Invoke();
   onJoinedRoom.Invoke();
+  SettleCallsBeforeJoin(true);
+}
+
+void NetworkClient::SettleCallsBeforeJoin(bool entered) {
+  if (callsBeforeJoin_.empty()) return;
+  std::vector<PendingCall> calls = std::move(callsBeforeJoin_);
+  callsBeforeJoin_.clear();
+  size_t lost = 0;
+  for (auto& c : calls) {
+    NetworkView* v = c.view.get();
+    if (entered && v && v->client_ == this && v->viewId_ == c.viewId) {
+      SendRpc(*v, c.name, c.target, std::move(c.args));
+    } else {
+      ++lost;
+    }
+  }
+  if (lost > 0)
+    Debug::LogWarning(Str("[Net]: ", lost, " calls made while joining were not sent: the join did not land"));
 }
 
 void NetworkClient::ForgetRoom() {
@@ -465,11 +492,18 @@ void NetworkClient::Dispatch(const Incoming& message) {
       const auto code = static_cast<RoomError>(r.U16());
       std::string text = r.Str();
       if (!r.ok()) break;
-      if (state_ == ClientState::Joining)
+      const bool joinOp = failedOp == Op::CreateRoom || failedOp == Op::JoinRoom || failedOp == Op::JoinRandomRoom;
+      if (joinOp && state_ == ClientState::Joining) {
         state_ = lobbyBeforeJoin_ ? ClientState::JoinedLobby : ClientState::ConnectedToMaster;
+        SettleCallsBeforeJoin(false);
+      }
       if (failedOp == Op::CreateRoom) onCreateRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRoom) onJoinRoomFailed.Invoke(code, text);
       if (failedOp == Op::JoinRandomRoom) onJoinRandomFailed.Invoke(code, text);
+      if (!joinOp) {
+        Debug::LogWarning(Str("[Net]: the server refused operation ", int(failedOp), ": ", text));
+        onOperationRefused.Invoke(failedOp, code, text);
+      }
       return;
     }
     case Op::JoinedRoom:
@@ -481,7 +515,9 @@ void NetworkClient::Dispatch(const Incoming& message) {
       return;
     case Op::PlayerEntered: {
       NetPlayer p = ReadPlayer(r);
-      if (!r.ok() || !InRoom()) break;
+      if (!r.ok() || !InRoom() || p.actorNumber <= 0 || p.actorNumber > proto::kMaxActorNumber ||
+          room_.Player(p.actorNumber))
+        break;
       auto at = std::find_if(room_.players.begin(), room_.players.end(),
                              [&](const NetPlayer& q) { return q.actorNumber > p.actorNumber; });
       room_.players.insert(at, p);
@@ -504,7 +540,7 @@ void NetworkClient::Dispatch(const Incoming& message) {
     }
     case Op::MasterSwitched: {
       const int actor = r.I32();
-      if (!r.ok() || !InRoom()) break;
+      if (!r.ok() || !InRoom() || actor <= 0 || actor > proto::kMaxActorNumber) break;
       room_.masterClientId = actor;
       for (auto& p : room_.players) p.isMasterClient = p.actorNumber == actor;
       onMasterClientSwitched.Invoke(PlayerOrEmpty(actor));

@@ -182,6 +182,9 @@ class NetworkClient {
   Event<const NetProperties&> onRoomPropertiesUpdate;
   // (view, previous owner)
   Event<NetworkView*, int> onOwnershipChanged;
+  // The server refused an operation other than create or join (a call or property change over the
+  // room's budget, for one): the operation, the code and the server's text. Also logged.
+  Event<proto::Op, RoomError, const std::string&> onOperationRefused;
 
   // Counters for diagnosis.
   uint64_t droppedMessages = 0;
@@ -242,6 +245,18 @@ class NetworkClient {
     int repeatsLeft = 0;
   };
   std::map<int, SentStream> lastSentStream_;
+
+  struct PendingCall {
+    Ref<NetworkView> view;
+    int viewId = 0;
+    std::string name;
+    RpcTarget target = RpcTarget::All;
+    NetList args;
+  };
+  static constexpr size_t kMaxCallsBeforeJoin = 1024;
+  std::vector<PendingCall> callsBeforeJoin_;
+  // Sends the calls made while joining (entered) or reports them as dropped (the join failed).
+  void SettleCallsBeforeJoin(bool entered);
 
   std::deque<Incoming> queue_;
   bool dispatchPaused_ = false;

@@ -25,11 +25,7 @@ std::vector<NetworkObserved*> ObservedOf(NetworkView& view) {
     return out;
   }
   for (auto& ref : view.observedComponents) {
-    Component* c = ref.get();
-    if (!c) continue;
-    // A view cloned from a template still names the template's components: take ours of that type.
-    if (c->gameObject() != view.gameObject()) c = view.gameObject()->GetComponent(c->TypeName());
-    if (auto* o = dynamic_cast<NetworkObserved*>(c)) out.push_back(o);
+    if (auto* o = dynamic_cast<NetworkObserved*>(ref.get())) out.push_back(o);
   }
   return out;
 }
@@ -125,8 +121,11 @@ GameObject* NetworkClient::Instantiate(const std::string& path, const Vector3& p
     views[i]->instantiationData = data;
   }
   roomViewCount_ += static_cast<int>(ids.size());
+  std::vector<int32_t> open;
+  for (size_t i = 0; i < views.size(); ++i)
+    if (views[i]->ownershipRule == OwnershipRule::Takeover) open.push_back(ids[i]);
   NetWriter w = Op0(Op::Instantiate);
-  WriteInstantiate(w, {path, position, rotation, NetValue(ids), NetValue(std::move(data))});
+  WriteInstantiate(w, {path, position, rotation, NetValue(ids), NetValue(std::move(data)), NetValue(std::move(open))});
   Send(w);
   return go;
 }
@@ -136,9 +135,17 @@ void NetworkClient::HandleInstantiated(NetReader& r, int sender) {
   ReadInstantiate(r, f);
   const std::string& path = f.path;
   auto* idList = f.ids.As<std::vector<int32_t>>();
-  if (!r.ok() || !idList || !f.data.Is<NetList>()) {
+  if (!r.ok() || !idList || !f.data.Is<NetList>() || idList->empty()) {
     ++droppedMessages;
     return;
+  }
+  // The server hands out each id once; an id already bound here would leave two views claiming it.
+  for (int id : *idList) {
+    if (id < kViewsPerActor || views_.count(id)) {
+      Debug::LogWarning(Str("[Net]: refused \"", path, "\" with view id ", id, ", which is not free here"));
+      ++droppedMessages;
+      return;
+    }
   }
   roomViewCount_ += static_cast<int>(idList->size());
   GameObject* go = instantiateTemplate ? instantiateTemplate(path, f.position, f.rotation) : nullptr;
@@ -210,6 +217,15 @@ bool NetworkClient::RegisterSceneView(NetworkView* view, int viewId) {
 }
 
 void NetworkClient::SendRpc(NetworkView& view, const std::string& name, RpcTarget target, NetList args) {
+  if (state_ == ClientState::Joining && view.client_ == this && view.viewId_ != 0) {
+    // A scene view's call made while the join is on its way goes out once the room is entered.
+    if (callsBeforeJoin_.size() >= kMaxCallsBeforeJoin) {
+      Debug::LogWarning(Str("[Net]: call ", name, " dropped: too many calls made before the join landed"));
+      return;
+    }
+    callsBeforeJoin_.push_back({Ref<NetworkView>(&view), view.viewId_, name, target, std::move(args)});
+    return;
+  }
   if (!InRoom()) return;  // outside a room a call reaches nobody
   if (view.client_ != this || view.viewId_ == 0) {
     Debug::LogError(Str("[Net]: call ", name, " on a view that is not in the room"));
@@ -225,6 +241,10 @@ void NetworkClient::SendRpc(NetworkView& view, const std::string& name, RpcTarge
 
 void NetworkClient::RequestOwnership(NetworkView& view) {
   if (!InRoom() || view.client_ != this) return;
+  if (view.ownershipRule == OwnershipRule::Fixed && !view.IsMine() && !IsMasterClient()) {
+    Debug::LogWarning(Str("[Net]: view ", view.viewId_, " cannot be taken over: its owner keeps it"));
+    return;
+  }
   NetWriter w = Op0(Op::RequestOwnership);
   w.I32(view.viewId_);
   Send(w);

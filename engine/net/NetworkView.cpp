@@ -8,6 +8,7 @@ namespace engine {
 NetworkView::NetworkView(const NetworkView& other)
     : Behaviour(other),
       synchronization(other.synchronization),
+      ownershipRule(other.ownershipRule),
       observedComponents(other.observedComponents),
       instantiationData(other.instantiationData) {}
 
@@ -45,7 +46,7 @@ void NetworkView::TransferOwnership(int actor) {
 }
 
 NetworkView* NetworkView::Find(int viewId) {
-  NetworkClient* c = Network::Main();
+  NetworkClient* c = Network::Current();
   return c ? c->FindView(viewId) : nullptr;
 }
 

@@ -15,6 +15,10 @@ class NetworkClient;
 
 enum class ViewSynchronization { Off, Unreliable, UnreliableOnChange };
 
+// Whether another player may take a view over by asking (RequestOwnership). A fixed view changes
+// owner only when its controller or the master hands it on.
+enum class OwnershipRule { Fixed, Takeover };
+
 // A component whose state travels in its view's stream: the controller writes, the others read.
 class NetworkObserved {
  public:
@@ -41,6 +45,8 @@ class NetworkView : public Behaviour {
   NetworkClient* client() const { return client_; }
 
   ViewSynchronization synchronization = ViewSynchronization::UnreliableOnChange;
+  // Set by the template: objects that players hand from one to another are Takeover.
+  OwnershipRule ownershipRule = OwnershipRule::Fixed;
   // Written and read in this order; empty means every NetworkObserved component of the object.
   std::vector<Ref<Component>> observedComponents;
   NetList instantiationData;

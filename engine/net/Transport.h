@@ -26,6 +26,10 @@ struct TransportEvent {
 class Transport {
  public:
   virtual ~Transport() = default;
+  // Limits a listening host applies before a message reaches its owner: packets bigger than
+  // maxPacketSize are refused before reassembly, and one address holds at most peersPerAddress
+  // connections (half-open ones included). 0 keeps the transport's default. Set before Listen.
+  virtual void SetListenLimits(size_t /*maxPacketSize*/, int /*peersPerAddress*/) {}
   // Accepts peers on address:port; port 0 picks a free one (see localPort).
   virtual bool Listen(const std::string& address, uint16_t port, int maxPeers) = 0;
   // Starts connecting; a Connected event (or Disconnected on failure) follows. kNoPeer on failure.

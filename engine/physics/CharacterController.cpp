@@ -70,6 +70,18 @@ struct PenetrationResult : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// A ray that sees what the capsule's sweeps see.
+struct GroundRay : btCollisionWorld::ClosestRayResultCallback {
+  const btCollisionObject* self;
+  const PhysicsWorld* world;
+  int layer;
+  GroundRay(const btVector3& from, const btVector3& to, const btCollisionObject* s, const PhysicsWorld* w, int l)
+      : ClosestRayResultCallback(from, to), self(s), world(w), layer(l) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
+  }
+};
+
 }  // namespace
 
 struct CharacterController::Attempt {
@@ -200,6 +212,24 @@ CharacterController::Attempt CharacterController::Run(const Vector3& start, cons
     remaining = rest;
   }
 
+  // The rounded bottom resting on the edge of a step reports the edge's slanted normal. When the edge is
+  // within the step height and the top beyond it can be walked, it is ground, not a steep face.
+  const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+  const float startBottom = start.y - capsule->getHalfHeight() - capsule->getRadius();
+  auto walkableEdge = [&](const Vector3& point, Vector3& top) {
+    if (stepOffset_ <= 0.0f || point.y - startBottom > stepOffset_ + kGap) return false;
+    // The top of the step lies beyond the edge, away from the capsule's axis.
+    Vector3 in(point.x - pos.x, 0.0f, point.z - pos.z);
+    if (in.sqrMagnitude() < 1e-10f) return false;
+    in = in.normalized() * 0.01f;
+    const btVector3 from = ToBt(point + in + Vector3::up * 0.02f), to = ToBt(point + in + Vector3::down * 0.02f);
+    GroundRay ray(from, to, self, &w, layer);
+    w.bt().rayTest(from, to, ray);
+    if (!ray.hasHit()) return false;
+    top = FromBt(ray.m_hitNormalWorld.normalized());
+    return top.y >= walkable;
+  };
+
   float downMove = raised + std::max(-motion.y, 0.0f);
   const bool snap = wasGrounded && motion.y <= 0.0f && stepOffset_ > 0.0f;
   if (snap) downMove += stepOffset_;
@@ -208,6 +238,8 @@ CharacterController::Attempt CharacterController::Run(const Vector3& start, cons
     Collider* c = nullptr;
     const float allowed = sweep(Vector3::down * downMove, n, p, c);
     const float required = downMove - (snap ? stepOffset_ : 0.0f);
+    Vector3 top;
+    if (allowed >= 0 && n.y < walkable && walkableEdge(p, top)) n = top;
     if (allowed < 0) {
       pos = pos + Vector3::down * required;
     } else if (n.y >= walkable) {

@@ -1,6 +1,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -307,12 +308,23 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
         !angular ? j->drives_[i]
                  : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5] : j->drives_[i == 0 ? 3 : 4]);
     const bool movable = j->motion_[k] != Motion::Locked;
+    rt.cappedSprings &= ~(1 << k);
     if (movable && d.positionSpring > 0) {
+      const float target = angular ? targetAngles[i] : j->targetPosition_[i];
+      const float targetVelocity = angular ? j->targetAngularVelocity_[i] : j->targetVelocity_[i];
       c->enableMotor(k, false);
-      c->enableSpring(k, true);
-      c->setStiffness(k, d.positionSpring, true);
-      c->setDamping(k, d.positionDamper, true);
-      c->setEquilibriumPoint(k, angular ? targetAngles[i] : j->targetPosition_[i]);
+      if (std::isfinite(d.maximumForce)) {
+        c->enableSpring(k, false);
+        rt.cappedSprings |= 1 << k;
+        rt.springTarget[k] = target;
+      } else {
+        c->enableSpring(k, true);
+        c->setStiffness(k, d.positionSpring, true);
+        c->setDamping(k, d.positionDamper, true);
+        // A damper on (target velocity - velocity) is the same force as a rest point moved by c*v/k.
+        const float shift = d.positionDamper * targetVelocity / d.positionSpring;
+        c->setEquilibriumPoint(k, angular ? target - shift : target + shift);
+      }
     } else if (movable && d.positionDamper > 0 && d.maximumForce > 0) {
       c->enableSpring(k, false);
       c->enableMotor(k, true);
@@ -327,11 +339,12 @@ void PhysicsWorld::ApplyJointSettings(ConfigurableJoint* j) {
   }
 }
 
-void ConfigurableJoint::PreTick(ConfigurableJoint* j, float /*subDt*/) {
+void ConfigurableJoint::PreTick(ConfigurableJoint* j, float subDt) {
   if (!j->rt_) return;
   auto& rt = *j->rt_;
   btGeneric6DofSpring2Constraint* c = rt.constraint.get();
   if (!c) return;
+  if (rt.cappedSprings) DriveCappedSprings(j, subDt);
   bool any = false;
   for (int k = 0; k < 6; ++k)
     if ((k < 3 ? c->getTranslationalLimitMotor()->m_enableMotor[k] : c->getRotationalLimitMotor(k - 3)->m_enableMotor))
@@ -365,6 +378,58 @@ void ConfigurableJoint::PreTick(ConfigurableJoint* j, float /*subDt*/) {
       c->getRotationalLimitMotor(i)->m_maxMotorForce = f;
     else
       c->getTranslationalLimitMotor()->m_maxMotorForce[i] = f;
+  }
+}
+
+void ConfigurableJoint::DriveCappedSprings(ConfigurableJoint* j, float h) {
+  auto& rt = *j->rt_;
+  btGeneric6DofSpring2Constraint* c = rt.constraint.get();
+  c->calculateTransforms();
+  btRigidBody& a = c->getRigidBodyA();
+  btRigidBody& b = c->getRigidBodyB();
+  const btVector3 pa = c->getCalculatedTransformA().getOrigin();
+  const btVector3 pb = c->getCalculatedTransformB().getOrigin();
+  const btVector3 ra = pa - a.getCenterOfMassPosition(), rb = pb - b.getCenterOfMassPosition();
+  for (int k = 0; k < 6; ++k) {
+    if (!(rt.cappedSprings & (1 << k))) continue;
+    const bool angular = k >= 3;
+    const int i = k % 3;
+    const JointDrive& d =
+        !angular ? j->drives_[i]
+                 : (j->rotationDriveMode_ == RotationDriveMode::Slerp ? j->drives_[5] : j->drives_[i == 0 ? 3 : 4]);
+    btVector3 ax;
+    float x, rel, invMass;
+    if (angular) {
+      // Spring2's angles grow the other way round from the bodies' relative spin about its axes.
+      ax = c->getAxis(i);
+      x = -c->getAngle(i);
+      rel = (b.getAngularVelocity() - a.getAngularVelocity()).dot(ax);
+      invMass = a.computeAngularImpulseDenominator(ax) + b.computeAngularImpulseDenominator(ax);
+    } else {
+      ax = c->getCalculatedTransformA().getBasis().getColumn(static_cast<int>(i));
+      x = c->getRelativePivotPosition(i);
+      rel = (b.getVelocityInLocalPoint(rb) - a.getVelocityInLocalPoint(ra)).dot(ax);
+      invMass = a.computeImpulseDenominator(pa, ax) + b.computeImpulseDenominator(pb, ax);
+    }
+    if (invMass <= 0) continue;
+    const float target = angular ? j->targetAngularVelocity_[i] : j->targetVelocity_[i];
+    // Explicit spring held below the step's stability limit, implicit damper: both stay bounded for
+    // stiff drives on light bodies.
+    const float spring = std::min(d.positionSpring, 0.25f / (h * h * invMass));
+    const float damper = d.positionDamper / std::max(1.0f, d.positionDamper * h * invMass);
+    const float rest = angular ? -rt.springTarget[k] : rt.springTarget[k];
+    float f = spring * (rest - x) + d.positionDamper * target - damper * rel;
+    f = std::clamp(f, -d.maximumForce, d.maximumForce);
+    if (f == 0.0f) continue;
+    for (btRigidBody* body : {&a, &b}) {
+      if (body->isStaticOrKinematicObject()) continue;
+      const float sign = body == &b ? 1.0f : -1.0f;
+      if (angular)
+        body->applyTorque(ax * (f * sign));
+      else
+        body->applyForce(ax * (f * sign), body == &b ? rb : ra);
+      body->activate();
+    }
   }
 }
 

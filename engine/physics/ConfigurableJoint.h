@@ -141,6 +141,8 @@ class ConfigurableJoint : public Behaviour {
   void CaptureRest();
   // Per sub-step: damper-only drives get their force limit from the velocity error.
   static void PreTick(ConfigurableJoint* j, float subDt);
+  // Per sub-step: spring drives with a finite maximumForce, clamped as the drive promises.
+  static void DriveCappedSprings(ConfigurableJoint* j, float subDt);
 
   Ref<Rigidbody> connectedBody_;
   Vector3 anchor_ = Vector3::zero;

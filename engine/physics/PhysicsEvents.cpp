@@ -6,7 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-// The callbacks after a step: broken joints, then trigger and collision enter, stay and exit.
+// The callbacks after a step: trigger enter, stay and exit, then collisions, then broken joints.
 
 namespace engine {
 
@@ -42,7 +42,8 @@ void PhysicsWorld::CheckJointBreaks() {
     if (!j) continue;
     DestroyConstraint(j);
     GameObject* go = j->gameObject();
-    SendToBehaviours(go, nullptr, [f = force](Behaviour* b) { b->OnJointBreak(f); });
+    SendToBehaviours(go, nullptr,
+                     [f = force](Behaviour* b) { GuardedCall(b, "OnJointBreak", [&] { b->OnJointBreak(f); }); });
     if ((j = ref.get())) Object::Destroy(j);
   }
 }
@@ -154,6 +155,7 @@ void PhysicsWorld::DispatchContacts() {
     }
     ++it;
   }
+  std::stable_partition(events.begin(), events.end(), [](const ContactEvent& e) { return e.trigger; });
   DeliverContactEvents(events, false);
 }
 
@@ -181,11 +183,11 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
               Collider* o = otherRef.get();
               if (!o) return;
               if (e.kind == Kind::Enter)
-                beh->OnTriggerEnter(*o);
+                GuardedCall(beh, "OnTriggerEnter", [&] { beh->OnTriggerEnter(*o); });
               else if (e.kind == Kind::Stay)
-                beh->OnTriggerStay(*o);
+                GuardedCall(beh, "OnTriggerStay", [&] { beh->OnTriggerStay(*o); });
               else
-                beh->OnTriggerExit(*o);
+                GuardedCall(beh, "OnTriggerExit", [&] { beh->OnTriggerExit(*o); });
             },
             leaving);
       };
@@ -215,11 +217,11 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
           self->gameObject(), bodyObject(self),
           [&](Behaviour* beh) {
             if (e.kind == Kind::Enter)
-              beh->OnCollisionEnter(c);
+              GuardedCall(beh, "OnCollisionEnter", [&] { beh->OnCollisionEnter(c); });
             else if (e.kind == Kind::Stay)
-              beh->OnCollisionStay(c);
+              GuardedCall(beh, "OnCollisionStay", [&] { beh->OnCollisionStay(c); });
             else
-              beh->OnCollisionExit(c);
+              GuardedCall(beh, "OnCollisionExit", [&] { beh->OnCollisionExit(c); });
           },
           leaving);
     };

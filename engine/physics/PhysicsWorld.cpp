@@ -87,6 +87,10 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
+// Defined with the compound code below.
+btTransform LocalPoseInBody(const Collider* c, const Transform* bodyT);
+MassTerm TermOf(const Collider* c, const ColliderRuntime& crt);
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -134,7 +138,7 @@ PhysicsWorld& PhysicsWorld::Current() {
   Engine& e = Engine::Current();
   if (g_cachedEngine == &e && g_cachedWorld) return *g_cachedWorld;
   PhysicsWorld* w = e.GetSystem<PhysicsWorld>();
-  if (!w) w = e.AddSystem(std::make_unique<PhysicsWorld>());
+  if (!w) w = e.AddSystem(std::make_unique<PhysicsWorld>(), SystemOrder::Physics);
   g_cachedEngine = &e;
   g_cachedWorld = w;
   return *w;
@@ -245,6 +249,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
       j->rt_->rebuild = true;
     }
   rt.registered = false;
+  rt.pendingPushes.clear();
   for (Collider* c : rt.colliders) {
     c->rt_->inCompound = false;
     c->rt_->body = nullptr;
@@ -260,6 +265,10 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   RemoveBodyFromWorld(b);
   rt.body.reset();
   rt.compound.reset();
+  rt.blocks.reset();
+  rt.inPlace = false;
+  rt.massDirty = false;
+  rt.massSum = MassTerm();
   std::erase(bodies_, b);
 }
 
@@ -330,9 +339,29 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
     std::erase(standalone_, c);
   }
   if (rt.inCompound && rt.body && rt.body->rt_) {
-    auto& list = rt.body->rt_->colliders;
-    std::erase(list, c);
-    rt.body->rt_->compoundDirty = true;
+    auto& brt = *rt.body->rt_;
+    const int idx = rt.childIndex;
+    const int count = static_cast<int>(brt.colliders.size());
+    if (brt.inPlace && !brt.compoundDirty && count > 2 && idx >= 0 && idx < count && brt.colliders[idx] == c &&
+        brt.blocks->getNumChildShapes() == count) {
+      // Out of the compound in place: Bullet moves the last child into the gap, and so does the list.
+      brt.blocks->removeChildShapeByIndex(idx);
+      brt.colliders[static_cast<size_t>(idx)] = brt.colliders.back();
+      brt.colliders.pop_back();
+      if (idx < count - 1) brt.colliders[static_cast<size_t>(idx)]->rt_->childIndex = idx;
+      brt.massSum -= rt.massTerm;
+      brt.blocks->recalculateLocalAabb();
+      brt.massDirty = true;
+    } else {
+      std::erase(brt.colliders, c);
+      brt.compoundDirty = true;
+      // The shape may be freed before the next rebuild: Bullet must not keep it until then.
+      if (rt.shape) {
+        if (brt.body && brt.body->getCollisionShape() == rt.shape.get()) brt.body->setCollisionShape(brt.empty.get());
+        if (brt.blocks) brt.blocks->removeChildShape(rt.shape.get());
+      }
+    }
+    rt.childIndex = -1;
   }
   rt.inCompound = false;
   rt.body = nullptr;
@@ -359,8 +388,21 @@ void PhysicsWorld::Reattach(Collider* c) {
   rt.poseVersion = UINT64_MAX;
   if (body && !c->isTrigger() && !c->StandsAlone()) {
     rt.inCompound = true;
-    body->rt_->colliders.push_back(c);
-    body->rt_->compoundDirty = true;
+    auto& brt = *body->rt_;
+    brt.colliders.push_back(c);
+    if (brt.inPlace && brt.body && !brt.compoundDirty &&
+        brt.blocks->getNumChildShapes() + 1 == static_cast<int>(brt.colliders.size())) {
+      // A block placed on a machine joins its compound; the mass follows once before the step.
+      rt.localInBody = LocalPoseInBody(c, body->transform());
+      rt.poseVersion = c->transform()->poseVersion();
+      rt.childIndex = static_cast<int>(brt.colliders.size()) - 1;
+      rt.massTerm = TermOf(c, *c->rt_);
+      brt.massSum += rt.massTerm;
+      brt.blocks->addChildShape(rt.localInBody, rt.shape.get());
+      brt.massDirty = true;
+    } else {
+      brt.compoundDirty = true;
+    }
     return;
   }
   // An object of its own: static, a trigger, or one that follows a body's child.
@@ -428,52 +470,59 @@ btVector3 ShapeUnitInertia(btCollisionShape* s) {
 
 }  // namespace
 
-void PhysicsWorld::RebuildCompound(Rigidbody* b) {
-  auto& rt = *b->rt_;
-  rt.compoundDirty = false;
-  ++compoundRebuilds_;
-  Transform* bt = b->transform();
-  if (!rt.compound) {
-    rt.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rt.colliders.size()));
-    rt.empty = std::make_unique<btEmptyShape>();
-  }
-  while (rt.compound->getNumChildShapes() > 0)
-    rt.compound->removeChildShapeByIndex(rt.compound->getNumChildShapes() - 1);
+MassTerm& MassTerm::operator+=(const MassTerm& o) {
+  volume += o.volume;
+  for (int i = 0; i < 3; ++i) first[i] += o.first[i];
+  for (int i = 0; i < 9; ++i) second[i] += o.second[i];
+  return *this;
+}
+MassTerm& MassTerm::operator-=(const MassTerm& o) {
+  volume -= o.volume;
+  for (int i = 0; i < 3; ++i) first[i] -= o.first[i];
+  for (int i = 0; i < 9; ++i) second[i] -= o.second[i];
+  return *this;
+}
 
-  // Mass split by volume; centre and tensor from the parallel-axis theorem.
-  float totalVolume = 0.0f;
-  std::vector<float> volumes;
-  for (Collider* c : rt.colliders) {
-    c->rt_->localInBody = LocalPoseInBody(c, bt);
-    c->rt_->poseVersion = c->transform()->poseVersion();
-    const float v = std::max(c->ShapeVolume(c->rt_->shapeScale), 1e-9f);
-    volumes.push_back(v);
-    totalVolume += v;
+namespace {
+
+MassTerm TermOf(const Collider* c, const ColliderRuntime& crt) {
+  MassTerm t;
+  t.volume = std::max(c->ShapeVolume(crt.shapeScale), 1e-9f);
+  const btVector3 p = crt.localInBody.getOrigin();
+  const btMatrix3x3 R = crt.localInBody.getBasis();
+  const btMatrix3x3 own = R.scaled(ShapeUnitInertia(crt.shape.get())) * R.transpose();
+  const double p2 = p.length2();
+  for (int r = 0; r < 3; ++r) {
+    t.first[r] = t.volume * p[r];
+    for (int k = 0; k < 3; ++k)
+      t.second[r * 3 + k] = t.volume * (own[r][k] + (r == k ? p2 : 0.0) - static_cast<double>(p[r]) * p[k]);
   }
-  const float mass = std::max(b->mass(), 1e-7f);
-  btVector3 com(0, 0, 0);
-  for (size_t i = 0; i < rt.colliders.size(); ++i)
-    com += rt.colliders[i]->rt_->localInBody.getOrigin() * (volumes[i] / totalVolume);
-  if (b->customCenterOfMass_) com = ToBt(b->centerOfMass_);
-  btMatrix3x3 tensor(0, 0, 0, 0, 0, 0, 0, 0, 0);
-  for (size_t i = 0; i < rt.colliders.size(); ++i) {
-    Collider* c = rt.colliders[i];
-    const float m = mass * volumes[i] / totalVolume;
-    const btVector3 I = ShapeUnitInertia(c->rt_->shape.get()) * m;
-    const btMatrix3x3 R = c->rt_->localInBody.getBasis();
-    btMatrix3x3 local = R.scaled(I) * R.transpose();
-    const btVector3 d = c->rt_->localInBody.getOrigin() - com;
-    const float d2 = d.length2();
-    for (int r = 0; r < 3; ++r)
-      for (int k = 0; k < 3; ++k) local[r][k] += m * ((r == k ? d2 : 0.0f) - d[r] * d[k]);
-    tensor = btMatrix3x3(tensor[0][0] + local[0][0], tensor[0][1] + local[0][1], tensor[0][2] + local[0][2],
-                         tensor[1][0] + local[1][0], tensor[1][1] + local[1][1], tensor[1][2] + local[1][2],
-                         tensor[2][0] + local[2][0], tensor[2][1] + local[2][1], tensor[2][2] + local[2][2]);
-  }
+  return t;
+}
+
+}  // namespace
+
+void PhysicsWorld::ComputeMass(Rigidbody* b) {
+  auto& rt = *b->rt_;
+  const double mass = std::max(b->mass(), 1e-7f);
+  const MassTerm& sum = rt.massSum;
+  double c[3] = {0, 0, 0};
+  if (sum.volume > 0)
+    for (int i = 0; i < 3; ++i) c[i] = sum.first[i] / sum.volume;
+  if (b->customCenterOfMass_)
+    for (int i = 0; i < 3; ++i) c[i] = b->centerOfMass_[i];
   btMatrix3x3 principalRot = btMatrix3x3::getIdentity();
-  btVector3 principal(mass / 6.0f, mass / 6.0f, mass / 6.0f);  // a unit cube when there are no colliders
-  if (!rt.colliders.empty()) {
-    btMatrix3x3 diag = tensor;
+  btVector3 principal(mass / 6.0, mass / 6.0, mass / 6.0);  // a unit cube when there are no colliders
+  if (sum.volume > 0) {
+    // About the origin, then moved to the centre (parallel axes), in double: the two are close for
+    // machines far from their origin.
+    const double density = mass / sum.volume;
+    const double c2 = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    float m[9];
+    for (int r = 0; r < 3; ++r)
+      for (int k = 0; k < 3; ++k)
+        m[r * 3 + k] = static_cast<float>(density * sum.second[r * 3 + k] - mass * ((r == k ? c2 : 0.0) - c[r] * c[k]));
+    btMatrix3x3 diag(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]);
     diag.diagonalize(principalRot, 1e-5f, 20);
     principal = btVector3(diag[0][0], diag[1][1], diag[2][2]);
   }
@@ -481,21 +530,62 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     principal = ToBt(b->inertiaTensor_);
     principalRot = btMatrix3x3(ToBt(b->inertiaRotation_));
   }
-  rt.principal = FromBt(principal) / mass;
-  const btTransform oldCom = rt.com;
-  rt.com = btTransform(principalRot, com);
-  const btTransform comInv = rt.com.inverse();
+  rt.principal = FromBt(principal) / static_cast<float>(mass);
+  rt.com = btTransform(principalRot,
+                       btVector3(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2])));
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody* b) {
+  auto& rt = *b->rt_;
+  rt.compoundDirty = false;
+  rt.massDirty = false;
+  ++compoundRebuilds_;
+  Transform* bt = b->transform();
+  if (!rt.compound) {
+    rt.compound = std::make_unique<btCompoundShape>(false, 1);
+    rt.blocks = std::make_unique<btCompoundShape>(true, static_cast<int>(rt.colliders.size()));
+    rt.empty = std::make_unique<btEmptyShape>();
+  }
+  while (rt.compound->getNumChildShapes() > 0)
+    rt.compound->removeChildShapeByIndex(rt.compound->getNumChildShapes() - 1);
+  while (rt.blocks->getNumChildShapes() > 0) rt.blocks->removeChildShapeByIndex(rt.blocks->getNumChildShapes() - 1);
+
+  // Mass split by volume; centre and tensor from the parallel-axis theorem.
+  rt.massSum = MassTerm();
   for (size_t i = 0; i < rt.colliders.size(); ++i) {
     Collider* c = rt.colliders[i];
+    c->rt_->localInBody = LocalPoseInBody(c, bt);
+    c->rt_->poseVersion = c->transform()->poseVersion();
     c->rt_->childIndex = static_cast<int>(i);
-    rt.compound->addChildShape(comInv * c->rt_->localInBody, c->rt_->shape.get());
+    c->rt_->massTerm = TermOf(c, *c->rt_);
+    rt.massSum += c->rt_->massTerm;
   }
-  if (rt.colliders.empty()) rt.compound->addChildShape(btTransform::getIdentity(), rt.empty.get());
-  rt.compound->recalculateLocalAabb();
+  const float mass = std::max(b->mass(), 1e-7f);
+  // One convex collider is the body's shape itself, its frame the centre-of-mass frame: Bullet then
+  // collides it directly, without a compound of one child around it.
+  Collider* direct = rt.colliders.size() == 1 && !b->customCenterOfMass_ && !b->customInertia_ &&
+                             rt.colliders[0]->rt_->shape->isConvex()
+                         ? rt.colliders[0]
+                         : nullptr;
+  if (direct) {
+    rt.com = direct->rt_->localInBody;
+    rt.principal = FromBt(ShapeUnitInertia(direct->rt_->shape.get()));
+  } else {
+    ComputeMass(b);
+  }
+  const btVector3 principal = ToBt(rt.principal * mass);
+  rt.inPlace = !direct && !rt.colliders.empty();
+  if (rt.inPlace) {
+    for (Collider* c : rt.colliders) rt.blocks->addChildShape(c->rt_->localInBody, c->rt_->shape.get());
+    rt.compound->addChildShape(rt.com.inverse(), rt.blocks.get());
+  } else if (!direct) {
+    rt.compound->addChildShape(btTransform::getIdentity(), rt.empty.get());
+  }
+  btCollisionShape* shape = direct ? direct->rt_->shape.get() : rt.compound.get();
 
   const btTransform pose = ToBt(bt->position(), bt->rotation());
   if (!rt.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rt.compound.get(), principal);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, principal);
     info.m_startWorldTransform = pose * rt.com;
     rt.body = std::make_unique<btRigidBody>(info);
     rt.body->setUserIndex(static_cast<int>(BodyKind::Body));
@@ -506,11 +596,13 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     rt.body->setAngularVelocity(ToBt(b->pendingAngularVelocity_));
   } else {
     // Keep the body where its transform is; only the centre-of-mass frame moved.
-    (void)oldCom;
-    rt.body->setCollisionShape(rt.compound.get());
+    rt.body->setCollisionShape(shape);
     rt.body->setWorldTransform(pose * rt.com);
     rt.body->setInterpolationWorldTransform(pose * rt.com);
   }
+  // Solved only once touching, as the compound's children are: a contact solved across the gap before
+  // an impact would eat into the bounce.
+  rt.body->setContactProcessingThreshold(direct ? 0.0f : BT_LARGE_FLOAT);
   rt.poseVersion = bt->poseVersion();
   Rigidbody::ApplySettings(b);
   if (rt.inWorld) {
@@ -525,6 +617,28 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     if (j->rt_ && (j->rt_->own == b || j->rt_->other == b)) j->rt_->rebuild = true;
 }
 
+// After colliders came, went or moved in place: the new centre and tensor, the body left where it is.
+void PhysicsWorld::UpdateMassInPlace(Rigidbody* b) {
+  auto& rt = *b->rt_;
+  rt.massDirty = false;
+  const btTransform oldCom = rt.com;
+  ComputeMass(b);
+  rt.compound->updateChildTransform(0, rt.com.inverse(), true);
+  btRigidBody* body = rt.body.get();
+  const btTransform pose = body->getWorldTransform() * oldCom.inverse();
+  const btTransform now = pose * rt.com;
+  // The centre moved inside a turning body: its own speed is that of the point it moved to.
+  const btVector3 v =
+      body->getLinearVelocity() + body->getAngularVelocity().cross(now.getOrigin() - body->getCenterOfMassPosition());
+  body->setWorldTransform(now);
+  body->setInterpolationWorldTransform(now);
+  body->setLinearVelocity(v);
+  Rigidbody::ApplySettings(b);
+  if (rt.inWorld) world_->updateSingleAabb(body);
+  for (ConfigurableJoint* j : joints_)
+    if (j->rt_ && (j->rt_->own == b || j->rt_->other == b)) j->rt_->rebuild = true;
+}
+
 void PhysicsWorld::Sync() {
   for (size_t i = 0; i < dirtyColliders_.size(); ++i) Reattach(dirtyColliders_[i]);
   dirtyColliders_.clear();
@@ -532,7 +646,8 @@ void PhysicsWorld::Sync() {
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     Transform* bt = b->transform();
-    // Children that moved within the body, or changed scale, reshape the compound.
+    // Children that moved within the body are moved in place; a change of scale reshapes the compound.
+    bool blocksMoved = false;
     for (Collider* c : rt.colliders) {
       auto& crt = *c->rt_;
       Transform* t = c->transform();
@@ -543,12 +658,28 @@ void PhysicsWorld::Sync() {
         rt.compoundDirty = true;
         continue;
       }
+      if (t == bt) continue;  // on the body's own object: it moves with the body
       const btTransform now = LocalPoseInBody(c, bt);
-      if ((now.getOrigin() - crt.localInBody.getOrigin()).length2() > 1e-10f ||
-          std::fabs(std::fabs(now.getRotation().dot(crt.localInBody.getRotation())) - 1.0f) > 1e-6f)
+      if ((now.getOrigin() - crt.localInBody.getOrigin()).length2() <= 1e-10f &&
+          std::fabs(std::fabs(now.getRotation().dot(crt.localInBody.getRotation())) - 1.0f) <= 1e-6f)
+        continue;
+      if (rt.inPlace && !rt.compoundDirty && crt.childIndex >= 0 && crt.childIndex < rt.blocks->getNumChildShapes()) {
+        crt.localInBody = now;
+        rt.massSum -= crt.massTerm;
+        crt.massTerm = TermOf(c, *c->rt_);
+        rt.massSum += crt.massTerm;
+        rt.blocks->updateChildTransform(crt.childIndex, now, false);
+        blocksMoved = true;
+        rt.massDirty = true;
+      } else {
         rt.compoundDirty = true;
+      }
     }
-    if (rt.compoundDirty || !rt.body) RebuildCompound(b);
+    if (blocksMoved && !rt.compoundDirty) rt.blocks->recalculateLocalAabb();
+    if (rt.compoundDirty || !rt.body)
+      RebuildCompound(b);
+    else if (rt.massDirty)
+      UpdateMassInPlace(b);
     // A transform moved from outside: the body is placed there.
     if (rt.body && rt.poseVersion != bt->poseVersion()) {
       const btTransform pose = ToBt(bt->position(), bt->rotation()) * rt.com;
@@ -592,6 +723,16 @@ void PhysicsWorld::FixedStep(float dt) {
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     if (!rt.body) continue;
+    if (!rt.pendingPushes.empty()) {
+      const std::vector<RigidbodyRuntime::Push> pushes = std::move(rt.pendingPushes);
+      rt.pendingPushes.clear();
+      for (const auto& p : pushes) {
+        if (p.torque)
+          b->ApplyTorque(p.value, p.mode);
+        else
+          b->ApplyForce(p.value, p.atPoint ? &p.point : nullptr, p.mode);
+      }
+    }
     rt.stepStartVelocity = FromBt(rt.body->getLinearVelocity());
     rt.stepStartAngular = FromBt(rt.body->getAngularVelocity());
     if (rt.hasMoveTarget && b->isKinematic()) {
@@ -626,8 +767,8 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   ++stepIndex_;
   WriteBack();
-  CheckJointBreaks();
   DispatchContacts();
+  CheckJointBreaks();
 }
 
 void PhysicsWorld::PreTick(float subDt) {
@@ -649,9 +790,12 @@ void PhysicsWorld::PreTick(float subDt) {
       }
       continue;
     }
-    // Bullet keeps forces through sub-steps and adds gravity once per call: restate them each sub-step.
-    body->clearForces();
-    body->applyGravity();
+    if (body->isActive()) {
+      if (rt.linearKeep != 1.0f) body->setLinearVelocity(body->getLinearVelocity() * rt.linearKeep);
+      if (rt.angularKeep != 1.0f) body->setAngularVelocity(body->getAngularVelocity() * rt.angularKeep);
+    }
+    // Each sub-step is one Bullet call, which applies gravity first and clears forces last: the step's
+    // own forces are restated every sub-step.
     if (b->force_ != Vector3::zero || b->torque_ != Vector3::zero) {
       body->applyCentralForce(ToBt(b->force_));
       body->applyTorque(ToBt(b->torque_));
@@ -683,23 +827,28 @@ void PhysicsWorld::PreTick(float subDt) {
   }
   for (ConfigurableJoint* j : joints_) ConfigurableJoint::PreTick(j, subDt);
   for (WheelCollider* w : wheels_) w->PhysicsTick(subDt);
+  for (WheelCollider* w : wheels_) w->GripTick(subDt);
 }
 
 void PhysicsWorld::WriteBack() {
-  std::vector<std::pair<int, Rigidbody*>> moved;
+  auto& moved = movedScratch_;
+  moved.clear();
+  int deepest = 0;
   for (Rigidbody* b : bodies_) {
     auto& rt = *b->rt_;
     if (!rt.body || b->isKinematic() || !rt.body->isActive()) continue;
     int depth = 0;
     for (Transform* t = b->transform()->parent(); t; t = t->parent()) ++depth;
+    deepest = std::max(deepest, depth);
     moved.emplace_back(depth, b);
   }
   // Parents first, so a nested body is placed after its parent moved it.
-  std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  if (deepest > 0) std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [depth, b] : moved) {
     auto& rt = *b->rt_;
     const btTransform pose = rt.body->getWorldTransform() * rt.com.inverse();
-    b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()).normalized());
+    // The transform normalises the rotation itself.
+    b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
   }
   for (auto& [depth, b] : moved) {
     b->transform()->localToWorldMatrix();

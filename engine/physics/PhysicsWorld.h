@@ -34,6 +34,17 @@ inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return Quaternion::FromXYZW(q.x(), q.y(), q.z(), q.w()); }
 inline btTransform ToBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
 
+// A collider's part in its body's mass properties, per unit of density: volume, first moment and second
+// moment about the body's origin. Summed over the colliders they give the centre and tensor for any total
+// mass, so one collider's change is a subtraction and an addition.
+struct MassTerm {
+  double volume = 0.0;
+  double first[3] = {};
+  double second[9] = {};
+  MassTerm& operator+=(const MassTerm& o);
+  MassTerm& operator-=(const MassTerm& o);
+};
+
 struct ColliderRuntime {
   PhysicsWorld* world = nullptr;
   bool registered = false;  // enabled and active
@@ -47,6 +58,7 @@ struct ColliderRuntime {
   Vector3 shapeScale = Vector3::one;
   uint64_t poseVersion = UINT64_MAX;
   btTransform localInBody = btTransform::getIdentity();
+  MassTerm massTerm;
 };
 
 struct RigidbodyRuntime {
@@ -54,7 +66,14 @@ struct RigidbodyRuntime {
   bool registered = false;
   bool compoundDirty = true;
   bool inWorld = false;
+  // The body's shape: one child, the blocks in the centre-of-mass frame (or the empty shape).
   std::unique_ptr<btCompoundShape> compound;
+  // The colliders in the body's own frame, edited in place as colliders come, go and move; a moved
+  // centre of mass then moves only the one child above.
+  std::unique_ptr<btCompoundShape> blocks;
+  bool inPlace = false;    // the shape is compound over blocks (not a collider's own shape, not empty)
+  bool massDirty = false;  // mass properties are computed again before the next step
+  MassTerm massSum;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> colliders;              // compound children, in child order
@@ -67,6 +86,18 @@ struct RigidbodyRuntime {
   Vector3 stepStartVelocity = Vector3::zero;
   Vector3 stepStartAngular = Vector3::zero;
   std::vector<ConfigurableJoint*> joints;  // joints that use this body on either side
+  // Forces and torques asked for before the Bullet body existed, given to it before its first step.
+  struct Push {
+    Vector3 value;
+    Vector3 point;
+    bool atPoint = false;
+    bool torque = false;
+    ForceMode mode = ForceMode::Force;
+  };
+  std::vector<Push> pendingPushes;
+  // Velocity kept per sub-step by drag and angular drag (1 when there is none).
+  float linearKeep = 1.0f;
+  float angularKeep = 1.0f;
 };
 
 struct JointRuntime {
@@ -83,6 +114,9 @@ struct JointRuntime {
   bool hasRest = false;
   Quaternion restRelative = Quaternion::identity;
   int freeMask = 0;
+  // Spring drives with a force cap are applied by the engine each sub-step (Bullet's spring has no cap).
+  int cappedSprings = 0;
+  float springTarget[6] = {};
 };
 
 class PhysicsWorld : public EngineSystem {
@@ -137,6 +171,9 @@ class PhysicsWorld : public EngineSystem {
   void DetachFromOwner(Collider* c);
   void BuildShape(Collider* c);
   void RebuildCompound(Rigidbody* b);
+  // Centre, tensor and frame from the summed mass terms (or the body's custom values).
+  static void ComputeMass(Rigidbody* b);
+  void UpdateMassInPlace(Rigidbody* b);
   void AddBodyToWorld(Rigidbody* b);
   void RemoveBodyFromWorld(Rigidbody* b);
   void BuildJoint(ConfigurableJoint* j);
@@ -199,6 +236,7 @@ class PhysicsWorld : public EngineSystem {
     Vector3 impulse;
   };
   std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
+  std::vector<std::pair<int, Rigidbody*>> movedScratch_;  // reused by WriteBack each step
   int64_t stepIndex_ = 0;
   int64_t compoundRebuilds_ = 0;
 };

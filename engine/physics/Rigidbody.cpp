@@ -11,11 +11,13 @@
 namespace engine {
 
 namespace {
-// Engine drag multiplies velocity by (1 - d*dt) each step; Bullet applies (1 - damping)^dt.
-float ToBulletDamping(float drag, float dt) {
-  const float keep = 1.0f - drag * dt;
-  if (keep <= 0.0f) return 1.0f;
-  return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+// Engine drag multiplies velocity by (1 - d*dt) each step; the physics step applies its share per sub-step.
+// Done in double and outside Bullet: Bullet's own damping is a float (1 - keep^(1/dt)), which rounds to 1
+// (a dead stop) for drags above about 14.65 at 50 steps a second.
+float KeepPerSubStep(float drag, float dt, int subSteps) {
+  const double keep = 1.0 - static_cast<double>(drag) * dt;
+  if (keep <= 0.0) return 0.0f;
+  return static_cast<float>(std::pow(keep, 1.0 / std::max(subSteps, 1)));
 }
 }  // namespace
 
@@ -47,7 +49,9 @@ void Rigidbody::ApplySettings(Rigidbody* b) {
   btRigidBody* body = rt.body.get();
   if (!body) return;
   const float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
-  body->setDamping(ToBulletDamping(b->drag_, dt), ToBulletDamping(b->angularDrag_, dt));
+  body->setDamping(0.0f, 0.0f);
+  rt.linearKeep = KeepPerSubStep(b->drag_, dt, rt.world->subSteps());
+  rt.angularKeep = KeepPerSubStep(b->angularDrag_, dt, rt.world->subSteps());
   const bool wasKinematic = body->isKinematicObject();
   int flags = body->getCollisionFlags();
   if (b->isKinematic_) {
@@ -68,7 +72,7 @@ void Rigidbody::ApplySettings(Rigidbody* b) {
   body->setGravity(b->useGravity_ && !b->isKinematic_ ? ToBt(rt.world->gravity()) : btVector3(0, 0, 0));
   if (b->collisionDetection_ != CollisionDetectionMode::Discrete) {
     btVector3 mn, mx;
-    rt.compound->getAabb(btTransform::getIdentity(), mn, mx);
+    body->getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
     const btVector3 e = (mx - mn) * 0.5f;
     const float smallest = std::max(std::min({e.x(), e.y(), e.z()}), 0.01f);
     body->setCcdMotionThreshold(smallest * 0.5f);
@@ -171,8 +175,15 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
 }
 
 void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, ForceMode mode) {
-  if (!rt_ || !rt_->body || isKinematic_) return;
-  if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
+  if (!rt_ || isKinematic_) return;
+  if (!rt_->body) {
+    // Created this frame: the body is made at the next step, and the push must not be lost.
+    if (rt_->registered)
+      rt_->pendingPushes.push_back(
+          {force, worldPoint ? *worldPoint : Vector3::zero, worldPoint != nullptr, false, mode});
+    return;
+  }
+  if (rt_->world && (rt_->compoundDirty || rt_->massDirty)) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
   const btVector3 rel = worldPoint ? ToBt(*worldPoint) - body->getCenterOfMassPosition() : btVector3(0, 0, 0);
@@ -197,8 +208,12 @@ void Rigidbody::ApplyForce(const Vector3& force, const Vector3* worldPoint, Forc
 }
 
 void Rigidbody::ApplyTorque(const Vector3& torque, ForceMode mode) {
-  if (!rt_ || !rt_->body || isKinematic_) return;
-  if (rt_->world && rt_->compoundDirty) rt_->world->Sync();
+  if (!rt_ || isKinematic_) return;
+  if (!rt_->body) {
+    if (rt_->registered) rt_->pendingPushes.push_back({torque, Vector3::zero, false, true, mode});
+    return;
+  }
+  if (rt_->world && (rt_->compoundDirty || rt_->massDirty)) rt_->world->Sync();
   btRigidBody* body = rt_->body.get();
   body->activate(true);
   // Accelerations and velocity changes ignore inertia: scale by the tensor about each principal axis.
@@ -246,7 +261,7 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 Vector3 Rigidbody::centerOfMass() const {
   if (customCenterOfMass_) return centerOfMass_;
   if (rt_ && rt_->world) {
-    if (rt_->compoundDirty || !rt_->body) rt_->world->Sync();
+    if (rt_->compoundDirty || rt_->massDirty || !rt_->body) rt_->world->Sync();
     return FromBt(rt_->com.getOrigin());
   }
   return Vector3::zero;
@@ -264,7 +279,7 @@ Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoin
 Vector3 Rigidbody::inertiaTensor() const {
   if (customInertia_) return inertiaTensor_;
   if (rt_ && rt_->world) {
-    if (rt_->compoundDirty || !rt_->body) rt_->world->Sync();
+    if (rt_->compoundDirty || rt_->massDirty || !rt_->body) rt_->world->Sync();
     return rt_->principal * mass_;
   }
   return Vector3::one * (mass_ / 6.0f);

@@ -1,5 +1,7 @@
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -66,6 +68,7 @@ void WheelCollider::SetBrakeTorque(float t) {
 }
 
 void WheelCollider::PhysicsTick(float dt) {
+  gripPending_ = false;
   ColliderRuntime* rt = runtime();
   Rigidbody* owner = rt ? rt->body : nullptr;
   btRigidBody* body = owner && owner->rt_ ? owner->rt_->body.get() : nullptr;
@@ -86,6 +89,9 @@ void WheelCollider::PhysicsTick(float dt) {
   const float rayLen = travel + radius_;
   const btVector3 from = ToBt(top), to = ToBt(top - up * rayLen);
   WheelRay ray(from, to, body, rt->world, gameObject()->layer());
+  // The default cast against convex shapes stops up to a millimetre or two short and varies from step to
+  // step; the suspension turns that into force noise, so use the exact one.
+  ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   rt->world->bt().rayTest(from, to, ray);
 
   const float inertia = 0.5f * mass_ * radius_ * radius_;
@@ -111,15 +117,39 @@ void WheelCollider::PhysicsTick(float dt) {
   const float speed = -body->getVelocityInLocalPoint(rel).dot(upBt);  // compressing when positive
   const float restCompression = suspensionSpring_.targetPosition * travel;
   const float k = suspensionSpring_.spring, c = suspensionSpring_.damper;
-  // Backward Euler on the point's effective mass keeps stiff springs and strong dampers stable.
+  // The damper is implicit on the point's effective mass, so strong dampers stay stable; the spring is not
+  // divided by it, or a parked car would sink deeper than its weight over the stiffness.
   const float invMass = body->computeImpulseDenominator(point, upBt);
-  float force = (k * (compression_ - restCompression) + c * speed) / (1.0f + (c * dt + k * dt * dt) * invMass);
+  float force = k * (compression_ - restCompression) + c * speed / (1.0f + c * dt * invMass);
   // Bottoming out: the travel is used up, so the ground takes what the spring cannot.
   if (dist < radius_ && invMass > 0) force += (radius_ - dist) / (dt * dt * invMass) * 0.2f;
   force = std::max(force, 0.0f);
   // Along the ground normal: on level ground the suspension alone never pushes the car sideways.
   body->applyImpulse(n * force * dt, rel);
 
+  hit_.point = FromBt(point);
+  hit_.normal = FromBt(n);
+  hit_.force = force;
+  const bool bodyHit = ray.m_collisionObject->getUserIndex() == static_cast<int>(BodyKind::Body);
+  hit_.collider = rt->world->ResolveCollider(ray.m_collisionObject, bodyHit && ray.shapePart < 0 ? ray.partIndex : -1);
+  gripPending_ = true;
+  gripRotation_ = rot;
+}
+
+// Grip runs once every wheel of the step has pushed: the lever of one wheel's suspension tips the body
+// for a moment, and grip read in that moment pushes the car along (a parked car would creep).
+void WheelCollider::GripTick(float dt) {
+  if (!gripPending_) return;
+  gripPending_ = false;
+  ColliderRuntime* rt = runtime();
+  Rigidbody* owner = rt ? rt->body : nullptr;
+  btRigidBody* body = owner && owner->rt_ ? owner->rt_->body.get() : nullptr;
+  if (!body || !rt->world) return;
+  const btVector3 point = ToBt(hit_.point);
+  const btVector3 n = ToBt(hit_.normal);
+  const btVector3 rel = point - body->getCenterOfMassPosition();
+  const Quaternion rot = gripRotation_;
+  const float force = hit_.force;
   const Vector3 steerFwd = rot * (Quaternion::AngleAxis(steerAngle_, Vector3::up) * Vector3::forward);
   btVector3 fwd = ToBt(steerFwd);
   fwd = (fwd - n * fwd.dot(n));
@@ -145,7 +175,9 @@ void WheelCollider::PhysicsTick(float dt) {
   const float resist = brakeTorque_ > 0 ? brakeTorque_ : (motorTorque_ == 0 ? wheelDampingRate_ * 10.0f : 0.0f);
   if (resist > 0 && denomF > 0) {
     const float stop = -vf / denomF * part;
-    const float maxBrake = resist / radius_ * dt;
+    // Nearly still and not driven: rolling resistance holds the car, so small pushes do not creep it.
+    const bool parked = motorTorque_ == 0 && std::fabs(vf) < 0.05f;
+    const float maxBrake = parked ? gripF : resist / radius_ * dt;
     jf += std::clamp(stop, -maxBrake, maxBrake);
   }
   jf = std::clamp(jf, -gripF, gripF);
@@ -156,21 +188,16 @@ void WheelCollider::PhysicsTick(float dt) {
   js = std::clamp(js, -gripS, gripS);
   body->applyImpulse(fwd * jf + side * js, rel);
 
-  omega = vf / radius_;
+  float omega = vf / radius_;
   if (brakeTorque_ > 0 && std::fabs(vf) < 0.1f) omega = 0.0f;
   rpm_ = omega * 60.0f / (2.0f * Mathf::PI);
   spinAngle_ = Mathf::Repeat(spinAngle_ + omega * Mathf::Rad2Deg * dt, 360.0f);
   sprungMass_ = force / 9.81f;
 
-  hit_.point = FromBt(point);
-  hit_.normal = FromBt(n);
   hit_.forwardDir = FromBt(fwd);
   hit_.sidewaysDir = FromBt(side);
-  hit_.force = force;
   hit_.forwardSlip = std::fabs(vf) > 1e-3f ? (omega * radius_ - vf) / std::fabs(vf) : 0.0f;
   hit_.sidewaysSlip = std::fabs(vf) > 1e-3f ? vs / std::fabs(vf) : vs;
-  const bool bodyHit = ray.m_collisionObject->getUserIndex() == static_cast<int>(BodyKind::Body);
-  hit_.collider = rt->world->ResolveCollider(ray.m_collisionObject, bodyHit && ray.shapePart < 0 ? ray.partIndex : -1);
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {

@@ -75,7 +75,9 @@ class WheelCollider : public Collider {
 
  private:
   friend class PhysicsWorld;
+  // Per sub-step: the suspension of every wheel first, then every wheel's grip.
   void PhysicsTick(float dt);
+  void GripTick(float dt);
 
   Vector3 center_ = Vector3::zero;
   float radius_ = 0.5f;
@@ -94,6 +96,8 @@ class WheelCollider : public Collider {
   float spinAngle_ = 0.0f;    // degrees
   float sprungMass_ = 0.0f;
   WheelHit hit_;
+  bool gripPending_ = false;
+  Quaternion gripRotation_ = Quaternion::identity;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ struct FolderState {
   std::mutex mutex;
   std::string chosen;
   std::string path;
+  std::string problem;  // why `path` is empty
   bool ready = false;
 };
 
@@ -24,11 +25,14 @@ FolderState& State() {
   return state;
 }
 
-bool Ensure(const std::string& folder) {
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (fs::is_directory(folder, ec)) return true;
-  Debug::LogError(Str("Data folder \"", folder, "\" cannot be created: ", ec.message()));
+bool Ensure(const std::string& folder, std::string* problem = nullptr) {
+  std::error_code made, checked;
+  fs::create_directories(folder, made);
+  if (fs::is_directory(folder, checked)) return true;
+  // The creation's error is the reason (the later check would overwrite it with "Success").
+  const std::string why = made ? made.message() : "it is not a folder";
+  Debug::LogError(Str("Data folder \"", folder, "\" cannot be created: ", why));
+  if (problem) *problem = why;
   return false;
 }
 }  // namespace
@@ -46,10 +50,24 @@ std::string DataFolder::Path() {
   std::lock_guard lock(s.mutex);
   if (!s.ready) {
     std::string folder = s.chosen.empty() ? DefaultPath() : s.chosen;
-    s.path = Ensure(folder) ? folder : std::string();
+    s.problem.clear();
+    s.path = Ensure(folder, &s.problem) ? folder : std::string();
     s.ready = true;
   }
   return s.path;
+}
+
+std::string DataFolder::Wanted() {
+  FolderState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.chosen.empty() ? DefaultPath() : s.chosen;
+}
+
+std::string DataFolder::Problem() {
+  Path();
+  FolderState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.problem;
 }
 
 void DataFolder::Set(std::string folder) {

@@ -14,6 +14,10 @@ class DataFolder {
   static void Set(std::string folder);
   // A folder inside the data folder ("Blueprints", "Shared"), created on first use.
   static std::string Sub(const std::string& name);
+  // The folder asked for (--data DIR or the default), whether or not it could be made.
+  static std::string Wanted();
+  // Why Path() is empty (the system's reason), or empty when the folder is usable.
+  static std::string Problem();
   // The default location, without creating it.
   static std::string DefaultPath();
 };

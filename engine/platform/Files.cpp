@@ -13,6 +13,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 
@@ -73,14 +74,6 @@ std::optional<Container> ReadAll(const std::string& path) {
   return out;
 }
 
-// Counts bytes of a UTF-8 lead so that a cut never splits a character.
-size_t CharLength(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c >> 5) == 0x6) return 2;
-  if ((c >> 4) == 0xE) return 3;
-  if ((c >> 3) == 0x1E) return 4;
-  return 0;  // a stray continuation byte or invalid lead
-}
 }  // namespace
 
 FileResult Files::WriteAtomic(const std::string& path, std::string_view bytes) {
@@ -141,12 +134,13 @@ bool Files::Matches(std::string_view name, std::string_view pattern) {
   // Iterative glob with one backtrack point for the last '*'.
   size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    // '*' in the pattern is always a wildcard, even where the name has a '*' of its own.
+    if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       mark = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+      ++n;
+      ++p;
     } else if (star != std::string_view::npos) {
       p = star + 1;
       n = ++mark;
@@ -222,30 +216,25 @@ FileResult Files::Move(const std::string& from, const std::string& to) {
 
 std::string Files::SafeFileName(std::string_view text, std::string_view fallback, size_t maxBytes) {
   std::string out;
+  char32_t cp;
+  bool valid;
   for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t len = CharLength(c);
-    if (len == 0 || i + len > text.size()) {
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) valid = false;
-    if (!valid) {
-      ++i;
-      continue;
-    }
+    // Strict decoding drops overlong forms (such as C0 AF for '/') with every other invalid byte.
+    const size_t len = utf8::Next(text, i, cp, &valid);
+    const size_t at = i;
+    i += len;
+    if (!valid) continue;
+    if (cp >= 0x80 && cp <= 0x9F) continue;  // C1 control characters
     if (len == 1) {
       // Separators, control characters and characters other systems refuse in names become '_'.
+      const auto c = static_cast<unsigned char>(cp);
       const bool bad = c < 0x20 || c == 0x7F || std::strchr("/\\:*?\"<>|", static_cast<char>(c)) != nullptr;
       if (out.size() + 1 > maxBytes) break;
       out += bad ? '_' : static_cast<char>(c);
     } else {
       if (out.size() + len > maxBytes) break;
-      out.append(text.substr(i, len));
+      out.append(text.substr(at, len));
     }
-    i += len;
   }
   // No hidden files and no names made only of dots or spaces.
   const size_t start = out.find_first_not_of(". ");

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetsRoot.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
-#include "engine/scene/Resources.h"
 
 namespace engine {
 
@@ -62,7 +62,7 @@ const char* Localization::kPreferenceKey = "Language";
 
 bool Localization::Load(const std::string& folderArg) {
   LangState& s = S();
-  const std::string folder = folderArg.empty() ? (fs::path(Resources::root()) / "lang").string() : folderArg;
+  const std::string folder = folderArg.empty() ? (fs::path(AssetsRoot::Get()) / "lang").string() : folderArg;
   s.loaded = true;
   s.order.clear();
   s.tables.clear();

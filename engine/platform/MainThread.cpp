@@ -8,7 +8,7 @@
 namespace engine {
 
 namespace {
-const std::thread::id g_mainThread = std::this_thread::get_id();
+const std::thread::id kMainThreadId = std::this_thread::get_id();
 
 // A callback's exception ends that callback only, like a routine's.
 template <class F>
@@ -26,7 +26,7 @@ auto Guarded(F& fn) -> decltype(fn()) {
 
 MainThreadPump& MainThreadPump::Of(Engine& engine) {
   if (auto* p = engine.GetSystem<MainThreadPump>()) return *p;
-  return *engine.AddSystem(std::make_unique<MainThreadPump>());
+  return *engine.AddSystem(std::make_unique<MainThreadPump>(), SystemOrder::MainThread);
 }
 
 void MainThreadPump::Post(std::function<void()> fn, int64_t frame, double time) {
@@ -93,7 +93,7 @@ void MainThread::AtFrameEnd(std::function<void()> fn) {
   MainThreadPump::Of(engine).AtFrameEnd(std::move(fn));
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == g_mainThread; }
+bool MainThread::IsMainThread() { return std::this_thread::get_id() == kMainThreadId; }
 
 int MainThread::PendingCount() {
   if (!Engine::HasCurrent()) return 0;

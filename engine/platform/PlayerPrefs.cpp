@@ -70,6 +70,13 @@ PreferencesStore::PreferencesStore(std::string path) : path_(std::move(path)) {
   if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !ReadAll()) Close();
 }
 
+PreferencesStore::PreferencesStore(std::string path, const std::string& unusableBecause) : path_(std::move(path)) {
+  Debug::LogError(Str("Preferences cannot be stored in \"", path_, "\" (", unusableBecause,
+                      "); they are kept in memory for this run"));
+  persistent_ = false;
+  if (sqlite3_open(":memory:", &db_) != SQLITE_OK || !ReadAll()) Close();
+}
+
 PreferencesStore::~PreferencesStore() {
   Save();
   Close();
@@ -95,7 +102,7 @@ bool PreferencesStore::ReadAll() {
     return false;
   }
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
     const int code = sqlite3_errcode(db_);
     corrupt_ = code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
     return false;
@@ -260,8 +267,12 @@ PreferencesStore& PlayerPrefs::Store() {
   auto& store = Current();
   if (!store) {
     const std::string folder = DataFolder::Path();
-    store = std::make_unique<PreferencesStore>(folder.empty() ? std::string(kFileName)
-                                                              : (fs::path(folder) / kFileName).string());
+    // Never a file in the working folder: without a data folder the values live for this run only.
+    if (folder.empty())
+      store = std::make_unique<PreferencesStore>((fs::path(DataFolder::Wanted()) / kFileName).string(),
+                                                 DataFolder::Problem());
+    else
+      store = std::make_unique<PreferencesStore>((fs::path(folder) / kFileName).string());
   }
   return *store;
 }

@@ -17,6 +17,8 @@ namespace engine {
 class PreferencesStore {
  public:
   explicit PreferencesStore(std::string path);
+  // A store for `path` that cannot be written at all (its folder is missing): memory only, logged.
+  PreferencesStore(std::string path, const std::string& unusableBecause);
   // Saves what is pending.
   ~PreferencesStore();
   PreferencesStore(const PreferencesStore&) = delete;

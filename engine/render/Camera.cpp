@@ -10,7 +10,7 @@
 namespace engine {
 
 Camera::Camera() {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 Camera::Camera(const Camera& other)
@@ -29,7 +29,7 @@ Camera::Camera(const Camera& other)
       cameraStack(other.cameraStack),
       renderPostProcessing(other.renderPostProcessing),
       target_(other.target_) {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 Camera::~Camera() {
@@ -136,7 +136,7 @@ Ray Camera::ScreenPointToRay(const Vector3& s) const { return ViewportPointToRay
 
 void Camera::Render() {
   if (!Engine::HasCurrent()) return;
-  auto& r = Renderer::Instance();
+  auto& r = Renderer::Current();
   if (!target_) target_ = std::make_shared<RenderTexture>(r.screenWidth(), r.screenHeight());
   r.RenderCameraInto(this, target_.get());
 }

@@ -51,6 +51,7 @@ uniform vec4 uDark;
 uniform vec4 uEmission;
 uniform float uAlpha;
 uniform sampler2D uTex;
+uniform bool uHasTex;  // untextured materials skip the lookup (most of a block's pixels)
 uniform vec4 uST;
 uniform bool uHasSun;
 uniform vec3 uSunDir;
@@ -88,7 +89,7 @@ float SunVisibility(vec3 n) {
   return sum / 9.0;
 }
 void main() {
-  vec4 tex = texture(uTex, vUV * uST.xy + uST.zw);
+  vec4 tex = uHasTex ? texture(uTex, vUV * uST.xy + uST.zw) : vec4(1.0);
   vec4 base = uColor * tex * vColor;
   if (uKind == 4) base = mix(uDark, uColor, clamp(vUV.y, 0.0, 1.0)) * tex;
   vec3 rgb = base.rgb;
@@ -132,26 +133,28 @@ const char* kDepthFS = R"(#version 330 core
 void main() {}
 )";
 
-// A full-screen triangle whose pixels find their view ray and shade it from horizon to zenith.
+// A full-screen triangle shaded from horizon to zenith. The view ray runs linearly across the
+// screen (near and far planes map to the world affinely), so its corners are found once here and
+// each pixel only normalises what the rasteriser interpolated.
 const char* kSkyVS = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+noperspective out vec3 vDir;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFS = R"(#version 330 core
-in vec2 vNdc;
+noperspective in vec3 vDir;
 out vec4 fragColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   float t = pow(clamp(dir.y, 0.0, 1.0), 0.6);
   fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
 }
@@ -247,6 +250,8 @@ int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint i
   return int(b.models.size());
 }
 
+}  // namespace
+
 // The sun's view of a sphere around `center`: an orthographic box just holding it.
 Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius) {
   const glm::vec3 dir = glm::normalize(glm::vec3(sunDir.x, sunDir.y, sunDir.z));
@@ -255,8 +260,6 @@ Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, floa
   const glm::mat4 view = glm::lookAtLH(c - dir * radius * 2.f, c, up);
   return glm::orthoLH_NO(-radius, radius, -radius, radius, radius, radius * 3.f) * view;
 }
-
-}  // namespace
 
 struct GLBackend::Impl {
   GLuint mesh = 0, ui = 0, depth = 0, sky = 0;
@@ -378,7 +381,8 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   auto& I = *impl_;
   int calls = 0;
   Matrix4x4 lightVP;
-  const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f;
+  // No caster in the shadow camera's box: nothing to draw into the map and nothing to darken.
+  const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f && !d.shadowCasters.empty();
   if (shadows) {
     I.EnsureShadowMap(d.shadowResolution);
     lightVP = LightViewProjection(d.sunDirection, d.shadowCenter, d.shadowRadius);
@@ -494,6 +498,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
       texName = "_Texture";
     }
     glBindTexture(GL_TEXTURE_2D, I.TextureOrWhite(tex.get()));
+    glUniform1i(I.U("uHasTex"), I.TextureOrWhite(tex.get()) != I.TextureOrWhite(nullptr));
     const Vector2 s = m ? m->GetTextureScale(texName) : Vector2(1, 1), o = m ? m->GetTextureOffset(texName) : Vector2();
     glUniform4f(I.U("uST"), s.x, s.y, o.x, o.y);
   };

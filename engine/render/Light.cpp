@@ -6,7 +6,7 @@
 namespace engine {
 
 Light::Light() {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 Light::Light(const Light& other)
@@ -18,7 +18,7 @@ Light::Light(const Light& other)
       spotAngle(other.spotAngle),
       shadows(other.shadows),
       shadowStrength(other.shadowStrength) {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 Light::~Light() {
@@ -44,6 +44,7 @@ bool QualitySettings::bloom = false;
 bool QualitySettings::colorCorrection = false;
 int QualitySettings::antiAliasing = 0;
 int QualitySettings::vSyncCount = 1;
+int QualitySettings::targetFrameRate = 60;
 int QualitySettings::qualityLevel = 2;
 
 }  // namespace engine

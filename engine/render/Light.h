@@ -60,6 +60,8 @@ struct QualitySettings {
   static bool colorCorrection;
   static int antiAliasing;  // 0, 2, 4 or 8 samples
   static int vSyncCount;    // 0 = off
+  // Frames a second at most while vertical sync is off; below 1: as fast as the machine draws.
+  static int targetFrameRate;
   static int qualityLevel;
 };
 

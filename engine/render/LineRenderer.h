@@ -14,6 +14,7 @@ enum class LineTextureMode { Stretch, Tile };
 class LineRenderer : public RenderComponent {
   TINKER_COMPONENT(LineRenderer)
  public:
+  RenderKind renderKind() const override { return RenderKind::Line; }
   int positionCount() const { return int(positions_.size()); }
   void SetPositionCount(int n) { positions_.resize(size_t(std::max(0, n))); }
   void SetPosition(int index, const Vector3& p) {

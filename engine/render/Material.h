@@ -59,6 +59,11 @@ class Material : public Object {
   int renderQueue = 2000;
   // Bumped on every change, so batches can tell materials with equal settings apart cheaply.
   unsigned version() const { return version_; }
+  // Every setting equal (shader, colours, numbers, textures and their placement): the two draw alike.
+  bool SameLook(const Material& other) const {
+    return shader_ == other.shader_ && colors_ == other.colors_ && floats_ == other.floats_ &&
+           textures_ == other.textures_ && st_ == other.st_ && renderQueue == other.renderQueue;
+  }
 
  private:
   static std::string Canonical(std::string_view name);

@@ -65,6 +65,25 @@ void Mesh::RecalculateBounds() {
   bounds_.extents = (hi - lo) * 0.5f;
 }
 
+const Bounds& Mesh::CullingBounds() const {
+  if (cullVersion_ != version_ || cullData_ != vertices.data() || cullCount_ != vertices.size()) {
+    cullVersion_ = version_;
+    cullData_ = vertices.data();
+    cullCount_ = vertices.size();
+    cullBounds_ = {};
+    if (!vertices.empty()) {
+      Vector3 lo = vertices[0], hi = vertices[0];
+      for (auto& v : vertices) {
+        lo = Vector3::Min(lo, v);
+        hi = Vector3::Max(hi, v);
+      }
+      cullBounds_.center = (lo + hi) * 0.5f;
+      cullBounds_.extents = (hi - lo) * 0.5f;
+    }
+  }
+  return cullBounds_;
+}
+
 namespace {
 
 // Adds a flat quad a-b-c-d (clockwise seen from the front).

@@ -37,6 +37,9 @@ class Mesh : public Object {
   void RecalculateNormals();
   void RecalculateBounds();
   const Bounds& bounds() const { return bounds_; }
+  // The box around the vertices as they are now, for culling: kept up to date without
+  // RecalculateBounds (the mesh's change count and vertex storage tell when to measure again).
+  const Bounds& CullingBounds() const;
   void MarkChanged() { version_++; }
   unsigned version() const { return version_; }
 
@@ -64,6 +67,10 @@ class Mesh : public Object {
  private:
   void DestroyGL();
   Bounds bounds_;
+  mutable Bounds cullBounds_;
+  mutable unsigned cullVersion_ = 0;
+  mutable const Vector3* cullData_ = nullptr;
+  mutable size_t cullCount_ = 0;
   unsigned version_ = 1;
   unsigned glVersion_ = 0;
   int glGeneration_ = -1;

@@ -6,7 +6,7 @@
 namespace engine {
 
 RenderComponent::RenderComponent() {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 RenderComponent::RenderComponent(const RenderComponent& other)
@@ -17,11 +17,19 @@ RenderComponent::RenderComponent(const RenderComponent& other)
       enabled_(other.enabled_),
       materials_(other.materials_),
       owned_(other.materials_.size(), false) {
-  if (Engine::HasCurrent()) Renderer::Instance().Register(this);
+  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 RenderComponent::~RenderComponent() {
   if (auto* r = Renderer::Find()) r->Unregister(this);
+}
+
+MeshFilter* RenderComponent::filter() const {
+  if (filter_ && filter_->ptr && !filter_->ptr->IsPendingDestroy()) return static_cast<MeshFilter*>(filter_->ptr);
+  filter_.reset();
+  MeshFilter* found = gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
+  if (found) filter_ = found->handle();
+  return found;
 }
 
 bool RenderComponent::ShouldDraw() const {

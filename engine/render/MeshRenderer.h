@@ -9,6 +9,11 @@
 
 namespace engine {
 
+class MeshFilter;
+
+// What a renderer is, so drawing sorts them without casts.
+enum class RenderKind { Mesh, Line, Particles, Text };
+
 // Base of everything the renderer draws: enable flag and materials. A renderer's material is the
 // shared one until it is asked for through material(), which makes it this renderer's own copy.
 class RenderComponent : public Component {
@@ -17,6 +22,7 @@ class RenderComponent : public Component {
   RenderComponent(const RenderComponent& other);
   ~RenderComponent() override;
 
+  virtual RenderKind renderKind() const { return RenderKind::Mesh; }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool e) { enabled_ = e; }
   // Enabled and on an active object.
@@ -33,12 +39,23 @@ class RenderComponent : public Component {
   std::vector<std::shared_ptr<Material>> materials();
   void SetMaterials(std::vector<std::shared_ptr<Material>> m) { SetSharedMaterials(std::move(m)); }
   bool hasOwnMaterial() const { return ownsMaterial_; }
+  // The first material without touching its count (drawing reads it every frame).
+  Material* firstMaterial() const { return materials_.empty() ? nullptr : materials_[0].get(); }
+  // The mesh filter beside this renderer, found once and kept while it lives.
+  MeshFilter* filter() const;
 
   bool receiveShadows = true;
   bool castShadows = true;
   int sortingOrder = 0;
 
  private:
+  friend class Renderer;
+  friend class MergeGroup;
+  int mergeGroup_ = -1;  // the merge group drawing this renderer, or -1
+  uint32_t mergeSlot_ = UINT32_MAX;
+  size_t rendererSlot_ = SIZE_MAX;  // index in the renderer's list while registered
+  mutable std::shared_ptr<ObjectHandle> filter_;
+  uint32_t batchSlot_ = UINT32_MAX, casterSlot_ = UINT32_MAX;  // the renderer's batch of last frame
   bool enabled_ = true;
   bool ownsMaterial_ = false;
   std::vector<std::shared_ptr<Material>> materials_;
@@ -48,6 +65,7 @@ class RenderComponent : public Component {
 class MeshFilter : public Component {
   TINKER_COMPONENT(MeshFilter)
   std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
+  Mesh* meshPtr() const { return mesh_.get(); }
   void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
   // Writing through mesh() gives this filter its own copy.
   std::shared_ptr<Mesh> mesh();

@@ -42,6 +42,7 @@ struct Particle {
 class ParticleSystem : public RenderComponent {
   TINKER_COMPONENT(ParticleSystem)
  public:
+  RenderKind renderKind() const override { return RenderKind::Particles; }
   ParticleSystem();
   ParticleSystem(const ParticleSystem& other) = default;
 

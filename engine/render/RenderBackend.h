@@ -79,6 +79,9 @@ struct CameraDraw {
   std::vector<ImmediateVertex> debugLines;  // pairs
 };
 
+// The sun's view of a sphere around `center`: an orthographic box just holding it (the shadow camera).
+Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius);
+
 // Where frames go: the null backend (headless, records only) or GL (window or offscreen).
 class RenderBackend {
  public:

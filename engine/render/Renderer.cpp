@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/MergeGroup.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
@@ -45,12 +47,44 @@ Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(
   if (!backend_) backend_ = std::make_unique<RenderBackend>();
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() {
+  for (auto& g : mergeGroups_) g.reset();
+}
 
-Renderer& Renderer::Instance() {
+int Renderer::CreateMergeGroup(const Vector3& origin, float cellSize) {
+  mergeGroups_.push_back(std::make_unique<MergeGroup>(++nextMergeGroup_, origin, cellSize));
+  return nextMergeGroup_;
+}
+
+MergeGroup* Renderer::FindMergeGroup(int group) const {
+  for (auto& g : mergeGroups_)
+    if (g->id() == group) return g.get();
+  return nullptr;
+}
+
+void Renderer::DestroyMergeGroup(int group) {
+  std::erase_if(mergeGroups_, [group](const std::unique_ptr<MergeGroup>& g) { return g->id() == group; });
+}
+
+bool Renderer::AddToMergeGroup(int group, RenderComponent* r) {
+  MergeGroup* g = FindMergeGroup(group);
+  if (!g || !r || r->renderKind() != RenderKind::Mesh) return false;
+  if (r->mergeGroup_ == group) return true;
+  if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
+  g->Add(r);
+  return true;
+}
+
+void Renderer::RemoveFromMergeGroup(RenderComponent* r) {
+  if (!r || r->mergeGroup_ < 0) return;
+  if (MergeGroup* g = FindMergeGroup(r->mergeGroup_)) g->Remove(r);
+  r->mergeGroup_ = -1;
+}
+
+Renderer& Renderer::Current() {
   Engine& e = Engine::Current();
   if (auto* r = e.GetSystem<Renderer>()) return *r;
-  return *e.AddSystem(std::make_unique<Renderer>());
+  return *e.AddSystem(std::make_unique<Renderer>(), SystemOrder::Renderer);
 }
 
 Renderer* Renderer::Find() { return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr; }
@@ -134,9 +168,33 @@ void Renderer::Register(Camera* c) {
 }
 void Renderer::Unregister(Camera* c) { std::erase(cameras_, c); }
 void Renderer::Register(RenderComponent* r) {
-  if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+  if (r->rendererSlot_ < renderers_.size() && renderers_[r->rendererSlot_] == r) return;
+  r->rendererSlot_ = renderers_.size();
+  renderers_.push_back(r);
 }
-void Renderer::Unregister(RenderComponent* r) { std::erase(renderers_, r); }
+void Renderer::Unregister(RenderComponent* r) {
+  if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
+  const size_t i = r->rendererSlot_;
+  if (i >= renderers_.size() || renderers_[i] != r) return;
+  r->rendererSlot_ = SIZE_MAX;
+  if (i + 1 == renderers_.size()) {
+    renderers_.pop_back();
+  } else {
+    renderers_[i] = nullptr;
+    ++rendererHoles_;
+  }
+}
+void Renderer::CompactRenderers() const {
+  while (!renderers_.empty() && !renderers_.back() && rendererHoles_ > 0) renderers_.pop_back(), --rendererHoles_;
+  if (rendererHoles_ == 0) return;
+  rendererHoles_ = 0;
+  std::erase(renderers_, nullptr);
+  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->rendererSlot_ = i;
+}
+const std::vector<RenderComponent*>& Renderer::renderers() const {
+  CompactRenderers();
+  return renderers_;
+}
 void Renderer::Register(Light* l) {
   if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }

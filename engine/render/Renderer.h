@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -15,6 +16,10 @@
 namespace engine {
 
 class Camera;
+class MergeGroup;
+class Mesh;
+class Material;
+struct DrawBatch;
 class Texture;
 class RenderTexture;
 class RenderBackend;
@@ -75,7 +80,10 @@ struct DrawRecord {
 struct FrameRecord {
   int64_t frame = 0;
   int cameras = 0;
-  std::vector<DrawRecord> draws;  // one per renderer drawn, per camera
+  std::vector<DrawRecord> draws;  // one per renderer drawn, per camera, while `recordDraws` is on
+  int meshesDrawn = 0;            // mesh renderers drawn, per camera
+  int culled = 0;                 // mesh renderers outside a camera's view
+  int shadowCulled = 0;           // casters outside the shadow camera's box
   int drawCalls = 0;              // after instanced batching
   int lineRenderers = 0;
   int linePoints = 0;
@@ -99,7 +107,7 @@ class Renderer : public EngineSystem {
   ~Renderer() override;
 
   // The current engine's renderer, added (null backend) when it has none yet.
-  static Renderer& Instance();
+  static Renderer& Current();
   // Null when the current engine has no renderer.
   static Renderer* Find();
 
@@ -131,7 +139,21 @@ class Renderer : public EngineSystem {
 
   // Draw many blocks of one mesh with one instanced call (off: one call each, for comparison).
   bool instancing = true;
+  // Keep a named record of every draw in lastFrame().draws (tests, diagnostics); off, drawing
+  // makes no strings.
+  bool recordDraws = false;
   void AddDebugLine(const Vector3& a, const Vector3& b, const Color& color, float duration);
+
+  // Merge groups: mesh renderers on one grid drawn as one mesh per material, without the faces
+  // that neighbouring cells hide. Cells are `cellSize` apart from `origin` (world space).
+  int CreateMergeGroup(const Vector3& origin = Vector3::zero, float cellSize = 1.f);
+  // The members draw on their own again.
+  void DestroyMergeGroup(int group);
+  // False for an unknown group or a renderer that is not a mesh renderer; a member of another
+  // group moves to this one.
+  bool AddToMergeGroup(int group, RenderComponent* r);
+  void RemoveFromMergeGroup(RenderComponent* r);
+  MergeGroup* FindMergeGroup(int group) const;
 
   // Bookkeeping for components: they register while they exist.
   void Register(Camera* c);
@@ -141,7 +163,8 @@ class Renderer : public EngineSystem {
   void Register(Light* l);
   void Unregister(Light* l);
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<RenderComponent*>& renderers() const { return renderers_; }
+  // In the order registered.
+  const std::vector<RenderComponent*>& renderers() const;
   const std::vector<Light*>& lights() const { return lights_; }
 
  private:
@@ -164,7 +187,10 @@ class Renderer : public EngineSystem {
   int width_ = 1280;
   int height_ = 720;
   std::vector<Camera*> cameras_;
-  std::vector<RenderComponent*> renderers_;
+  // Unregistering empties a slot; the list closes up (in order) before it is next walked.
+  mutable std::vector<RenderComponent*> renderers_;
+  mutable size_t rendererHoles_ = 0;
+  void CompactRenderers() const;
   std::vector<Light*> lights_;
   struct DebugLine {
     Vector3 a, b;
@@ -172,6 +198,28 @@ class Renderer : public EngineSystem {
     double until;
   };
   std::vector<DebugLine> debugLines_;
+  // Batches of one mesh and material (and casters of one mesh) kept from frame to frame: each
+  // renderer remembers its slot, so collecting draws needs no lookup while nothing changes.
+  struct BatchKey {
+    Mesh* mesh;
+    Material* material;
+    bool receiveShadows;
+    bool operator==(const BatchKey&) const = default;
+  };
+  struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const noexcept;
+  };
+  std::vector<DrawBatch> batches_;
+  std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchSlots_;
+  std::vector<DrawBatch> casters_;
+  std::unordered_map<Mesh*, uint32_t> casterSlots_;
+  std::vector<std::unique_ptr<MergeGroup>> mergeGroups_;
+  int nextMergeGroup_ = 0;
+  uint32_t BatchSlot(RenderComponent* r, const BatchKey& key);
+  uint32_t CasterSlot(RenderComponent* r, Mesh* mesh);
+  void ForgetBatches();
+  uint32_t PartSlot(const BatchKey& key);
+  uint32_t PartCasterSlot(Mesh* mesh);
   Color lastScreenClear_ = Color::black;
 };
 

@@ -1,8 +1,7 @@
 #include <stb/stb_easy_font.h>
 
 #include <algorithm>
-#include <map>
-#include <tuple>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,6 +10,7 @@
 #include "engine/render/DebugDraw.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MergeGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +28,46 @@ std::shared_ptr<Material> DefaultMaterial() {
     return mat;
   }();
   return m;
+}
+
+struct Sphere {
+  Vector3 center;
+  float radius;
+};
+
+// The mesh's box in the world, as the sphere around it (scaled by the largest axis).
+Sphere WorldSphere(const Bounds& b, const Matrix4x4& m) {
+  const glm::mat4& g = m;
+  const float sx = glm::length(glm::vec3(g[0])), sy = glm::length(glm::vec3(g[1])), sz = glm::length(glm::vec3(g[2]));
+  return {m.MultiplyPoint3x4(b.center), b.extents.magnitude() * std::max(sx, std::max(sy, sz))};
+}
+
+// The six planes of a view-projection (clip space -w..w), each pointing inwards.
+class Frustum {
+ public:
+  explicit Frustum(const Matrix4x4& vp) {
+    const glm::mat4 t = glm::transpose(glm::mat4(vp));
+    const glm::vec4 rows[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (int i = 0; i < 6; ++i) {
+      const float len = glm::length(glm::vec3(rows[i]));
+      planes_[i] = len > 0.f ? rows[i] / len : glm::vec4(0, 0, 0, 1);
+    }
+  }
+  bool Sees(const Sphere& s) const {
+    for (const glm::vec4& p : planes_)
+      if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius) return false;
+    return true;
+  }
+
+ private:
+  glm::vec4 planes_[6];
+};
+
+// The shadow camera is orthographic: its clip box is -1..1 on every axis, `radius` metres wide each side.
+bool InShadowBox(const Matrix4x4& lightVP, const Sphere& s, float radius) {
+  const glm::vec4 c = glm::mat4(lightVP) * glm::vec4(s.center.x, s.center.y, s.center.z, 1.f);
+  const float reach = 1.f + s.radius / std::max(radius, 1e-6f);
+  return std::fabs(c.x) <= reach && std::fabs(c.y) <= reach && std::fabs(c.z) <= reach;
 }
 
 void AddQuad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
@@ -110,7 +150,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 }
 
 void DebugDraw::DrawLine(const Vector3& start, const Vector3& end, const Color& color, float duration) {
-  if (Engine::HasCurrent()) Renderer::Instance().AddDebugLine(start, end, color, duration);
+  if (Engine::HasCurrent()) Renderer::Current().AddDebugLine(start, end, color, duration);
 }
 
 void DebugDraw::DrawRay(const Vector3& start, const Vector3& dir, const Color& color, float duration) {
@@ -123,8 +163,10 @@ void Renderer::AddDebugLine(const Vector3& a, const Vector3& b, const Color& col
 
 void Renderer::RenderScene(FrameRecord& rec) {
   const float dt = Time::deltaTime();
-  for (auto* r : renderers_)
-    if (auto* ps = dynamic_cast<ParticleSystem*>(r); ps && ps->ShouldDraw()) ps->Simulate(dt);
+  CompactRenderers();
+  for (size_t i = 0; i < renderers_.size(); ++i)
+    if (RenderComponent* r = renderers_[i]; r && r->renderKind() == RenderKind::Particles && r->ShouldDraw())
+      static_cast<ParticleSystem*>(r)->Simulate(dt);
 
   std::vector<Camera*> cams;
   for (auto* c : cameras_)
@@ -219,69 +261,117 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   d.bloom = QualitySettings::bloom && cam->renderPostProcessing;
 
   const Vector3 camRight = cam->transform()->right(), camUp = cam->transform()->up();
-  std::map<std::tuple<Mesh*, Material*, bool>, size_t> batchIndex;
-  std::map<Mesh*, size_t> casterIndex;
+  const Frustum view(Matrix4x4(glm::mat4(d.projection) * glm::mat4(d.view)));
+  Matrix4x4 lightVP;
+  if (d.shadows) lightVP = LightViewProjection(d.sunDirection, d.shadowCenter, d.shadowRadius);
+  for (auto& b : batches_) b.models.clear();
+  for (auto& b : casters_) b.models.clear();
   struct Sorted {
     float dist;
     DrawBatch batch;
   };
   std::vector<Sorted> transparent;
-  for (auto* r : renderers_) {
-    if (!r->ShouldDraw() || !cam->cullingMask.Contains(r->gameObject()->layer())) continue;
-    GameObject* go = r->gameObject();
-    if (auto* line = dynamic_cast<LineRenderer*>(r)) {
-      ImmediateDraw im;
-      im.material = line->sharedMaterial().get();
-      BuildLine(*line, d.cameraPosition, im);
-      ++rec.lineRenderers;
-      rec.linePoints += line->positionCount();
-      if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
-      continue;
+  Material* fallback = nullptr;
+  static const Matrix4x4 kIdentity;
+  // One mesh into this camera's lists, culled against the camera and the shadow camera.
+  auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
+                     RenderComponent* r, GameObject* go) {
+    const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
+    const bool transparentMat = mat->shader() == ShaderKind::Transparent;
+    if (d.shadows && castShadows && !transparentMat) {
+      if (InShadowBox(lightVP, bound, d.shadowRadius)) {
+        const uint32_t slot = r ? CasterSlot(r, mesh) : PartCasterSlot(mesh);
+        casters_[slot].models.push_back(model);
+      } else {
+        ++rec.shadowCulled;
+      }
     }
-    if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-      ImmediateDraw im;
-      im.material = ps->sharedMaterial().get();
-      im.depthWrite = false;
-      BuildParticles(*ps, camRight, camUp, im);
-      ++rec.particleSystems;
-      rec.particles += ps->particleCount();
-      if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
-      continue;
+    if (!view.Sees(bound)) {
+      ++rec.culled;
+      return;
     }
-    if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-      ImmediateDraw im;
-      BuildText(*tm, im);
-      rec.texts.push_back(tm->text);
-      if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
-      continue;
+    ++rec.meshesDrawn;
+    if (recordDraws) {
+      DrawRecord dr;
+      dr.object = go ? go->name() : std::string("Merged");
+      dr.mesh = mesh->name();
+      dr.material = mat->name();
+      dr.shader = ShaderName(mat->shader());
+      dr.cameraId = cam->GetInstanceID();
+      dr.color = mat->color();
+      rec.draws.push_back(std::move(dr));
     }
-    auto* mf = go->GetComponent<MeshFilter>();
-    if (!mf || !mf->sharedMesh()) continue;
-    Mesh* mesh = mf->sharedMesh().get();
-    Material* mat = r->sharedMaterial() ? r->sharedMaterial().get() : DefaultMaterial().get();
-    DrawRecord dr;
-    dr.object = go->name();
-    dr.mesh = mesh->name();
-    dr.material = mat->name();
-    dr.shader = ShaderName(mat->shader());
-    dr.cameraId = cam->GetInstanceID();
-    dr.color = mat->color();
-    rec.draws.push_back(std::move(dr));
-    const Matrix4x4& model = go->transform()->localToWorldMatrix();
-    if (d.shadows && r->castShadows && mat->shader() != ShaderKind::Transparent) {
-      auto [ci, freshCaster] = casterIndex.try_emplace(mesh, d.shadowCasters.size());
-      if (freshCaster) d.shadowCasters.push_back({mesh, mat, {}});
-      d.shadowCasters[ci->second].models.push_back(model);
-    }
-    if (mat->shader() == ShaderKind::Transparent) {
+    if (transparentMat) {
       transparent.push_back(
-          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, r->receiveShadows}});
-      continue;
+          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, receiveShadows}});
+      return;
     }
-    auto [it, fresh] = batchIndex.try_emplace({mesh, mat, r->receiveShadows}, d.opaque.size());
-    if (fresh) d.opaque.push_back({mesh, mat, {}, r->receiveShadows});
-    d.opaque[it->second].models.push_back(model);
+    const BatchKey key{mesh, mat, receiveShadows};
+    batches_[r ? BatchSlot(r, key) : PartSlot(key)].models.push_back(model);
+  };
+  CompactRenderers();
+  for (RenderComponent* r : renderers_) {
+    if (!r || !r->ShouldDraw()) continue;
+    GameObject* go = r->gameObject();
+    if (!cam->cullingMask.Contains(go->layer())) continue;
+    switch (r->renderKind()) {
+      case RenderKind::Line: {
+        auto* line = static_cast<LineRenderer*>(r);
+        ImmediateDraw im;
+        im.material = line->firstMaterial();
+        BuildLine(*line, d.cameraPosition, im);
+        ++rec.lineRenderers;
+        rec.linePoints += line->positionCount();
+        if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
+        continue;
+      }
+      case RenderKind::Particles: {
+        auto* ps = static_cast<ParticleSystem*>(r);
+        ImmediateDraw im;
+        im.material = ps->firstMaterial();
+        im.depthWrite = false;
+        BuildParticles(*ps, camRight, camUp, im);
+        ++rec.particleSystems;
+        rec.particles += ps->particleCount();
+        if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
+        continue;
+      }
+      case RenderKind::Text: {
+        auto* tm = static_cast<TextMesh*>(r);
+        ImmediateDraw im;
+        BuildText(*tm, im);
+        rec.texts.push_back(tm->text);
+        if (!im.vertices.empty()) d.immediate.push_back(std::move(im));
+        continue;
+      }
+      case RenderKind::Mesh:
+        break;
+    }
+    if (r->mergeGroup_ >= 0) continue;  // drawn with its group
+    MeshFilter* mf = r->filter();
+    Mesh* mesh = mf ? mf->meshPtr() : nullptr;
+    if (!mesh) continue;
+    Material* mat = r->firstMaterial();
+    if (!mat) mat = fallback ? fallback : (fallback = DefaultMaterial().get());
+    collect(mesh, mat, go->transform()->localToWorldMatrix(), r->castShadows, r->receiveShadows, r, go);
   }
+  for (auto& group : mergeGroups_)
+    for (const auto& part : group->Refresh()) {
+      Material* mat = part.material ? part.material.get() : (fallback ? fallback : DefaultMaterial().get());
+      if (!part.mesh->vertices.empty())
+        collect(part.mesh.get(), mat, kIdentity, part.castShadows, part.receiveShadows, nullptr, nullptr);
+    }
+  // Slots stay from frame to frame; the camera's list takes only this frame's non-empty ones.
+  for (auto& b : batches_)
+    if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows});
+  size_t next = 0;
+  for (auto& b : batches_)
+    if (!b.models.empty()) d.opaque[next++].models.swap(b.models);
+  for (auto& b : casters_)
+    if (!b.models.empty()) d.shadowCasters.push_back({b.mesh, b.material, {}, true});
+  next = 0;
+  for (auto& b : casters_)
+    if (!b.models.empty()) d.shadowCasters[next++].models.swap(b.models);
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const Sorted& a, const Sorted& b) { return a.dist > b.dist; });
   for (auto& t : transparent) d.transparent.push_back(std::move(t.batch));
@@ -310,6 +400,61 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     else
       lastScreenClear_ = d.background;
   }
+  // The model lists go back to their slots, keeping their storage for the next frame.
+  next = 0;
+  for (auto& b : batches_)
+    if (b.models.empty() && next < d.opaque.size() && d.opaque[next].mesh == b.mesh &&
+        d.opaque[next].material == b.material && d.opaque[next].receiveShadows == b.receiveShadows)
+      b.models.swap(d.opaque[next++].models);
+  next = 0;
+  for (auto& b : casters_)
+    if (b.models.empty() && next < d.shadowCasters.size() && d.shadowCasters[next].mesh == b.mesh)
+      b.models.swap(d.shadowCasters[next++].models);
+  if (batches_.size() + casters_.size() > 1024 && batches_.size() + casters_.size() > 8 * (d.opaque.size() + 1))
+    ForgetBatches();
+}
+
+size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const noexcept {
+  const size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
+  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ size_t(k.receiveShadows);
+}
+
+uint32_t Renderer::BatchSlot(RenderComponent* r, const BatchKey& key) {
+  if (r->batchSlot_ < batches_.size()) {
+    const DrawBatch& b = batches_[r->batchSlot_];
+    if (b.mesh == key.mesh && b.material == key.material && b.receiveShadows == key.receiveShadows)
+      return r->batchSlot_;
+  }
+  auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  return r->batchSlot_ = it->second;
+}
+
+uint32_t Renderer::CasterSlot(RenderComponent* r, Mesh* mesh) {
+  if (r->casterSlot_ < casters_.size() && casters_[r->casterSlot_].mesh == mesh) return r->casterSlot_;
+  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+  return r->casterSlot_ = it->second;
+}
+
+uint32_t Renderer::PartSlot(const BatchKey& key) {
+  auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  return it->second;
+}
+
+uint32_t Renderer::PartCasterSlot(Mesh* mesh) {
+  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+  return it->second;
+}
+
+void Renderer::ForgetBatches() {
+  // Meshes and materials come and go; slots of ones no longer drawn are dropped now and then.
+  batches_.clear();
+  batchSlots_.clear();
+  casters_.clear();
+  casterSlots_.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@ enum class TextAnchor {
 class TextMesh : public RenderComponent {
   TINKER_COMPONENT(TextMesh)
  public:
+  RenderKind renderKind() const override { return RenderKind::Text; }
   std::string text;
   Color color = Color::white;
   float characterSize = 1.f;

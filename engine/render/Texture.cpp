@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
-#include <stb/stb_image.h>
+// stb writes only the images the game itself makes (screenshots, blueprint pictures); reading goes
+// through ImageDecode, which is built for files from outside.
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <iterator>
 
 #include "engine/render/GL.h"
+#include "engine/render/ImageDecode.h"
 
 namespace engine {
 
@@ -63,13 +65,11 @@ Texture2D::Texture2D(int width, int height, Color32 fill) {
 }
 
 bool Texture2D::LoadImage(const uint8_t* data, size_t size) {
-  if (!data || size == 0 || size > size_t(INT32_MAX)) return false;
-  int w = 0, h = 0, n = 0;
-  stbi_uc* img = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
-  if (!img) return false;
-  std::vector<Color32> px(size_t(w) * h);
-  std::memcpy(px.data(), img, px.size() * 4);
-  stbi_image_free(img);
+  DecodedImage image;
+  if (!DecodeImage(data, size, image)) return false;
+  const int w = image.width, h = image.height;
+  std::vector<Color32> px(size_t(w) * size_t(h));
+  std::memcpy(px.data(), image.rgba.data(), px.size() * 4);
   width_ = w;
   height_ = h;
   pixels_ = FlipRows(px, w, h);

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/render/GLBackend.h"
 #include "engine/render/Light.h"
@@ -73,6 +75,15 @@ void Window::Swap() {
     SDL_GL_SetSwapInterval(swapInterval_ > 0 ? 1 : 0);
   }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+  if (offscreen_) return;
+  // A swap that did not wait for the display (or no vertical sync but a target rate): wait here.
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+  const double refresh = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0.0;
+  const double interval = FramePacer::Interval(swapInterval_, QualitySettings::targetFrameRate, refresh);
+  const double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+  if (const double wait = pacer_.WaitAfter(now, interval); wait > 0.0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 void Window::PumpEvents(std::vector<InputEvent>& out) {
@@ -98,10 +109,10 @@ void Window::ApplyCursor(bool locked, bool visible) {
 GLBackend* Window::Attach() {
   auto backend = std::make_unique<GLBackend>([this] { Swap(); });
   GLBackend* raw = backend.get();
-  auto& r = Renderer::Instance();
+  auto& r = Renderer::Current();
   r.SetScreenSize(width_, height_);
   r.SetBackend(std::move(backend));
-  InputSystem::Instance().pump = [this](std::vector<InputEvent>& out) { PumpEvents(out); };
+  InputSystem::Current().pump = [this](std::vector<InputEvent>& out) { PumpEvents(out); };
   return raw;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/FramePacer.h"
 
 namespace engine {
 
@@ -44,6 +45,7 @@ class Window {
   bool cursorLocked_ = false;
   bool offscreen_ = false;
   int swapInterval_ = 0;
+  FramePacer pacer_;
 };
 
 }  // namespace engine

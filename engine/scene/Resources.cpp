@@ -7,12 +7,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AssetsRoot.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/ThreadPool.h"
-
-#ifndef TINKER_ASSETS_DIR
-#define TINKER_ASSETS_DIR "assets"
-#endif
 
 namespace engine {
 
@@ -21,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 // Main-thread state: background reads take copies of the path and hand text back.
 struct ResourceState {
-  std::string root = TINKER_ASSETS_DIR;
   std::map<std::string, Resources::Json, std::less<>> cache;
 };
 
@@ -73,13 +69,13 @@ void LogMissing(const std::string& name) {
 }  // namespace
 
 void Resources::SetRoot(std::string folder) {
-  State().root = std::move(folder);
+  AssetsRoot::Set(std::move(folder));
   State().cache.clear();
 }
 
-const std::string& Resources::root() { return State().root; }
+const std::string& Resources::root() { return AssetsRoot::Get(); }
 
-std::string Resources::PathOf(const std::string& name) { return ResolveIn(State().root, name); }
+std::string Resources::PathOf(const std::string& name) { return ResolveIn(AssetsRoot::Get(), name); }
 
 std::optional<std::string> Resources::LoadText(const std::string& name) {
   const std::string path = PathOf(name);

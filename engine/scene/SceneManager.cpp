@@ -44,7 +44,7 @@ SceneState::SceneState() { loaded.push_back(Scene{0, "", -1}); }
 
 SceneState& SceneState::Of(Engine& engine) {
   if (auto* s = engine.GetSystem<SceneState>()) return *s;
-  return *engine.AddSystem(std::make_unique<SceneState>());
+  return *engine.AddSystem(std::make_unique<SceneState>(), SystemOrder::Scene);
 }
 
 std::shared_ptr<AsyncOperation> SceneState::Enqueue(const Scene& scene, LoadSceneMode mode,

@@ -17,7 +17,7 @@ class SceneViewTable final : public EngineSystem {
 
   static SceneViewTable& Of(Engine& e) {
     if (auto* t = e.GetSystem<SceneViewTable>()) return *t;
-    return *e.AddSystem(std::make_unique<SceneViewTable>());
+    return *e.AddSystem(std::make_unique<SceneViewTable>(), SystemOrder::SceneViews);
   }
 };
 

@@ -23,10 +23,4 @@ bool KeepFirstInstance(Ref<T>& instance, T* self, bool persistent = true, bool d
   return true;
 }
 
-// Clears `instance` when `self` is the one it holds (OnDestroy of a singleton).
-template <class T>
-void ReleaseInstance(Ref<T>& instance, const T* self) {
-  if (instance.get() == self) instance.Reset();
-}
-
 }  // namespace engine

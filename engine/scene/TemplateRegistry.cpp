@@ -25,8 +25,10 @@ std::string LastSegment(const std::string& path) {
 
 // Copies `src` and its children under `parent` (or as a root when null). The copy's root is left
 // inactive so that no Awake runs before the whole tree and its values are in place.
-GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot) {
+GameObject* CloneTreeInto(const GameObject* src, Transform* parent, bool isRoot, detail::CloneRefScope& refs) {
   GameObject* go = GameObject::Create(src->name());
+  refs.Map(*src, *go);
+  refs.Map(*src->transform(), *go->transform());
   if (isRoot) go->SetActive(false);
   go->SetTag(src->tag());
   go->SetLayer(src->layer());
@@ -38,18 +40,31 @@ GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot) {
   go->transform()->SetLocalScale(st->localScale());
   for (const auto& c : src->components()) {
     if (c.get() == st || c->IsPendingDestroy()) continue;
+    refs.Resume();
     Component* copy = c->CloneComponent();
+    refs.Pause();
     if (!copy) {
       Debug::LogWarning(Str("Instantiate: component ", c->TypeName(), " on \"", src->name(),
                             "\" cannot be cloned and is left out of the copy"));
       continue;
     }
+    refs.Map(*c, *copy);
     go->AttachComponent(copy);
   }
   for (int i = 0; i < src->ChildCount(); ++i) {
     const GameObject* child = src->ChildAt(i);
-    if (!child->IsPendingDestroy()) CloneTree(child, go->transform(), false);
+    if (!child->IsPendingDestroy()) CloneTreeInto(child, go->transform(), false, refs);
   }
+  return go;
+}
+
+// A copy's refs to objects and components of the copied tree point at the copy's own ones; refs to
+// anything outside the tree are kept.
+GameObject* CloneTree(const GameObject* src, Transform* parent, bool isRoot) {
+  detail::CloneRefScope refs;
+  refs.Pause();
+  GameObject* go = CloneTreeInto(src, parent, isRoot, refs);
+  refs.Remap();
   return go;
 }
 

@@ -20,8 +20,8 @@ namespace engine {
 
 void Canvas::Awake() {
   EnsureRect(gameObject());
-  UIRenderer::current();
-  EventSystem::current();
+  UIRenderer::Current();
+  EventSystem::Current();
   if (isRootCanvas()) UpdateRootRect();
 }
 

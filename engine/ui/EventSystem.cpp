@@ -10,12 +10,12 @@
 
 namespace engine {
 
-EventSystem* EventSystem::current() {
+EventSystem* EventSystem::Current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<EventSystem>()) return s;
-  // After the input system, so the UI sees this frame's input.
-  InputSystem::Instance();
-  return e.AddSystem(std::make_unique<EventSystem>());
+  // The UI reads its pointers from the input system; its place in the frame comes after it.
+  InputSystem::Current();
+  return e.AddSystem(std::make_unique<EventSystem>(), SystemOrder::EventSystem);
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& position) const {

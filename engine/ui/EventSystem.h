@@ -30,7 +30,7 @@ struct RaycastResult {
 class EventSystem final : public EngineSystem {
  public:
   // The current engine's event system, made on first use.
-  static EventSystem* current();
+  static EventSystem* Current();
 
   void PointerDown(int pointerId, const Vector2& position, PointerButton button = PointerButton::Left);
   void PointerMove(int pointerId, const Vector2& position);

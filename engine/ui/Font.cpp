@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Utf8.h"
 
 namespace engine {
 
@@ -187,60 +188,8 @@ std::vector<std::u32string> Font::WrapText(const std::u32string& text, int pixel
   return out;
 }
 
-std::u32string Font::Utf8ToUtf32(std::string_view s) {
-  std::u32string out;
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    int n = 0;
-    if (c < 0x80)
-      cp = c, n = 1;
-    else if ((c >> 5) == 6)
-      cp = c & 0x1F, n = 2;
-    else if ((c >> 4) == 14)
-      cp = c & 0x0F, n = 3;
-    else if ((c >> 3) == 30)
-      cp = c & 0x07, n = 4;
-    else {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    if (i + n > s.size()) {
-      out += U'\uFFFD';
-      break;
-    }
-    bool bad = false;
-    for (int k = 1; k < n; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 2) bad = true;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    out += bad ? U'\uFFFD' : cp;
-    i += bad ? 1 : n;
-  }
-  return out;
-}
+std::u32string Font::Utf8ToUtf32(std::string_view s) { return utf8::Decode(s); }
 
-std::string Font::Utf32ToUtf8(const std::u32string& text) {
-  std::string out;
-  for (char32_t c : text) {
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else if (c < 0x800)
-      out += static_cast<char>(0xC0 | (c >> 6)), out += static_cast<char>(0x80 | (c & 0x3F));
-    else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+std::string Font::Utf32ToUtf8(const std::u32string& text) { return utf8::Encode(text); }
 
 }  // namespace engine

@@ -47,8 +47,8 @@ std::string InputField::SelectedText() const {
 
 void InputField::ActivateInputField() {
   if (!IsInteractable() || !isActiveAndEnabled()) return;
-  if (EventSystem::current()->currentSelectedGameObject() != gameObject())
-    EventSystem::current()->SetSelectedGameObject(gameObject());
+  if (EventSystem::Current()->currentSelectedGameObject() != gameObject())
+    EventSystem::Current()->SetSelectedGameObject(gameObject());
   if (focused_) return;
   focused_ = true;
   textBeforeEdit_ = text_;
@@ -83,7 +83,7 @@ void InputField::OnDeselect() {
 
 void InputField::LateUpdate() {
   Selectable::LateUpdate();
-  if (focused_ && (!IsInteractable() || EventSystem::current()->currentSelectedGameObject() != gameObject()))
+  if (focused_ && (!IsInteractable() || EventSystem::Current()->currentSelectedGameObject() != gameObject()))
     DeactivateInputField();
 }
 

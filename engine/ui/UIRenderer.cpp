@@ -25,11 +25,11 @@ std::u32string UIDrawList::GlyphsOf(int sourceId) const {
   return out;
 }
 
-UIRenderer* UIRenderer::current() {
+UIRenderer* UIRenderer::Current() {
   Engine& e = Engine::Current();
   if (auto* s = e.GetSystem<UIRenderer>()) return s;
-  UIRenderer* ui = e.AddSystem(std::make_unique<UIRenderer>());
-  Renderer::Instance().AddOverlayPass(nullptr, [ui](OverlayContext& ctx) {
+  UIRenderer* ui = e.AddSystem(std::make_unique<UIRenderer>(), SystemOrder::UIRenderer);
+  Renderer::Current().AddOverlayPass(nullptr, [ui](OverlayContext& ctx) {
     ui->BuildDrawList();
     const int before = ctx.drawCalls;
     Draw(ui->drawList(), ctx);

@@ -14,7 +14,7 @@ class OverlayContext;
 class UIRenderer final : public EngineSystem {
  public:
   // Made on first use; it draws in the renderer's overlay pass, after every camera.
-  static UIRenderer* current();
+  static UIRenderer* Current();
 
   // Lays out and collects now; returns the new list.
   const UIDrawList& BuildDrawList();

@@ -46,7 +46,7 @@ const bool Root::rpcRegistered =
     Root::RegisterOwnershipCalls();
 
 Root* Root::Create(const Vector3& position, const engine::Quaternion& rotation, engine::NetworkClient* client) {
-  if (!client) client = engine::Network::Main();
+  if (!client) client = engine::Network::Current();
   if (client && client->InRoom()) {
     engine::GameObject* object = client->Instantiate("blocks/object", position, rotation);
     Root* root = object ? object->GetComponent<Root>() : nullptr;

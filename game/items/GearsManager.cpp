@@ -14,8 +14,6 @@ void GearsManager::Awake() { engine::KeepFirstInstance(instance, this); }
 
 void GearsManager::Start() { Refresh(); }
 
-void GearsManager::OnDestroy() { engine::ReleaseInstance(instance, this); }
-
 void GearsManager::AddGears(int amount) { SetBalance(static_cast<long long>(GetGearsQuantity()) + amount); }
 
 void GearsManager::DecreaseGears(int amount) { SetBalance(static_cast<long long>(GetGearsQuantity()) - amount); }

@@ -31,7 +31,6 @@ class GearsManager : public engine::Behaviour {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void SetBalance(long long value);

@@ -126,7 +126,10 @@ AxisState ActionAxis::getAxisState() {
 
   auto press = [&](AxisState down, AxisState held) {
     if (axisState == down && pressedFrame == now) return;  // asked again in its first frame
-    if (axisState == down || axisState == held) {
+    // Held on either side: a lever moved straight across is still the same press.
+    const bool heldBefore = axisState == AxisState::PositiveDown || axisState == AxisState::PositivePress ||
+                            axisState == AxisState::NegativeDown || axisState == AxisState::NegativePress;
+    if (heldBefore) {
       axisState = held;
       touchDown = true;
       return;

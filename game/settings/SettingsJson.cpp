@@ -1,8 +1,7 @@
 // Every JSON read of the settings objects lives here, to keep the JSON library in one unit.
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/scene/Resources.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/InputSettings.h"
 #include "game/settings/SettingsResource.h"
@@ -106,15 +105,12 @@ std::unique_ptr<GameSettings> GameSettings::FromJson(const std::string& text, st
 }
 
 bool LoadSettingsText(const std::string& name, std::string& text, std::string* error) {
-  const std::string path = std::string(TINKER_ASSETS_DIR) + "/" + name + ".json";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot read " + path;
+  auto loaded = engine::Resources::LoadText(name);
+  if (!loaded) {
+    if (error) *error = "cannot read the resource \"" + name + "\" under " + engine::Resources::root();
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
+  text = std::move(*loaded);
   return true;
 }
 

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// Reads the text of a settings resource ("InputSettings" -> assets/InputSettings.json). One place
-// to swap for the engine's resource loader once it exists.
+// Reads the text of a settings resource by name through `Resources` ("InputSettings" is
+// InputSettings.json under the assets folder).
 bool LoadSettingsText(const std::string& name, std::string& text, std::string* error = nullptr);
 
 }  // namespace game

@@ -138,7 +138,9 @@ void SmoothGrid::Update() {
   const int c0 = std::clamp(static_cast<int>(std::floor((W - padding.x) / cellSize.x)), 1, 9999);
   columns = std::clamp(static_cast<int>(std::floor((W - padding.x - spacing.x * (c0 - 1)) / cellSize.x)), 1, 9999);
   const int n = transform()->childCount();
-  rt->SetSizeDelta({W, padding.y + cellSize.y * RowsFor(n)});
+  // Rows and the spacing between them, so the last row is inside the grid's own height.
+  const int rows = RowsFor(n);
+  rt->SetSizeDelta({W, padding.y + cellSize.y * rows + spacing.y * std::max(rows - 1, 0)});
   for (int i = 0; i < n; ++i) {
     Transform* child = transform()->GetChild(i);
     auto it = childRects.find(child);

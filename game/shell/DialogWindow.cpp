@@ -16,8 +16,11 @@ GraphicRaycaster* DialogWindow::raycaster() {
   return raycaster_.get();
 }
 
+// Set when the object is made, so a caller in the same frame finds it; the wiring comes later.
+void DialogWindow::Awake() { KeepFirstInstance(Instance, this); }
+
 void DialogWindow::Start() {
-  if (!KeepFirstInstance(Instance, this)) return;
+  if (Instance.get() != this) return;
   if (GraphicRaycaster* r = raycaster()) r->SetEnabled(false);
   if (fade) fade->ForceClose(false);
   StartRoutine(Pump());

@@ -58,6 +58,7 @@ class DialogWindow : public engine::Behaviour {
   // The header of the dialog on screen (after the "Warning" replacement).
   const std::string& shownHeader() const { return shownHeader_; }
 
+  void Awake() override;
   void Start() override;
 
  private:
@@ -70,11 +71,8 @@ class DialogWindow : public engine::Behaviour {
   engine::Routine FitLater();
   engine::Ref<engine::GraphicRaycaster> raycaster_;
   std::string shownHeader_;
-  // A request that a quantity purchase pushed off the screen, shown again after it.
-  std::vector<DialogRequest> displaced_;
   bool showingRequest_ = false;
   DialogRequest current_;
-  bool started_ = false;
 };
 
 }  // namespace game

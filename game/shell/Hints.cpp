@@ -1,11 +1,12 @@
 #include "game/shell/Hints.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/Resources.h"
 #include "game/shell/ShellLinks.h"
 
 namespace game {
@@ -14,11 +15,11 @@ using namespace engine;
 
 std::vector<Hint> Hints::LoadDefault() {
   std::vector<Hint> out;
-  const std::string path = std::string(TINKER_ASSETS_DIR) + "/ui/hints.json";
+  const std::string path = "ui/hints";
   try {
-    std::ifstream in(path);
-    if (!in) throw std::runtime_error("cannot open the file");
-    const auto doc = nlohmann::json::parse(in);
+    auto text = Resources::LoadText(path);
+    if (!text) throw std::runtime_error("cannot read the resource");
+    const auto doc = nlohmann::json::parse(*text);
     for (const auto& h : doc.at("hints"))
       out.push_back({h.at("key").get<std::string>(), h.value("text", std::string()), nullptr});
   } catch (const std::exception& e) {

@@ -25,8 +25,11 @@ Hints* Loading::hints() {
 
 bool Loading::active() const { return fade && fade->active; }
 
+// Set when the object is made, so a caller in the same frame finds it; the wiring comes later.
+void Loading::Awake() { KeepFirstInstance(Instance, this); }
+
 void Loading::Start() {
-  if (!KeepFirstInstance(Instance, this)) return;
+  if (Instance.get() != this) return;
   if (GraphicRaycaster* r = raycaster()) r->SetEnabled(false);
   if (fade) fade->ForceClose(false);
 }

@@ -27,6 +27,7 @@ class Loading : public engine::Behaviour {
 
   engine::GraphicRaycaster* raycaster();
   Hints* hints();
+  void Awake() override;
   void Start() override;
 
  private:

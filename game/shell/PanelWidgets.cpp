@@ -59,7 +59,7 @@ Routine CanvasGroupTab::Slide(bool show) {
     transform()->SetLocalScale(Vector3::Lerp(transform()->localScale(), show ? Vector3::one : Vector3::zero, k));
     if (!g) co_return;
     const float a = g->alpha();
-    if (std::fabs(a - target) <= 1e-6f * std::max(std::fabs(a), std::fabs(target)) || a == target) {
+    if (Mathf::Approximately(a, target)) {
       g->SetAlpha(target);
       co_return;
     }

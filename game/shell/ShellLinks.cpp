@@ -18,37 +18,24 @@ std::function<void()> ShellLinks::openMainMenu;
 std::function<engine::Transform*()> ShellLinks::playerCamera;
 std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> ShellLinks::drawLine;
 std::function<std::string(const std::string&)> ShellLinks::localize;
-std::function<void(const std::string&, int)> ShellLinks::setInt;
-std::function<int(const std::string&, int)> ShellLinks::getInt;
 
 std::string ShellLinks::Localize(const std::string& key) {
   if (localize) return localize(key);
   std::string text;
   if (engine::Localization::TryGet(key, text)) return text;
-  static const std::map<std::string, std::string> english = {
+  static const std::map<std::string, std::string> kEnglish = {
       {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
-  auto it = english.find(key);
-  return it == english.end() ? key : it->second;
+  auto it = kEnglish.find(key);
+  return it == kEnglish.end() ? key : it->second;
 }
 
 // The main menu reads "TutorialSkip" and the loading screen "LastHint" from the same store in a
 // later run, so they go to the real preferences.
-void ShellLinks::SetInt(const std::string& key, int value) {
-  if (setInt)
-    setInt(key, value);
-  else
-    engine::PlayerPrefs::SetInt(key, value);
-}
+void ShellLinks::SetInt(const std::string& key, int value) { engine::PlayerPrefs::SetInt(key, value); }
 
-int ShellLinks::GetInt(const std::string& key, int fallback) {
-  if (getInt) return getInt(key, fallback);
-  return engine::PlayerPrefs::GetInt(key, fallback);
-}
+int ShellLinks::GetInt(const std::string& key, int fallback) { return engine::PlayerPrefs::GetInt(key, fallback); }
 
-bool ShellLinks::HasKey(const std::string& key) {
-  if (getInt) return getInt(key, -0x7fffffff) != -0x7fffffff;
-  return engine::PlayerPrefs::HasKey(key);
-}
+bool ShellLinks::HasKey(const std::string& key) { return engine::PlayerPrefs::HasKey(key); }
 
 void ShellLinks::Reset() {
   tutorialAction = {};
@@ -64,8 +51,6 @@ void ShellLinks::Reset() {
   playerCamera = {};
   drawLine = {};
   localize = {};
-  setInt = {};
-  getInt = {};
 }
 
 }  // namespace game

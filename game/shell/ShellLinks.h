@@ -50,9 +50,7 @@ struct ShellLinks {
   static bool HasLocalPlayer() { return localPlayerExists && localPlayerExists(); }
   static bool IsntMobile() { return isntMobile ? isntMobile() : true; }
 
-  // Player preferences: the engine's store, unless a test replaces it.
-  static std::function<void(const std::string&, int)> setInt;
-  static std::function<int(const std::string&, int)> getInt;
+  // Player preferences: the engine's store.
   static void SetInt(const std::string& key, int value);
   static int GetInt(const std::string& key, int fallback = 0);
   static bool HasKey(const std::string& key);

@@ -10,8 +10,10 @@ using namespace engine;
 
 Ref<WarningWindow> WarningWindow::Instance;
 
+// Set when the object is made, so a caller in the same frame finds it; the wiring comes later.
+void WarningWindow::Awake() { Instance = this; }
+
 void WarningWindow::Start() {
-  Instance = this;
   if (warningWindow) warningWindow->ForceClose(false);
 }
 

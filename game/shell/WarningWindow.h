@@ -21,6 +21,7 @@ class WarningWindow : public engine::Behaviour {
   engine::Ref<engine::Button> warningContinueButton;
 
   void ShowWarning(const std::string& text, std::function<void()> action);
+  void Awake() override;
   void Start() override;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/chat/ChatProtocol.h"
+#include "engine/platform/Utf8.h"
 
 namespace server {
 
@@ -23,25 +24,16 @@ bool ValidName(const std::string& s) {
 }
 
 // Chat texts are single lines: a control or line-break character would let a text draw a line
-// that looks like another player's, so each becomes a space.
+// that looks like another player's, so each becomes a space. The text is decoded strictly first, so
+// an overlong form of a line break is not a way around this.
 std::string OneLine(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c < 0x20 || c == 0x7F) {
-      out += ' ';
-    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      out += ' ';  // C1 controls, such as the next-line character
-      ++i;
-    } else if (c == 0xE2 && next == 0x80 && i + 2 < text.size() &&
-               (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
-      out += ' ';  // line and paragraph separators
-      i += 2;
-    } else {
-      out += static_cast<char>(c);
-    }
+  char32_t c;
+  for (size_t i = 0; i < text.size();) {
+    i += engine::utf8::Next(text, i, c);
+    const bool lineBreaking = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+    engine::utf8::Append(out, lineBreaking ? U' ' : c);
   }
   return out;
 }

@@ -1,7 +1,13 @@
 #include "server/chat/WordFilter.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
+
+#include "engine/platform/Utf8.h"
 
 namespace server {
 
@@ -15,62 +21,66 @@ std::string Trimmed(const std::string& s) {
 
 enum class Kind { Letter, Separator, Invisible };
 
+// One character of the text, with the letters it reads as once normalised.
 struct Unit {
-  char32_t cp;
+  std::u32string folded;
   size_t begin, length;
   Kind kind;
 };
 
-// Lower case for the scripts players write in: ASCII, Latin-1, Latin Extended-A, Greek, Cyrillic.
-char32_t Fold(char32_t c) {
-  if (c >= U'A' && c <= U'Z') return c + 32;
-  if (c < 0x80) return c;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-  if (c == 0x178) return 0xFF;
-  if (c >= 0x100 && c <= 0x17F) {
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if (c == 0x130 || c == 0x131 || c == 0x138 || c == 0x149 || c == 0x17F) return c;
-    if (oddUpper) return (c % 2 == 1) ? c + 1 : c;
-    return (c % 2 == 0) ? c + 1 : c;
-  }
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
+// The letters a character reads as: compatibility forms (fullwidth, ligatures) replaced, case folded,
+// accents stripped. Empty for combining marks and characters meant to be invisible.
+std::u32string Normalised(char32_t cp) {
+  std::string one;
+  engine::utf8::Append(one, cp);
+  utf8proc_uint8_t* mapped = nullptr;
+  const auto options = static_cast<utf8proc_option_t>(UTF8PROC_COMPAT | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD |
+                                                      UTF8PROC_STRIPMARK | UTF8PROC_IGNORE);
+  const utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(one.data()),
+                                          utf8proc_ssize_t(one.size()), &mapped, options);
+  std::u32string out;
+  if (n >= 0 && mapped) out = engine::utf8::Decode(std::string_view(reinterpret_cast<const char*>(mapped), size_t(n)));
+  std::free(mapped);
+  if (n < 0) out = std::u32string(1, cp);
+  return out;
 }
 
-Kind KindOf(char32_t c) {
-  if (c < 0x80) {
-    const bool alnum = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9');
-    return alnum ? Kind::Letter : Kind::Separator;
+// Hangul fillers draw nothing yet are letters to Unicode: as spacers they separate like a space.
+bool IsFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
+
+Unit Classify(char32_t cp, size_t begin, size_t length, bool valid) {
+  // An invalid byte stands alone and matches nothing.
+  if (!valid) return {std::u32string(1, 0x110000u), begin, length, Kind::Letter};
+  if (cp < 0x80) {
+    const bool alnum = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9');
+    const char32_t lower = (cp >= U'A' && cp <= U'Z') ? cp + 32 : cp;
+    return {std::u32string(1, lower), begin, length, alnum ? Kind::Letter : Kind::Separator};
   }
-  if (c == 0xAD || c == 0x34F || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) ||
-      c == 0xFEFF)
-    return Kind::Invisible;
-  if (c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000) return Kind::Separator;
-  return Kind::Letter;
+  const auto category = utf8proc_category(utf8proc_int32_t(cp));
+  if (IsFiller(cp) || category == UTF8PROC_CATEGORY_ZS || category == UTF8PROC_CATEGORY_ZL ||
+      category == UTF8PROC_CATEGORY_ZP)
+    return {{}, begin, length, Kind::Separator};
+  std::u32string folded = Normalised(cp);
+  if (folded.empty()) return {{}, begin, length, Kind::Invisible};
+  // A compatibility form of a space or of punctuation (such as a fullwidth full stop) separates too.
+  const bool separator = std::all_of(folded.begin(), folded.end(), [](char32_t f) {
+    if (f < 0x80) return !std::isalnum(static_cast<int>(f));
+    const auto fc = utf8proc_category(utf8proc_int32_t(f));
+    return (fc >= UTF8PROC_CATEGORY_PC && fc <= UTF8PROC_CATEGORY_PO) ||
+           (fc >= UTF8PROC_CATEGORY_ZS && fc <= UTF8PROC_CATEGORY_ZP);
+  });
+  return {std::move(folded), begin, length, separator ? Kind::Separator : Kind::Letter};
 }
 
-// UTF-8 into characters; a byte that starts no valid character stands alone and matches nothing.
+// UTF-8 into characters, decoded strictly.
 std::vector<Unit> Decode(const std::string& s) {
   std::vector<Unit> out;
   out.reserve(s.size());
+  char32_t cp;
+  bool valid;
   for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valid = len != 0 && i + len <= s.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      if ((c >> 6) != 0x2) valid = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (!valid) {
-      out.push_back({0x110000u + b, i, 1, Kind::Letter});
-      ++i;
-      continue;
-    }
-    out.push_back({Fold(cp), i, len, KindOf(cp)});
+    const size_t len = engine::utf8::Next(s, i, cp, &valid);
+    out.push_back(Classify(cp, i, len, valid));
     i += len;
   }
   return out;
@@ -96,7 +106,7 @@ void WordFilter::SetWords(std::vector<std::string> words) {
   for (auto& w : words) {
     std::u32string letters;
     for (const Unit& u : Decode(w))
-      if (u.kind == Kind::Letter) letters += u.cp;
+      if (u.kind == Kind::Letter) letters += u.folded;
     std::transform(w.begin(), w.end(), w.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     if (!letters.empty()) entries.emplace_back(std::move(letters), std::move(w));
@@ -130,8 +140,9 @@ std::string WordFilter::Mask(const std::string& text) const {
       bool spread = false;
       while (k < w.size() && j < n) {
         if (isLetter(j)) {
-          if (units[j].cp != w[k]) break;
-          ++k;
+          const std::u32string& f = units[j].folded;
+          if (w.compare(k, f.size(), f) != 0) break;
+          k += f.size();
         } else if (units[j].kind == Kind::Separator) {
           spread = true;
         }

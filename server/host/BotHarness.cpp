@@ -55,11 +55,11 @@ class BotBlock : public Behaviour, public NetworkObserved {
 }  // namespace
 
 struct BotHarness::Bot {
-  enum class Phase { Connecting, Joining, InRoom, Leaving, Failed };
+  enum class Phase { Connecting, Joining, InRoom, Draining, Leaving, Failed };
   int index = 0;
   std::unique_ptr<NetworkClient> client;
   Phase phase = Phase::Connecting;
-  double sessionEnd = 0, nextCall = 0;
+  double sessionEnd = 0, nextCall = 0, drainUntil = 0;
   std::vector<Ref<GameObject>> own;
   std::map<int, int32_t> sentSteps;  // root view id -> last step sent
   std::map<int, int32_t> sentPings;  // per root view: unbuffered calls are ordered per view too
@@ -149,15 +149,36 @@ void BotHarness::StepBot(Bot& bot, double now, bool ending) {
         }
       }
       if (!ending && now >= bot.sessionEnd) {
-        // Leaving takes the bot's objects (and their cached calls) with it.
-        for (auto& ref : bot.own)
-          if (GameObject* go = ref.get()) c.Destroy(go);
-        bot.own.clear();
-        bot.sentSteps.clear();
-        bot.sentPings.clear();
-        c.LeaveRoom();
-        bot.phase = Bot::Phase::Leaving;
+        // The bot's own calls to everyone come back to it too: it waits for them before its
+        // objects go, or they would arrive for views it no longer has.
+        bot.drainUntil = now + 5.0;
+        bot.phase = Bot::Phase::Draining;
       }
+      break;
+    }
+    case Bot::Phase::Draining: {
+      if (!c.InRoom()) {
+        report_.problems.push_back(Str("bot ", bot.index, " lost its room"));
+        bot.phase = Bot::Phase::Failed;
+        break;
+      }
+      bool back = true;
+      for (auto& ref : bot.own) {
+        GameObject* go = ref.get();
+        auto* block = go ? go->GetComponent<BotBlock>() : nullptr;
+        if (!block) continue;
+        const int id = go->GetComponent<NetworkView>()->viewID();
+        if (block->lastStep != bot.sentSteps[id] || block->lastPing != bot.sentPings[id]) back = false;
+      }
+      if (!back && now < bot.drainUntil) break;
+      // Leaving takes the bot's objects (and their cached calls) with it.
+      for (auto& ref : bot.own)
+        if (GameObject* go = ref.get()) c.Destroy(go);
+      bot.own.clear();
+      bot.sentSteps.clear();
+      bot.sentPings.clear();
+      c.LeaveRoom();
+      bot.phase = Bot::Phase::Leaving;
       break;
     }
     case Bot::Phase::Leaving:
@@ -248,7 +269,11 @@ BotReport BotHarness::Run() {
   for (int i = 0; i < options_.bots; ++i) addBot(i, false);
 
   const double start = Now();
-  auto timedOut = [&] { return Now() - start > options_.timeLimit; };
+  bool stopped = false;
+  auto timedOut = [&] {
+    if (!stopped && stop_ && stop_()) stopped = true;
+    return stopped || Now() - start > options_.timeLimit;
+  };
   while (Now() - start < options_.seconds && !timedOut()) Round(Now(), false);
   while (!AllSettled() && !timedOut()) Round(Now(), true);
   double quietFrom = Now();
@@ -260,8 +285,10 @@ BotReport BotHarness::Run() {
     Round(Now(), true);
   quietFrom = Now();
   while (Now() - quietFrom < options_.settleSeconds && !timedOut()) Round(Now(), true);
-  if (timedOut()) report_.problems.push_back("the run passed its time limit");
-  Compare();
+  if (stopped || timedOut()) {
+    report_.problems.push_back(stopped ? "the run was stopped before the end" : "the run passed its time limit");
+  }
+  if (!stopped) Compare();
 
   for (auto& b : bots_) {
     b->phase = Bot::Phase::Failed;  // leaving now is no fault

@@ -52,6 +52,8 @@ class BotHarness {
   void SetPump(std::function<void()> pump) { pump_ = std::move(pump); }
   // Sampled at every rejoin and at the end, e.g. the server's memory.
   void SetMemoryProbe(std::function<size_t()> probe) { probe_ = std::move(probe); }
+  // Asked every round; true ends the run early (a signal), reported as a problem.
+  void SetStopRequest(std::function<bool()> stop) { stop_ = std::move(stop); }
 
   BotReport Run();
 
@@ -71,6 +73,7 @@ class BotHarness {
   std::function<double()> clock_;
   std::function<void()> pump_;
   std::function<size_t()> probe_;
+  std::function<bool()> stop_;
   std::vector<std::unique_ptr<Bot>> bots_;
   BotReport report_;
 };

@@ -45,6 +45,11 @@ bool ServerHost::Start(const HostOptions& options) {
   room.maxPeers = options.maxPeers;
   room.maxRooms = options.maxRooms;
   room.lobbyInterval = options.lobbyInterval;
+  room.maxCacheBytes = options.maxCacheBytes;
+  room.maxCacheEntries = options.maxCacheEntries;
+  room.maxPropertyBytes = options.maxPropertyBytes;
+  room.maxPropertyKeys = options.maxPropertyKeys;
+  room.maxCallArgumentBytes = options.maxCallArgumentBytes;
   rooms_ = std::make_unique<RoomServer>(factory_());
   chat_ = std::make_unique<ChatServer>(factory_(), std::move(chat));
   chat_->SetIdentityCheck(RoomIdentityCheck(*rooms_));

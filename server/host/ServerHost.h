@@ -20,6 +20,12 @@ struct HostOptions {
   int maxPeers = 256;
   int maxRooms = 0;  // 0: no limit
   double lobbyInterval = 5.0;
+  // A room's memory budget (ServerOptions explains each); 0 lifts that limit.
+  size_t maxCacheBytes = ServerOptions{}.maxCacheBytes;
+  size_t maxCacheEntries = ServerOptions{}.maxCacheEntries;
+  size_t maxPropertyBytes = ServerOptions{}.maxPropertyBytes;
+  size_t maxPropertyKeys = ServerOptions{}.maxPropertyKeys;
+  size_t maxCallArgumentBytes = ServerOptions{}.maxCallArgumentBytes;
   std::string wordList;  // chat word list file; empty: no masking
   std::string chatApplicationId;
 };

@@ -52,18 +52,33 @@ void RoomServer::TickLobby(double now) {
 
 void RoomServer::SendLobbyUpdate(const LobbyUpdate& update) {
   // Encoded once for the whole group: every peer in it holds the same list.
-  std::vector<uint8_t> list, stats;
+  // A long list goes in parts of at most 64 KB (the client merges each part into its list), so no
+  // message outgrows what the transport carries.
+  std::vector<std::vector<uint8_t>> lists;
+  std::vector<uint8_t> stats;
   if (update.full || !update.rooms.empty()) {
-    NetWriter w = Begin(Op::RoomList, 0);
-    w.U32(static_cast<uint32_t>(update.rooms.size()));
+    NetWriter body;
+    uint32_t inPart = 0;
+    auto flush = [&] {
+      NetWriter w = Begin(Op::RoomList, 0);
+      w.U32(inPart);
+      w.Bytes(body.bytes().data(), body.size());
+      lists.push_back(w.Take());
+      body.Clear();
+      inPart = 0;
+    };
     for (const auto& e : update.rooms) {
-      w.Str(e.name);
-      w.U8(static_cast<uint8_t>(e.playerCount));
-      w.U8(static_cast<uint8_t>(e.maxPlayers));
-      w.Bool(e.isOpen);
-      engine::WriteProperties(w, e.listed);
+      NetWriter one;
+      one.Str(e.name);
+      one.U8(static_cast<uint8_t>(e.playerCount));
+      one.U8(static_cast<uint8_t>(e.maxPlayers));
+      one.Bool(e.isOpen);
+      engine::WriteProperties(one, e.listed);
+      if (inPart > 0 && body.size() + one.size() > 64 * 1024) flush();
+      body.Bytes(one.bytes().data(), one.size());
+      ++inPart;
     }
-    list = w.bytes();
+    if (inPart > 0 || lists.empty()) flush();
   }
   if (update.countsChanged) {
     NetWriter w = Begin(Op::LobbyStats, 0);
@@ -75,7 +90,7 @@ void RoomServer::SendLobbyUpdate(const LobbyUpdate& update) {
   for (const auto id : update.peers) {
     auto it = peers_.find(id);
     if (it == peers_.end()) continue;
-    if (!list.empty()) SendTo(it->second, list);
+    for (const auto& list : lists) SendTo(it->second, list);
     if (!stats.empty()) SendTo(it->second, stats);
   }
 }
@@ -85,23 +100,6 @@ void RoomServer::FilterRoomProperties(const Peer& peer, const Room& room, engine
   if (props.erase(kPasswordProperty)) Refuse(peer, "the password flag is not a settable property");
   if (room.master != peer.actor && props.erase(engine::kLevelProperty))
     Refuse(peer, "the room's level is the master's to set");
-}
-
-}  // namespace server
-
-namespace server {
-
-size_t RoomServer::ApproxMemoryBytes() const {
-  std::lock_guard lock(mutex_);
-  size_t bytes = peers_.size() * (sizeof(Peer) + 64);
-  for (const auto& [name, room] : rooms_) {
-    bytes += sizeof(Room) + name.size() + room.members.capacity() * sizeof(RoomMember);
-    bytes += room.cache.capacity() * sizeof(CacheEntry);
-    for (const auto& e : room.cache) bytes += e.message.capacity() + e.viewIds.capacity() * sizeof(int);
-    for (const auto& [id, o] : room.objects) bytes += 48 + o.viewIds.capacity() * sizeof(int);
-    bytes += (room.viewRoot.size() + room.owners.size()) * 48 + room.destroyedSceneViews.size() * 40;
-  }
-  return bytes;
 }
 
 }  // namespace server

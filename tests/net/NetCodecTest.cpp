@@ -116,6 +116,19 @@ TEST(NetCodec, HostileCountsAndNestingAreRejectedWithoutAllocating) {
   EXPECT_FALSE(DecodeValues(bytes.data(), bytes.size(), back, &error));
   EXPECT_NE(error.find("deep"), std::string::npos) << error;
 
+  // Lists nested inside each other, each claiming far more items than the message holds: refused
+  // at the first claim, before any of them reserves room for its items.
+  NetWriter nested;
+  nested.U32(1);
+  for (int i = 0; i < 8; ++i) {
+    nested.U8(static_cast<uint8_t>(NetType::List));
+    nested.U32(1u << 20);
+  }
+  std::vector<uint8_t> padded = nested.bytes();
+  padded.resize(256 * 1024, 0);
+  EXPECT_FALSE(DecodeValues(padded.data(), padded.size(), back, &error));
+  EXPECT_NE(error.find("elements claimed"), std::string::npos) << error;
+
   auto ok = EncodeValues({int32_t(1)});
   ok.push_back(0);
   EXPECT_FALSE(DecodeValues(ok.data(), ok.size(), back, &error));

@@ -6,6 +6,7 @@
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
+using engine::proto::Op;
 
 namespace {
 
@@ -68,10 +69,12 @@ class Views : public net_testing::RoomFixture {
     gEvents = &events;
     NetworkClient::instantiateTemplate = [this](const std::string& path, const Vector3& pos,
                                                 const Quaternion&) -> GameObject* {
-      if (path != "blocks/object" && path != "blocks/objectjoint") return nullptr;
+      if (path != "blocks/object" && path != "blocks/objectjoint" && path != "player") return nullptr;
       auto* go = GameObject::Create(path);
       go->transform()->SetPosition(pos);
-      go->AddComponent<NetworkView>();
+      // Machines pass from player to player; an avatar keeps its owner.
+      go->AddComponent<NetworkView>()->ownershipRule =
+          path == "player" ? OwnershipRule::Fixed : OwnershipRule::Takeover;
       go->AddComponent<Receiver>();
       if (path == "blocks/objectjoint") {
         auto* child = GameObject::Create("joint");
@@ -208,6 +211,25 @@ TEST_F(Views, OwnershipIsGrantedByTheServerAndEchoedToAll) {
   EXPECT_EQ(c.FindView(id)->ownerActorNr(), b.ActorNumber());
   EXPECT_EQ(bOwnerEvents, (std::vector<std::pair<int, int>>{{b.ActorNumber(), a.ActorNumber()}}));
   EXPECT_EQ(aControllerEvents, (std::vector<std::pair<int, int>>{{b.ActorNumber(), a.ActorNumber()}}));
+
+  // An avatar is fixed: neither a request nor a transfer to oneself takes it, whatever the client.
+  GameObject* avatar = c.Instantiate("player", Vector3(), Quaternion::identity);
+  const int avatarId = avatar->GetComponent<NetworkView>()->viewID();
+  Pump();
+  const uint64_t refusedBefore = server->stats().refused;
+  b.FindView(avatarId)->RequestOwnership();
+  auto* raw = transports[1];
+  for (Op op : {Op::RequestOwnership, Op::TransferOwnership}) {
+    NetWriter w;
+    w.U8(static_cast<uint8_t>(op));
+    w.I32(avatarId);
+    if (op == Op::TransferOwnership) w.I32(b.ActorNumber());
+    raw->Send(1, NetChannel::Reliable, w.bytes());
+  }
+  Pump();
+  EXPECT_EQ(server->stats().refused, refusedBefore + 2);
+  for (auto& cl : clients) EXPECT_EQ(cl->FindView(avatarId)->ownerActorNr(), c.ActorNumber());
+  EXPECT_TRUE(avatar->GetComponent<NetworkView>()->IsMine());
 
   // A joiner learns the current owner.
   AddClient("dan").JoinRoom("room");

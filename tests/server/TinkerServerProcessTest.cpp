@@ -1,5 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 
 #include "engine/net/NetworkClient.h"
 #include "engine/net/chat/ChatClient.h"
+#include "tests/support/ChildProcess.h"
 
 using namespace engine;
 
@@ -126,14 +130,39 @@ TEST(TinkerServer, TakesTwoClientsOnLoopbackAndExitsCleanlyOnSigterm) {
   EXPECT_EQ(a.disconnectCause(), DisconnectCause::DisconnectByServerLogic);
 }
 
+TEST(TinkerServer, RoomBudgetOptionsReachTheServer) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start({"--port", "0", "--chat-port", "0", "--room-property-keys", "3"}));
+  char line[256] = {};
+  ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+  unsigned port = 0, chatPort = 0;
+  char bind[64] = {};
+  ASSERT_EQ(std::sscanf(line, "tinker-server listening on %63s port %u chat-port %u", bind, &port, &chatPort), 3);
+  NetworkClient a;
+  ASSERT_TRUE(a.Connect("127.0.0.1", static_cast<uint16_t>(port)));
+  auto step = [&] { a.Service(); };
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.IsConnected(); }));
+  RoomError failure = RoomError::None;
+  a.onCreateRoomFailed.Subscribe([&](RoomError e, const std::string&) { failure = e; });
+  RoomOptions options;
+  for (const char* k : {"a", "b", "c", "d"}) options.customProperties[k] = NetValue(1);
+  ASSERT_TRUE(a.CreateRoom("Wide", options));
+  ASSERT_TRUE(PumpUntil(step, [&] { return failure != RoomError::None; }));
+  EXPECT_EQ(failure, RoomError::OverBudget);
+  options.customProperties.erase("d");
+  options.customProperties.erase("c");
+  ASSERT_TRUE(a.CreateRoom("Narrow", options));
+  ASSERT_TRUE(PumpUntil(step, [&] { return a.InRoom(); }));
+  EXPECT_EQ(proc.Terminate(), 0);
+}
+
 TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
   if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
   const std::vector<std::vector<std::string>> bad = {
-      {"--port", "70000"},
-      {"--port"},
-      {"--lobby-interval", "soon"},
-      {"--frobnicate", "1"},
-      {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
+      {"--port", "70000"},          {"--port"},
+      {"--lobby-interval", "soon"}, {"--room-cache-bytes", "-1"},
+      {"--frobnicate", "1"},        {"--port", "0", "--chat-port", "0", "--word-list", "/nonexistent/words.txt"}};
   for (const auto& args : bad) {
     ServerProcess proc;
     ASSERT_TRUE(proc.Start(args));
@@ -147,15 +176,61 @@ TEST(TinkerServer, RefusesBadArgumentsAndAMissingWordList) {
 
 TEST(TinkerServer, BotsModePlaysOnItsOwnServerOverLoopbackAndReports) {
   if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
-  ServerProcess proc;
-  ASSERT_TRUE(proc.Start({"--port", "0", "--chat-port", "0", "--bots", "3", "--bot-seconds", "1"}));
-  std::string out;
-  char line[1024];
-  while (fgets(line, sizeof line, proc.out)) out += line;
-  int status = 0;
-  ASSERT_EQ(waitpid(proc.pid, &status, 0), proc.pid);
-  proc.pid = -1;
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_NE(out.find("bots: passed"), std::string::npos) << out;
+  ChildProcess proc;
+  ASSERT_TRUE(proc.Start(ServerBinary(), {"--port", "0", "--chat-port", "0", "--bots", "3", "--bot-seconds", "1"}));
+  EXPECT_EQ(proc.Wait(90.0), 0) << proc.out << proc.err;
+  EXPECT_NE(proc.out.find("bots: passed"), std::string::npos) << proc.out;
+  // Bots wait for their own calls to come back before their objects go.
+  EXPECT_EQ(proc.err.find("unknown view"), std::string::npos) << proc.err;
+}
+
+TEST(TinkerServer, SigtermDuringBotsEndsTheRunAtOnce) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  ChildProcess proc;
+  ASSERT_TRUE(proc.Start(ServerBinary(), {"--port", "0", "--chat-port", "0", "--bots", "2", "--bot-seconds", "600"}));
+  ASSERT_TRUE(proc.WaitFor("listening on")) << proc.err;
+  usleep(300000);
+  proc.Signal(SIGTERM);
+  EXPECT_EQ(proc.Wait(15.0), 1) << proc.out << proc.err;
+  EXPECT_NE(proc.out.find("bots: stopped"), std::string::npos) << proc.out;
+}
+
+TEST(TinkerServer, MessagesNameTheRealProblem) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  {
+    ChildProcess proc;
+    ASSERT_TRUE(proc.Start(ServerBinary(), {"--help"}));
+    EXPECT_EQ(proc.Wait(), 0);
+    EXPECT_NE(proc.out.find("[--bots N [--bot-seconds S]]"), std::string::npos) << proc.out;
+  }
+  {
+    ChildProcess proc;
+    ASSERT_TRUE(proc.Start(ServerBinary(), {"--frobnicate"}));
+    EXPECT_EQ(proc.Wait(), 2);
+    EXPECT_NE(proc.err.find("unknown option --frobnicate"), std::string::npos) << proc.err;
+    EXPECT_EQ(proc.err.find("needs a value"), std::string::npos) << proc.err;
+  }
+  // A port another program holds, and an address that is no address.
+  const int taken = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(taken, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  socklen_t len = sizeof at;
+  getsockname(taken, reinterpret_cast<sockaddr*>(&at), &len);
+  const std::string port = std::to_string(ntohs(at.sin_port));
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--bind", "127.0.0.1", "--port", port, "--chat-port", "0"}, "port " + port + " is already in use"},
+      {{"--bind", "127.0.0.1", "--port", "0", "--chat-port", port}, "port " + port + " is already in use"},
+      {{"--bind", "300.1.2.3", "--port", "0", "--chat-port", "0"}, "is not an address"},
+  };
+  for (const auto& [args, says] : cases) {
+    ChildProcess proc;
+    ASSERT_TRUE(proc.Start(ServerBinary(), args));
+    EXPECT_EQ(proc.Wait(), 1);
+    EXPECT_NE(proc.err.find("cannot listen on"), std::string::npos) << proc.err;
+    EXPECT_NE(proc.err.find(says), std::string::npos) << proc.err;
+  }
+  close(taken);
 }

@@ -157,7 +157,7 @@ void LevelSync::Hold(const std::string& level) {
 void LevelSync::OnSceneLoaded(const std::string& name) {
   if (!holding_ || name != awaited_) return;
   // The views the new scene registered must be there before the held calls for them.
-  if (Network::Main() == &client_) Network::AdoptSceneViews(client_);
+  if (Network::Current() == &client_) Network::AdoptSceneViews(client_);
   Release();
 }
 

@@ -24,7 +24,7 @@ TEST_F(AudioTest, NullDeviceRecordsOneShotsAndPitch) {
   Step();  // Start plays on awake
   src->PlayOneShot(clank, 0.5f);
   src->PlayOneShot(clank, 0.5f);
-  auto& sys = AudioSystem::Instance();
+  auto& sys = AudioSystem::Current();
   EXPECT_FALSE(sys.hasDevice());
   ASSERT_EQ(sys.played().size(), 3u);
   EXPECT_EQ(sys.played()[0].clip, "hum");
@@ -60,6 +60,16 @@ TEST_F(AudioTest, WavBytesAreCheckedAndMixerParametersSetByName) {
   broken[40] = 200;  // a data chunk longer than the file
   EXPECT_EQ(AudioClip::FromWavBytes(broken, "x"), nullptr);
   EXPECT_EQ(AudioClip::LoadWav("/nonexistent.wav"), nullptr);
+  // A data chunk without one whole sample frame is no sound: refused, not copied from nowhere.
+  auto empty = wav;
+  empty.resize(44);
+  empty[40] = 0;
+  EXPECT_EQ(AudioClip::FromWavBytes(empty, "x"), nullptr);
+  auto halfFrame = wav;
+  halfFrame[22] = 2;  // stereo, with one 16-bit sample of data
+  halfFrame[40] = 2;
+  halfFrame.resize(46);
+  EXPECT_EQ(AudioClip::FromWavBytes(halfFrame, "x"), nullptr);
 
   auto mixer = AudioMixer::Main();
   EXPECT_TRUE(mixer->SetFloat("MusicVolume", -20.f));

@@ -283,6 +283,7 @@ TEST_F(Lifecycle, CloneCopiesSettingsNotIdentity) {
 int g_starts = 0, g_bombFixedUpdates = 0;
 
 class Singleton : public Behaviour {
+  TINKER_COMPONENT(Singleton)
  public:
   static inline Ref<Singleton> Instance;
   void Awake() override {
@@ -296,6 +297,7 @@ class Singleton : public Behaviour {
 };
 
 class SelfDestructInFixed : public Behaviour {
+  TINKER_COMPONENT(SelfDestructInFixed)
  public:
   void FixedUpdate() override {
     ++g_bombFixedUpdates;
@@ -320,6 +322,7 @@ TEST_F(Lifecycle, ObjectDestroyedThisFrameGetsNoStartOrMoreFixedUpdates) {
 }
 
 class Spawner : public Behaviour {
+  TINKER_COMPONENT(Spawner)
  public:
   Ref<GameObject> spawned;
   void OnDestroy() override {
@@ -331,6 +334,7 @@ class Spawner : public Behaviour {
 };
 
 class DestroysOnDestroy : public Behaviour {
+  TINKER_COMPONENT(DestroysOnDestroy)
  public:
   Ref<GameObject> target;
   void OnDestroy() override {
@@ -373,19 +377,22 @@ TEST_F(Lifecycle, TeardownRequestsInsideOnDestroy) {
   EXPECT_TRUE(world->Roots().empty());
 }
 
+// Adds a probe from its own Awake.
+struct Adder : Behaviour {
+  TINKER_COMPONENT(Adder)
+  Probe** out = nullptr;
+  void Awake() override {
+    *out = gameObject()->AddComponent<Probe>();
+    (*out)->id = "added";
+  }
+};
+
 TEST_F(Lifecycle, ComponentAddedInAwakeDuringActivation) {
   auto* go = GameObject::Create("go");
   go->SetActive(false);
   Probe* first = go->AddComponent<Probe>();
   first->id = "first";
   Probe* added = nullptr;
-  struct Adder : Behaviour {
-    Probe** out = nullptr;
-    void Awake() override {
-      *out = gameObject()->AddComponent<Probe>();
-      (*out)->id = "added";
-    }
-  };
   auto* adder = go->AddComponent<Adder>();
   adder->out = &added;
   EXPECT_EQ(added, nullptr) << "Awake waits for activation";

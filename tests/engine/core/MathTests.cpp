@@ -489,6 +489,21 @@ TEST(QuaternionTest, EulerAnglesRoundTripIntoZeroTo360) {
       }
 }
 
+// A read-back near looking straight up or down must not snap the pitch to the pole.
+TEST(QuaternionTest, EulerAnglesNearThePolesRoundTripWithinAHundredthOfADegree) {
+  for (float pole : {90.f, -90.f})
+    for (float off : {0.2f, 0.1f, 0.081f, 0.05f, 0.02f, 0.011f})
+      for (float y : {0.f, 37.f, 200.f})
+        for (float z : {0.f, 15.f, -120.f}) {
+          const float x = pole - std::copysign(off, pole);
+          const Quaternion q = Quaternion::Euler(x, y, z);
+          const Vector3 euler = q.eulerAngles();
+          SCOPED_TRACE(testing::Message() << x << " " << y << " " << z);
+          EXPECT_NEAR(Mathf::DeltaAngle(euler.x, x), 0.f, 0.01f);
+          EXPECT_LT(Quaternion::Angle(Quaternion::Euler(euler), q), 0.01f);
+        }
+}
+
 TEST(QuaternionTest, EulerAnglesAtGimbalLockStayUsable) {
   const Vector3 cases[] = {{90.f, 30.f, 0.f}, {90.f, 30.f, 20.f}, {-90.f, 10.f, 45.f}, {270.f, 0.f, 0.f}};
   for (const Vector3& input : cases) {
@@ -576,6 +591,17 @@ TEST(QuaternionTest, AngleAndEquality) {
     // The same rotation compares equal whatever the sign, unlike glm's exact operator.
     EXPECT_EQ(c.a == c.b, c.angle == 0.f);
     EXPECT_EQ(c.a != glm::quat(c.b), c.angle != 0.f);
+  }
+}
+
+TEST(QuaternionTest, AngleOfSmallTurnsIsExact) {
+  for (float degrees : {0.001f, 0.01f, 0.05f, 0.1f, 0.15f, 0.3f}) {
+    const Quaternion a = Quaternion::Euler(10.f, 20.f, 30.f);
+    const Quaternion b = a * Quaternion::AngleAxis(degrees, Vector3(1.f, 2.f, 3.f).normalized());
+    EXPECT_NEAR(Quaternion::Angle(a, b), degrees, degrees * 0.02f) << degrees;
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(degrees, Vector3::up)), degrees,
+                degrees * 0.01f)
+        << degrees;
   }
 }
 

@@ -14,6 +14,7 @@ using namespace engine;
 namespace {
 
 class Listener : public Behaviour {
+  TINKER_COMPONENT(Listener)
  public:
   int heard = 0;
   static inline Ref<Listener> Instance;

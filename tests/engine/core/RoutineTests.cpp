@@ -14,6 +14,7 @@ using namespace engine;
 namespace {
 
 class Host : public Behaviour {
+  TINKER_COMPONENT(Host)
  public:
   std::vector<std::string> log;
   void Update() override { log.push_back("Update"); }

@@ -10,6 +10,7 @@ using namespace engine;
 namespace {
 
 class FixedCounter : public Behaviour {
+  TINKER_COMPONENT(FixedCounter)
  public:
   int fixed = 0;
   float fixedDelta = 0.0f;

@@ -13,7 +13,7 @@ class InputTest : public testing_support::TestWorld {
     TestWorld::SetUp();
     script = std::make_shared<InputScript>();
   }
-  void Run() { InputSystem::Instance().SetScript(script); }
+  void Run() { InputSystem::Current().SetScript(script); }
   struct KeyState {
     bool down, held, up;
     bool operator==(const KeyState&) const = default;
@@ -87,10 +87,10 @@ TEST_F(InputTest, TouchPhasesAndMouseAsTouch) {
   EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary,
                                              TouchPhase::Ended, TouchPhase::Canceled}));
 
-  InputSystem::Instance().simulateTouchWithMouse = true;
+  InputSystem::Current().simulateTouchWithMouse = true;
   auto s2 = std::make_shared<InputScript>();
   s2->At(0).MouseMove({5, 6}).MouseDown(0);
-  InputSystem::Instance().SetScript(s2);
+  InputSystem::Current().SetScript(s2);
   Step();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
@@ -148,7 +148,9 @@ TEST_F(InputTest, ScriptFromTextDrivesFrames) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
   EXPECT_TRUE(script->finished());
 
-  for (const char* bad : {"x keydown w", "1 keydown nokey", "1 fly", "2 mouse 1", "-1 quit"}) {
+  // Numbers out of range are a bad line like any other, never an exception out of the parser.
+  for (const char* bad : {"x keydown w", "1 keydown nokey", "1 fly", "2 mouse 1", "-1 quit", "0 tap a 99999999999",
+                          "99999999999 quit", "2000000000 quit", "1000000000 tap a 5", "0 tap a 1000000001"}) {
     InputScript s;
     EXPECT_FALSE(s.Parse(bad, &error)) << bad;
     EXPECT_NE(error.find("line 1"), std::string::npos);

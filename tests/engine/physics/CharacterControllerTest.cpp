@@ -76,6 +76,33 @@ TEST_F(ControllerTest, ClimbsStepBelowOffsetButNotAboveIt) {
   EXPECT_NEAR(other->transform()->position().z, -1.5f, 0.03f);
 }
 
+// Walking (2.5 and 1 m/s) and crouching speeds, each step height on its own stretch of floor.
+TEST_F(ControllerTest, StepHeightsTableAtWalkingAndCrouchingSpeeds) {
+  Ground();
+  const float perStep[] = {0.05f, 0.038f, 0.02f, 0.01f};
+  const float heights[] = {0.05f, 0.1f, 0.2f, 0.25f, 0.28f, 0.32f, 0.4f};
+  float x = -40;  // one lane each, all on the 100 m ground
+  for (float h : heights)
+    for (float move : perStep) {
+      SCOPED_TRACE(testing::Message() << "step " << h << " at " << move << " m a step");
+      Box({x, h * 0.5f, 1.5f}, {2, h, 1});
+      auto* cc = Player({x, 0, 0});
+      cc->SetStepOffset(0.3f);
+      Walk(cc, Vector3::zero, 5);
+      Walk(cc, {0, 0, move}, static_cast<int>(1.6f / move));
+      const Vector3 feet = cc->transform()->position();
+      if (h < 0.3f) {
+        EXPECT_NEAR(feet.y, h, 0.02f);
+        EXPECT_GT(feet.z, 1.0f);
+        EXPECT_TRUE(cc->isGrounded());
+      } else {
+        EXPECT_NEAR(feet.y, 0.0f, 0.02f);
+        EXPECT_LT(feet.z, 0.6f);  // against the riser (the rounded bottom reaches under its edge)
+      }
+      x += 3;
+    }
+}
+
 TEST_F(ControllerTest, SlopeAboveLimitBlocksAndGentleSlopeIsWalked) {
   Ground();
   auto* steep = Box({0, 0, 4}, {4, 0.2f, 8});

@@ -7,6 +7,7 @@ namespace {
 
 // Keeps a running count of what is inside, as a sensor or a ladder would.
 class Inside : public Behaviour {
+  TINKER_COMPONENT(Inside)
  public:
   void OnTriggerEnter(Collider&) override {
     ++enter;
@@ -159,6 +160,7 @@ TEST_F(PhysicsTest, SleepingBodyGetsNoStayEvents) {
 namespace {
 // Switches off another collider from inside a callback, as game code may.
 class DisableOnEnter : public Behaviour {
+  TINKER_COMPONENT(DisableOnEnter)
  public:
   Collider* victim = nullptr;
   void OnTriggerEnter(Collider&) override {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -9,6 +11,7 @@ using Motion = ConfigurableJointMotion;
 namespace {
 
 class BreakListener : public Behaviour {
+  TINKER_COMPONENT(BreakListener)
  public:
   void OnJointBreak(float force) override {
     ++count;
@@ -110,6 +113,45 @@ TEST_F(PhysicsTest, LinearSpringSagsByWeightOverStiffness) {
   EXPECT_NEAR(sag, 9.81f / 1000.0f, 0.2f * 0.00981f);
 }
 
+// A 1 kg body pulled 1 m along z by a critically damped spring (k 100, c 20): with a cap of 5 N it
+// accelerates at 5 m/s^2 (0.1 m at 0.2 s); without one it follows 1 - (1 + 10t)e^(-10t) (0.594 m).
+TEST_F(PhysicsTest, SpringDriveForceIsClampedToMaximumForce) {
+  struct Case {
+    float cap, expected;
+  };
+  for (Case c : {Case{5, 0.1f}, Case{1000, 1.0f - 3.0f * std::exp(-2.0f)},
+                 Case{Mathf::Infinity, 1.0f - 3.0f * std::exp(-2.0f)}}) {
+    auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+    Body(go)->SetUseGravity(false);
+    auto* j = go->AddComponent<ConfigurableJoint>();
+    for (int i = 0; i < 6; ++i) j->SetMotion(i, Motion::Locked);
+    j->SetZMotion(Motion::Free);
+    j->SetZDrive({100, 20, c.cap});
+    j->SetTargetPosition({0, 0, 1});
+    StepSeconds(0.2);
+    EXPECT_NEAR(std::fabs(go->transform()->position().z), c.expected, 0.05f * c.expected) << "cap " << c.cap;
+    Object::DestroyImmediate(go);
+  }
+}
+
+// At rest the spring balances the damper's pull towards the target velocity: offset c*v/k = 0.1 m
+// (k 100, c 10, v 1 m/s).
+TEST_F(PhysicsTest, SpringDriveRestsAheadByTargetVelocity) {
+  for (float cap : {Mathf::Infinity, 1000.0f}) {
+    auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+    Body(go)->SetUseGravity(false);
+    auto* j = go->AddComponent<ConfigurableJoint>();
+    for (int i = 0; i < 6; ++i) j->SetMotion(i, Motion::Locked);
+    j->SetXMotion(Motion::Free);
+    j->SetXDrive({100, 10, cap});
+    j->SetTargetVelocity({1, 0, 0});
+    StepSeconds(3.0);
+    EXPECT_NEAR(std::fabs(go->transform()->position().x), 0.1f, 0.005f) << "cap " << cap;
+    EXPECT_NEAR(Body(go)->velocity().x, 0.0f, 0.01f) << "cap " << cap;
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(PhysicsTest, StiffSuspensionOnLightBodyStaysStable) {
   auto* go = Box({0, 5, 0}, {0.5f, 0.2f, 0.5f}, 0.3f);
   auto* j = go->AddComponent<ConfigurableJoint>();
@@ -192,6 +234,7 @@ TEST_F(PhysicsTest, LinearMotorAndLimitsAlongJointAxes) {
   EXPECT_NEAR(slider->transform()->position().x, 0.0f, 0.005f);
   // A spring drive moves it to the target position along the same axis.
   j->SetZDrive({500, 50, Mathf::Infinity});
+  j->SetTargetVelocity(Vector3::zero);
   j->SetTargetPosition({0, 0, -0.5f});
   StepSeconds(2.0);
   EXPECT_NEAR(slider->transform()->position().z, -0.5f, 0.02f);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -8,6 +10,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 class Hits : public Behaviour {
+  TINKER_COMPONENT(Hits)
  public:
   void OnCollisionEnter(const Collision&) override { ++enter; }
   void OnTriggerEnter(Collider&) override { ++trigger; }
@@ -39,9 +42,69 @@ TEST_F(PhysicsTest, ManyChangesInOneFrameRebuildTheCompoundOnce) {
   rb->SetVelocity({1, 0, 0});
   Step(3);
   EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 1);
+  // Moving, placing or removing a block edits the compound in place.
   parts[5]->transform()->SetLocalPosition({5, 2, 0});
+  auto* extra = GameObject::Create("block");
+  extra->transform()->SetParent(root->transform());
+  extra->AddComponent<BoxCollider>();
+  parts[6]->SetActive(false);
   Step(1);
-  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 2);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 1);
+}
+
+// A machine edited block by block has the mass, the shape and the hits of the same machine built at once.
+TEST_F(PhysicsTest, MachineEditedInPlaceMatchesOneBuiltAtOnce) {
+  auto build = [&](const std::vector<Vector3>& at, float z) {
+    auto* root = GameObject::Create("machine");
+    root->transform()->SetPosition({0, 0, z});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetMass(10);
+    std::vector<GameObject*> parts;
+    for (const Vector3& p : at) {
+      auto* part = GameObject::Create("block");
+      part->transform()->SetParent(root->transform());
+      part->transform()->SetLocalPosition(p);
+      part->AddComponent<BoxCollider>();
+      parts.push_back(part);
+    }
+    return parts;
+  };
+  std::vector<GameObject*> edited = build({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}, 0);
+  Rigidbody* rb = edited[0]->transform()->parent()->gameObject()->GetComponent<Rigidbody>();
+  Step(1);
+  const auto before = PhysicsWorld::Current().compoundRebuilds();
+  edited[1]->SetActive(false);                              // the last block takes its place inside
+  edited[3]->transform()->SetLocalPosition({3, 2, 0});      // moved
+  for (Vector3 p : {Vector3(0, 1, 0), Vector3(0, 2, 0)}) {  // placed
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(rb->transform());
+    part->transform()->SetLocalPosition(p);
+    part->AddComponent<BoxCollider>();
+  }
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds(), before);
+
+  const std::vector<Vector3> final = {{0, 0, 0}, {2, 0, 0}, {3, 2, 0}, {0, 1, 0}, {0, 2, 0}};
+  std::vector<GameObject*> fresh = build(final, 20);
+  Rigidbody* freshBody = fresh[0]->transform()->parent()->gameObject()->GetComponent<Rigidbody>();
+  Step(1);
+  EXPECT_LT(Vector3::Distance(rb->centerOfMass(), freshBody->centerOfMass()), 1e-4f);
+  EXPECT_NEAR(rb->centerOfMass().x, (0 + 2 + 3 + 0 + 0) / 5.0f, 1e-4f);
+  Vector3 a = rb->inertiaTensor(), b = freshBody->inertiaTensor();
+  std::sort(&a[0], &a[0] + 3);
+  std::sort(&b[0], &b[0] + 3);
+  EXPECT_LT(Vector3::Distance(a, b), 1e-3f);
+  EXPECT_LT(Vector3::Distance(rb->transform()->position(), {0, 0, 0}), 1e-4f);  // the body did not jump
+  // Each block is hit where it stands and names its own collider; the removed one is gone.
+  for (const Vector3& p : final) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 0, -5), Vector3::forward, hit, 10)) << p.x << " " << p.y;
+    EXPECT_NEAR(hit.point.z, p.z - 0.5f, 1e-3f);
+    EXPECT_EQ(hit.collider->transform()->localPosition(), p);
+  }
+  RaycastHit gone;
+  EXPECT_FALSE(Physics::Raycast({1, 0, -5}, Vector3::forward, gone, 10));
 }
 
 TEST_F(PhysicsTest, DisabledOrInactiveCollidersLeaveTheWorld) {

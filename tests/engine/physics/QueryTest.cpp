@@ -6,6 +6,7 @@ using physics_test::PhysicsTest;
 namespace {
 
 class Counter : public Behaviour {
+  TINKER_COMPONENT(Counter)
  public:
   void OnTriggerEnter(Collider&) override { ++enter; }
   void OnTriggerStay(Collider&) override { ++stay; }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -40,6 +41,25 @@ TEST_F(PhysicsTest, DragAndAngularDragDecayPerStep) {
   }
 }
 
+TEST_F(PhysicsTest, HighDragSlowsByItsShareInsteadOfStopping) {
+  for (float drag : {15.0f, 25.0f, 45.0f}) {
+    auto* go = Box({0, 0, 0}, Vector3::one, 1.0f);
+    auto* rb = Body(go);
+    rb->SetUseGravity(false);
+    rb->SetDrag(drag);
+    rb->SetAngularDrag(drag);
+    rb->SetVelocity({10, 0, 0});
+    rb->SetAngularVelocity({0, 2, 0});
+    const float keep = 1.0f - drag * 0.02f;
+    Step(1);
+    EXPECT_NEAR(rb->velocity().x, 10.0f * keep, 1e-3f * 10.0f * keep) << drag;
+    EXPECT_NEAR(rb->angularVelocity().y, 2.0f * keep, 1e-3f * 2.0f * keep) << drag;
+    Step(1);
+    EXPECT_NEAR(rb->velocity().x, 10.0f * keep * keep, 1e-3f * 10.0f * keep * keep) << drag;
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityByMass) {
   struct Case {
     ForceMode mode;
@@ -68,6 +88,56 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByMass) {
     EXPECT_NEAR(rb->velocity().x, c.expected, 1e-3f);
     Object::DestroyImmediate(go);
   }
+}
+
+// Thrown objects are made and pushed in one call: the push must reach the body's first step.
+TEST_F(PhysicsTest, ForcesAndTorquesOnABodyMadeThisFrameAreKept) {
+  struct Case {
+    ForceMode mode;
+    float linear;   // dv for a push of 10 on 2 kg during one step
+    float angular;  // dw for a torque of 1 on a 2 kg unit cube (inertia 1/3)
+  };
+  const Case cases[] = {
+      {ForceMode::Force, 10 / 2.0f * 0.02f, 1 * 3.0f * 0.02f},
+      {ForceMode::Acceleration, 10 * 0.02f, 1 * 0.02f},
+      {ForceMode::Impulse, 10 / 2.0f, 1 * 3.0f},
+      {ForceMode::VelocityChange, 10, 1},
+  };
+  for (const Case& c : cases) {
+    for (bool bodyFirst : {false, true}) {
+      auto* go = GameObject::Create("thrown");
+      Rigidbody* rb = nullptr;
+      if (bodyFirst) rb = go->AddComponent<Rigidbody>();
+      go->AddComponent<BoxCollider>()->SetSize(Vector3::one);
+      if (!bodyFirst) rb = go->AddComponent<Rigidbody>();
+      rb->SetMass(2);
+      rb->SetUseGravity(false);
+      rb->SetAngularDrag(0);
+      rb->AddForce({10, 0, 0}, c.mode);
+      rb->AddTorque({0, 1, 0}, c.mode);
+      Step(1);
+      const std::string what = std::to_string(static_cast<int>(c.mode)) + (bodyFirst ? " body first" : "");
+      EXPECT_NEAR(rb->velocity().x, c.linear, 1e-3f) << what;
+      EXPECT_NEAR(rb->angularVelocity().y, c.angular, 1e-3f) << what;
+      Step(1);  // given once, not again at the next step
+      EXPECT_NEAR(rb->velocity().x, c.linear, 1e-3f) << what;
+      Object::DestroyImmediate(go);
+    }
+  }
+}
+
+TEST_F(PhysicsTest, PushAtPositionBeforeFirstStepSpinsTheBody) {
+  auto* go = Box({0, 0, 0}, Vector3::one, 1.0f);
+  auto* rb = Body(go);
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0);
+  rb->SetVelocity({0, 1, 0});
+  rb->AddForceAtPosition({0, 0, 1}, {0.5f, 0, 0}, ForceMode::Impulse);
+  Step(1);
+  EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-3f);  // the velocity set in the same frame stays too
+  EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f);
+  // r x J = (0.5, 0, 0) x (0, 0, 1) = (0, -0.5, 0), over the unit cube's inertia of 1/6.
+  EXPECT_NEAR(rb->angularVelocity().y, -3.0f, 1e-3f);
 }
 
 TEST_F(PhysicsTest, TorqueTurnsPositiveYFromZTowardX) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -11,7 +13,10 @@ class CarTest : public PhysicsTest {
   void SetUp() override {
     PhysicsTest::SetUp();
     Ground();
-    car = Box({0, 1.0f, 0}, {2, 0.5f, 4}, kMass, "car");
+    Build(kMass, kSpring, 3000);
+  }
+  void Build(float mass, float spring, float damper) {
+    car = Box({0, 1.0f, 0}, {2, 0.5f, 4}, mass, "car");
     const Vector3 corners[] = {{-0.9f, 0, 1.6f}, {0.9f, 0, 1.6f}, {-0.9f, 0, -1.6f}, {0.9f, 0, -1.6f}};
     for (int i = 0; i < 4; ++i) {
       auto* go = GameObject::Create("wheel");
@@ -20,7 +25,7 @@ class CarTest : public PhysicsTest {
       wheels[i] = go->AddComponent<WheelCollider>();
       wheels[i]->SetRadius(kRadius);
       wheels[i]->SetSuspensionDistance(kTravel);
-      wheels[i]->SetSuspensionSpring({kSpring, 3000, 0.5f});
+      wheels[i]->SetSuspensionSpring({spring, damper, 0.5f});
     }
   }
   // Height of the body when each spring carries a quarter of the weight.
@@ -28,6 +33,8 @@ class CarTest : public PhysicsTest {
     const float compression = 0.5f * kTravel + kMass * 9.81f / 4.0f / kSpring;
     return kRadius + kTravel - compression;
   }
+  // How far the springs are pressed past their rest point.
+  float Sag() const { return kRadius + 0.5f * kTravel - car->transform()->position().y; }
   void Drive(float torque, float brake, float steer) {
     for (int i = 0; i < 4; ++i) {
       wheels[i]->SetMotorTorque(torque);
@@ -76,4 +83,49 @@ TEST_F(CarTest, DrivesBrakesAndSteers) {
   EXPECT_GT(car->transform()->position().x, 0.3f);  // steering right turns +Z towards +X
   EXPECT_GT(car->transform()->eulerAngles().y, 5.0f);
   EXPECT_LT(car->transform()->eulerAngles().y, 180.0f);
+}
+
+TEST_F(CarTest, SagsByItsWeightOverTheStiffness) {
+  struct Case {
+    float mass, spring, damper;
+  };
+  Object::DestroyImmediate(car);
+  for (Case c : {Case{100, 20000, 3000}, Case{800, 35000, 4500}}) {
+    SCOPED_TRACE(testing::Message() << c.mass << " kg on " << c.spring << " N/m");
+    Build(c.mass, c.spring, c.damper);
+    StepSeconds(3.0);
+    const float expected = c.mass * 9.81f / (c.spring * 4.0f);
+    EXPECT_NEAR(Sag(), expected, 0.05f * expected);
+    for (auto* w : wheels) {
+      WheelHit hit;
+      ASSERT_TRUE(w->GetGroundHit(hit));
+      EXPECT_NEAR(hit.force, c.mass * 9.81f / 4.0f, 0.1f * c.mass * 9.81f / 4.0f);
+    }
+    Object::DestroyImmediate(car);
+  }
+}
+
+TEST_F(CarTest, ParkedCarStaysPutWhileAwake) {
+  StepSeconds(2.0);
+  const Vector3 parked = car->transform()->position();
+  float lowest = 1e9f, highest = 0;
+  for (int i = 0; i < 250; ++i) {
+    Body(car)->WakeUp();
+    Step(1);
+    WheelHit hit;
+    ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+    lowest = std::min(lowest, hit.force);
+    if (i % 50 == 0)
+      for (auto* w : wheels) {
+        w->GetGroundHit(hit);
+        printf("%d n=%g %g %g f=%g fs=%g ss=%g p=%g %g %g\n", i, hit.normal.x, hit.normal.y, hit.normal.z, hit.force,
+               hit.forwardSlip, hit.sidewaysSlip, hit.point.x, hit.point.y, hit.point.z);
+      }
+    highest = std::max(highest, hit.force);
+  }
+  EXPECT_FALSE(Body(car)->IsSleeping());
+  EXPECT_LT(Vector3::Distance(car->transform()->position(), parked), 0.001f);
+  // A settled wheel carries a steady quarter of the weight.
+  EXPECT_GT(lowest, 0.9f * kMass * 9.81f / 4.0f);
+  EXPECT_LT(highest, 1.1f * kMass * 9.81f / 4.0f);
 }

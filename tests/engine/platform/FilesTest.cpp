@@ -86,6 +86,10 @@ TEST(Files, PatternMatching) {
       {"x.txt.bak", "*.txt", false},
       {"aXbXc", "a*b*c", true},
       {"abcbd", "a*bd", true},
+      // A '*' in the name is an ordinary character: only the pattern's is a wildcard.
+      {"*x.txt", "*.txt", true},
+      {"a*b", "*b", true},
+      {"**", "*x", false},
   };
   for (auto& c : cases) EXPECT_EQ(Files::Matches(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
@@ -106,6 +110,11 @@ TEST(Files, SafeFileNameFromPlayerText) {
       {"Мой мир", "Мой мир"},
       {"bad\xff\xfe utf", "bad utf"},
       {"trailing. ", "trailing"},
+      // Overlong forms of '/' and '.', and C1 controls such as the next-line character, are removed.
+      {"a\xC0\xAF..\xC0\xAF_", "a.._"},
+      {"\xE0\x80\xAE\xE0\x80\xAEname", "name"},
+      {"x\xC2\x85y\xC2\x9B", "xy"},
+      {"\xED\xA0\x80surrogate", "surrogate"},
   };
   for (auto& c : cases) EXPECT_EQ(Files::SafeFileName(c.text), c.expected) << c.text;
   // Length is capped without splitting a character.

@@ -69,12 +69,12 @@ TEST_F(PlatformTest, PlatformDefaultsToDesktop) {
 }
 
 TEST_F(PlatformTest, AnalyticsReceiversWriteOneJsonLinePerEvent) {
-  Analytics::Receiver("firebase-like");
+  Analytics::Receiver("first");
   Analytics::Receiver("second");
   Analytics::LogEventAll("level_start", {{"level", int64_t{3}}, {"map", "island"}, {"score", 2.5}, {"won", true}});
   Analytics::Receiver("second").enabled = false;
   Analytics::LogEventAll("level_end");
-  auto text = Files::ReadText(Analytics::Receiver("firebase-like").path());
+  auto text = Files::ReadText(Analytics::Receiver("first").path());
   ASSERT_TRUE(text.has_value());
   std::istringstream lines(*text);
   std::string first, second;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -114,6 +115,30 @@ TEST_F(PlayerPrefsTest, DatabaseOfAnotherShapeIsMovedAside) {
   EXPECT_TRUE(store.Save());
 }
 
+TEST_F(PlayerPrefsTest, FileWhoseIndexNoLongerMatchesItsRowsIsMovedAside) {
+  {
+    PreferencesStore store(file);
+    store.SetInt("index-key-one", 7);
+    ASSERT_TRUE(store.Save());
+  }
+  // The key's copy in the index (page 3, after the table's page 2) no longer matches its row: the
+  // structure stays sound, so only a full integrity check sees it, and a delete by key would miss.
+  std::string bytes = Files::ReadText(file).value();
+  const size_t pageSize = (size_t(uint8_t(bytes[16])) << 8) | uint8_t(bytes[17]);
+  const size_t inIndex = bytes.find("index-key-one", 2 * pageSize);
+  ASSERT_NE(inIndex, std::string::npos);
+  ASSERT_LT(inIndex, 3 * pageSize);
+  bytes.replace(inIndex, 13, "index-key-two");
+  ASSERT_TRUE(Files::WriteAtomic(file, bytes));
+
+  PreferencesStore store(file);
+  EXPECT_FALSE(store.movedAside().empty());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_FALSE(store.HasKey("index-key-one"));
+  store.SetInt("after", 1);
+  EXPECT_TRUE(store.Save());
+}
+
 TEST_F(PlayerPrefsTest, StoreThatCannotReachItsFileKeepsValuesButSaveSaysSo) {
   // The folder the file should be in is a plain file: nothing can be created there.
   ASSERT_TRUE(Files::WriteAtomic(folder / "blocker", "x"));
@@ -124,6 +149,29 @@ TEST_F(PlayerPrefsTest, StoreThatCannotReachItsFileKeepsValuesButSaveSaysSo) {
   EXPECT_EQ(store.GetInt("Money"), 3);
   EXPECT_FALSE(store.Save());  // nothing reached a disk
   EXPECT_EQ(store.GetInt("Money"), 3);
+}
+
+TEST_F(PlayerPrefsTest, DataFolderThatCannotBeMadeKeepsPreferencesInMemoryWithTheReason) {
+  ASSERT_TRUE(Files::WriteAtomic(folder / "blocker", "x"));
+  const std::string workingFolder = folder / "cwd";
+  std::filesystem::create_directories(workingFolder);
+  const auto wasIn = std::filesystem::current_path();
+  std::filesystem::current_path(workingFolder);
+  for (const std::string& data : {folder / "blocker", folder / "blocker/deeper"}) {
+    logs.clear();
+    DataFolder::Set(data);
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("Money", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 3);
+    EXPECT_FALSE(PlayerPrefs::Save()) << data;
+    EXPECT_FALSE(PlayerPrefs::Store().persistent());
+    EXPECT_TRUE(Logged("Not a directory")) << data;
+    EXPECT_FALSE(Logged(": Success")) << data;
+    PlayerPrefs::Close();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(workingFolder));  // nothing written where the game was started
+  std::filesystem::current_path(wasIn);
+  DataFolder::Set("");
 }
 
 TEST_F(PlayerPrefsTest, StaticFacadeUsesTheOpenedFile) {

@@ -70,7 +70,7 @@ TEST_F(OffscreenGLTest, LitCubeOverColouredBackground) {
   CreatePrimitive("Cube", mat);
   Step();
 
-  auto px = Renderer::Instance().ReadScreenPixels();
+  auto px = Renderer::Current().ReadScreenPixels();
   ASSERT_EQ(px.size(), size_t(160 * 120));
   const Color32 centre = px[size_t(60 * 160 + 80)], corner = px[0];
   EXPECT_EQ(corner, Color32(0, 0, 255, 255));
@@ -107,25 +107,25 @@ TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
   groundObject->transform()->SetLocalScale({3, 1, 3});
   CreatePrimitive("Cube", std::make_shared<Material>())->transform()->SetPosition({0, 1.5f, 0});
   Step();
-  auto px = Renderer::Instance().ReadScreenPixels();
+  auto px = Renderer::Current().ReadScreenPixels();
   ASSERT_EQ(px.size(), size_t(160 * 120));
   const Vector3 shaded = cam->WorldToScreenPoint({1.5f, 0, 0}), lit = cam->WorldToScreenPoint({-2.5f, 0, 0});
   const Color32 inShadow = PixelAt(px, shaded), inSun = PixelAt(px, lit);
-  EXPECT_EQ(Renderer::Instance().lastFrame().shadowMaps, 1);
+  EXPECT_EQ(Renderer::Current().lastFrame().shadowMaps, 1);
   EXPECT_LT(int(inShadow.r) + 60, int(inSun.r)) << "shadow " << int(inShadow.r) << " sun " << int(inSun.r);
 
   // A ground that does not receive shadows stays lit under the cube.
   groundObject->GetComponent<MeshRenderer>()->receiveShadows = false;
   Step();
-  px = Renderer::Instance().ReadScreenPixels();
+  px = Renderer::Current().ReadScreenPixels();
   EXPECT_NEAR(int(PixelAt(px, shaded).r), int(inSun.r), 3);
   groundObject->GetComponent<MeshRenderer>()->receiveShadows = true;
 
   // The graphics switch turns it off: the same spot is lit.
   QualitySettings::shadows = false;
   Step();
-  px = Renderer::Instance().ReadScreenPixels();
-  EXPECT_EQ(Renderer::Instance().lastFrame().shadowMaps, 0);
+  px = Renderer::Current().ReadScreenPixels();
+  EXPECT_EQ(Renderer::Current().lastFrame().shadowMaps, 0);
   EXPECT_NEAR(int(PixelAt(px, shaded).r), int(inSun.r), 3);
 
   // A sky clear fades from the horizon colour up to the sky colour.
@@ -133,7 +133,7 @@ TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
   cam->transform()->SetPosition({0, 1, -30});
   cam->transform()->SetEulerAngles({-20, 0, 0});
   Step();
-  px = Renderer::Instance().ReadScreenPixels();
+  px = Renderer::Current().ReadScreenPixels();
   auto distance = [](Color32 a, Color c) {
     const Color32 b(c);
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -141,4 +141,44 @@ TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
   const Color32 top = px[size_t(119 * 160 + 20)], low = px[size_t(22 * 160 + 20)];
   EXPECT_LT(distance(top, RenderSettings::skyColor), distance(low, RenderSettings::skyColor));
   EXPECT_LT(distance(low, RenderSettings::horizonColor), distance(top, RenderSettings::horizonColor));
+}
+
+TEST_F(OffscreenGLTest, MergedBlocksLookLikeTheSameBlocksDrawnAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real GL is not run under the sanitizer";
+#endif
+  std::string error;
+  if (!OpenWindow(&error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+  auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.1f, 0.2f, 0.3f);
+  cam->transform()->SetPosition({1, 3, -5});
+  cam->transform()->SetEulerAngles({30, -10, 0});
+  GameObject::Create("sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 30, 0});
+  QualitySettings::shadows = false;
+  auto red = std::make_shared<Material>();
+  red->SetColor(Color(0.9f, 0.2f, 0.2f));
+  std::vector<RenderComponent*> blocks;
+  for (int x = 0; x < 3; ++x)
+    for (int y = 0; y < 2; ++y) {
+      auto* go = CreatePrimitive(x == 1 ? "Wedge" : "Cube", x == 2 ? red : nullptr);
+      go->transform()->SetPosition({float(x), float(y), 0});
+      blocks.push_back(go->GetComponent<MeshRenderer>());
+    }
+  Step();
+  const auto alone = Renderer::Current().ReadScreenPixels();
+  const int group = Renderer::Current().CreateMergeGroup();
+  for (auto* b : blocks) Renderer::Current().AddToMergeGroup(group, b);
+  Step();
+  const auto merged = Renderer::Current().ReadScreenPixels();
+  ASSERT_EQ(alone.size(), merged.size());
+  int differ = 0, background = 0;
+  for (size_t i = 0; i < alone.size(); ++i) {
+    const int d = std::abs(int(alone[i].r) - int(merged[i].r)) + std::abs(int(alone[i].g) - int(merged[i].g)) +
+                  std::abs(int(alone[i].b) - int(merged[i].b));
+    if (d > 6) ++differ;
+    if (alone[i] == Color32(cam->backgroundColor)) ++background;
+  }
+  EXPECT_LT(background, int(alone.size()) * 9 / 10);  // the blocks fill part of the picture
+  EXPECT_LE(differ, int(alone.size()) / 200) << differ << " pixels differ";
 }

@@ -10,7 +10,7 @@ using namespace engine;
 class OverlayTest : public testing_support::TestWorld {};
 
 TEST_F(OverlayTest, PassesRunInSortOrderAndEndWithTheirOwner) {
-  auto& r = Renderer::Instance();
+  auto& r = Renderer::Current();
   std::vector<std::string> calls;
   auto* owner = GameObject::Create("canvas");
   r.AddOverlayPass(
@@ -41,7 +41,7 @@ TEST_F(OverlayTest, PassesRunInSortOrderAndEndWithTheirOwner) {
 }
 
 TEST_F(OverlayTest, ScreenSizeFollowsTheRenderer) {
-  Renderer::Instance().SetScreenSize(640, 480);
+  Renderer::Current().SetScreenSize(640, 480);
   EXPECT_EQ(Screen::width(), 640);
   EXPECT_EQ(Screen::height(), 480);
 }

@@ -25,7 +25,7 @@ class RenderTest : public testing_support::TestWorld {
 };
 
 TEST_F(RenderTest, CameraProjectionRoundTrips) {
-  Renderer::Instance().SetScreenSize(800, 600);
+  Renderer::Current().SetScreenSize(800, 600);
   auto* cam = MakeCamera();
   cam->transform()->SetPosition({1, 2, -10});
   cam->transform()->SetEulerAngles({15, 30, 0});
@@ -82,6 +82,7 @@ TEST_F(RenderTest, MaterialIsSharedUntilWrittenThroughTheRenderer) {
 }
 
 TEST_F(RenderTest, NullRendererRecordsDrawsLinesParticlesAndLabels) {
+  Renderer::Current().recordDraws = true;
   auto* cam = MakeCamera();
   cam->transform()->SetPosition({0, 2, -10});
   auto mat = std::make_shared<Material>();
@@ -105,7 +106,7 @@ TEST_F(RenderTest, NullRendererRecordsDrawsLinesParticlesAndLabels) {
   DebugDraw::DrawLine({0, 0, 0}, {0, 1, 0}, Color::red);
 
   Step();
-  const auto& f = Renderer::Instance().lastFrame();
+  const auto& f = Renderer::Current().lastFrame();
   EXPECT_EQ(f.cameras, 1);
   EXPECT_EQ(f.CountDraws("Cube"), 5);
   EXPECT_EQ(f.CountDraws("hidden"), 0);
@@ -118,14 +119,14 @@ TEST_F(RenderTest, NullRendererRecordsDrawsLinesParticlesAndLabels) {
   EXPECT_EQ(f.debugLines, 1);
   // Five cubes of one mesh and material: one instanced call, plus line, particles, label and debug lines.
   EXPECT_EQ(f.drawCalls, 5);
-  Renderer::Instance().instancing = false;
+  Renderer::Current().instancing = false;
   Step();
-  EXPECT_EQ(Renderer::Instance().lastFrame().debugLines, 0);  // lasted one frame
-  EXPECT_EQ(Renderer::Instance().lastFrame().drawCalls, 8);
-  EXPECT_EQ(Renderer::Instance().lastFrame().particles, 12);
+  EXPECT_EQ(Renderer::Current().lastFrame().debugLines, 0);  // lasted one frame
+  EXPECT_EQ(Renderer::Current().lastFrame().drawCalls, 8);
+  EXPECT_EQ(Renderer::Current().lastFrame().particles, 12);
   ps->Stop(true);
   Step();
-  EXPECT_EQ(Renderer::Instance().lastFrame().particles, 0);
+  EXPECT_EQ(Renderer::Current().lastFrame().particles, 0);
   EXPECT_FALSE(ps->isPlaying());
 }
 
@@ -217,15 +218,15 @@ TEST_F(RenderTest, StackedOverlayAndRenderTextureTargets) {
   auto rt = std::make_shared<RenderTexture>(16, 8);
   tv->SetTargetTexture(rt);
   Step();
-  EXPECT_EQ(Renderer::Instance().lastFrame().cameras, 3);
+  EXPECT_EQ(Renderer::Current().lastFrame().cameras, 3);
   EXPECT_EQ(rt->ReadPixels()[0], Color32(0, 0, 255, 255));
   EXPECT_EQ(tv->pixelWidth(), 16);
-  EXPECT_EQ(Renderer::Instance().ReadScreenPixels()[0], Color32(255, 0, 0, 255));
+  EXPECT_EQ(Renderer::Current().ReadScreenPixels()[0], Color32(255, 0, 0, 255));
   auto png = rt->ToTexture2D()->EncodeToPNG();
   EXPECT_FALSE(png.empty());
   EXPECT_FALSE(Base64Encode(png).empty());
   // An overlay camera outside any stack is not drawn on its own.
   base->cameraStack.clear();
   Step();
-  EXPECT_EQ(Renderer::Instance().lastFrame().cameras, 2);
+  EXPECT_EQ(Renderer::Current().lastFrame().cameras, 2);
 }

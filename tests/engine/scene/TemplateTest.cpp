@@ -22,6 +22,34 @@ struct Handle : Component {
   TINKER_COMPONENT_NOCOPY(Handle)
 };
 
+// Holds refs of every shape a component keeps: to its own tree and to the world outside it.
+struct Wiring : Behaviour {
+  TINKER_COMPONENT(Wiring)
+  Ref<GameObject> self;
+  Ref<GameObject> child;
+  Ref<Transform> childTransform;
+  Ref<Snowball> childBall;
+  Ref<Wiring> itself;
+  Ref<GameObject> outside;
+  Ref<Component> asBase;
+  std::vector<Ref<Snowball>> balls;
+  Ref<GameObject> viaAssignment;
+
+  Wiring() = default;
+  Wiring(const Wiring& other)
+      : Behaviour(other),
+        self(other.self),
+        child(other.child),
+        childTransform(other.childTransform),
+        childBall(other.childBall),
+        itself(other.itself),
+        outside(other.outside),
+        asBase(other.asBase),
+        balls(other.balls) {
+    viaAssignment = other.viaAssignment;
+  }
+};
+
 class TemplateTest : public testing_support::TestWorld {
  protected:
   void SetUp() override {
@@ -110,6 +138,58 @@ TEST_F(TemplateTest, CloneCopiesValuesChildrenAndSkipsUncloneableComponents) {
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, s);
   EXPECT_TRUE(again->transform()->position() == Vector3(7, 0, 0));
+}
+
+TEST_F(TemplateTest, CloneRefsIntoItsOwnTreePointAtTheCopyAndOutsideRefsStay) {
+  GameObject* outside = GameObject::Create("world");
+  GameObject* original = GameObject::Create("machine");
+  GameObject* child = GameObject::Create("wheel");
+  child->transform()->SetParent(original->transform());
+  GameObject* grandchild = GameObject::Create("hub");
+  grandchild->transform()->SetParent(child->transform());
+  auto* childBall = child->AddComponent<Snowball>();
+  auto* hubBall = grandchild->AddComponent<Snowball>();
+  auto* w = original->AddComponent<Wiring>();
+  w->self = original;
+  w->child = child;
+  w->childTransform = child->transform();
+  w->childBall = childBall;
+  w->itself = w;
+  w->outside = outside;
+  w->asBase = hubBall;
+  w->balls = {childBall, hubBall, nullptr};
+  w->viaAssignment = grandchild;
+
+  GameObject* copy = Instantiate(original);
+  ASSERT_NE(copy, nullptr);
+  auto* cw = copy->GetComponent<Wiring>();
+  ASSERT_NE(cw, nullptr);
+  GameObject* copyChild = copy->ChildAt(0);
+  GameObject* copyHub = copyChild->ChildAt(0);
+  EXPECT_EQ(cw->self.get(), copy);
+  EXPECT_EQ(cw->child.get(), copyChild);
+  EXPECT_EQ(cw->childTransform.get(), copyChild->transform());
+  EXPECT_EQ(cw->childBall.get(), copyChild->GetComponent<Snowball>());
+  EXPECT_EQ(cw->itself.get(), cw);
+  EXPECT_EQ(cw->asBase.get(), copyHub->GetComponent<Snowball>());
+  ASSERT_EQ(cw->balls.size(), 3u);
+  EXPECT_EQ(cw->balls[0].get(), copyChild->GetComponent<Snowball>());
+  EXPECT_EQ(cw->balls[1].get(), copyHub->GetComponent<Snowball>());
+  EXPECT_EQ(cw->balls[2].get(), nullptr);
+  EXPECT_EQ(cw->viaAssignment.get(), copyHub);
+  EXPECT_EQ(cw->outside.get(), outside);
+
+  // The original keeps its own wiring.
+  EXPECT_EQ(w->child.get(), child);
+  EXPECT_EQ(w->balls[1].get(), hubBall);
+
+  // Cloning a subtree: refs above the copied part point outside it and stay.
+  auto* up = grandchild->AddComponent<Wiring>();
+  up->self = original;
+  up->itself = up;
+  GameObject* hubCopy = Instantiate(grandchild);
+  EXPECT_EQ(hubCopy->GetComponent<Wiring>()->self.get(), original);
+  EXPECT_EQ(hubCopy->GetComponent<Wiring>()->itself.get(), hubCopy->GetComponent<Wiring>());
 }
 
 }  // namespace

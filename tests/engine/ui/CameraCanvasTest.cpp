@@ -28,11 +28,11 @@ class CameraCanvasTest : public testing_support::TestWorld {
     canvas->renderMode = RenderMode::ScreenSpaceCamera;
     canvas->worldCamera = cam;
     canvas->planeDistance = 10.f;
-    events = EventSystem::current();
+    events = EventSystem::Current();
   }
   // Screen corners of the only quad an element drew.
   const UIQuad& QuadOf(Component* c) {
-    const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+    const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
     auto quads = list.From(c->gameObject()->GetInstanceID());
     EXPECT_EQ(quads.size(), 1u);
     return *quads.at(0);
@@ -113,7 +113,7 @@ TEST_F(CameraCanvasTest, PointersHitThroughTheCameraAndMasksClipOnScreen) {
   RectTransform* view = UIFactory::CreateElement("View", canvas->transform(), {100.f, 100.f});
   view->gameObject()->AddComponent<RectMask2D>();
   Image* inside = UIFactory::CreateImage("Inside", view->transform(), Color::white, {300.f, 40.f});
-  const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+  const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
   auto quads = list.From(inside->gameObject()->GetInstanceID());
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_TRUE(quads[0]->clipped);

@@ -20,7 +20,7 @@ class KitViewTest : public testing_support::TestWorld {
   void SetUp() override {
     TestWorld::SetUp();
     Screen::SetResolution(1280, 720);
-    InputSystem::Instance().simulateTouchWithMouse = true;
+    InputSystem::Current().simulateTouchWithMouse = true;
     kit().Add("Move Joystick", KitControlType::Joystick);
     Area("Move Joystick", 40.f, 40.f, 200.f, 200.f);
     kit().Find("Move Joystick")->horizontalAxisName = "Horizontal";
@@ -29,7 +29,7 @@ class KitViewTest : public testing_support::TestWorld {
     Area("Jump", 1100.f, 60.f, 120.f, 120.f);
     kit().Add("Look Touchpad", KitControlType::Touchpad);
     Area("Look Touchpad", 700.f, 300.f, 400.f, 300.f);
-    events = EventSystem::current();
+    events = EventSystem::Current();
     view = KitView::Create();
     Step();
   }
@@ -44,7 +44,7 @@ class KitViewTest : public testing_support::TestWorld {
   }
   // The screen bounds of what one object drew this frame; empty when it drew nothing.
   Rect Drawn(Component* c) {
-    const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+    const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
     auto quads = list.From(c->gameObject()->GetInstanceID());
     if (quads.empty()) return {};
     Vector2 lo = quads[0]->pos[0], hi = lo;
@@ -132,7 +132,7 @@ TEST_F(KitViewTest, TouchOverOtherUIOrOffTheControlsDoesNotReachTheKit) {
   EXPECT_FALSE(events->IsPointerOverGameObject(1));
   for (KitControlView* v : view->views()) EXPECT_FALSE(v->pressed()) << v->controlName();
   // Under the kit's own canvas the panel is drawn first: other UI sits over the kit.
-  const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+  const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
   int kitFirst = -1, panelFirst = -1;
   for (int i = 0; i < static_cast<int>(list.quads.size()); ++i) {
     if (kitFirst < 0 && list.quads[i].sourceId == view->ViewOf("Jump")->gameObject()->GetInstanceID()) kitFirst = i;
@@ -144,9 +144,9 @@ TEST_F(KitViewTest, TouchOverOtherUIOrOffTheControlsDoesNotReachTheKit) {
 TEST_F(KitViewTest, ShownOnlyInThePhoneLayoutAndWhileTheKitIsShown) {
   KitControlView* jump = view->ViewOf("Jump");
   EXPECT_FALSE(Drawn(jump->background()).size() == Vector2::zero);
-  EXPECT_EQ(UIRenderer::current()->drawList().GlyphsOf(jump->label()->gameObject()->GetInstanceID()), U"Jump");
+  EXPECT_EQ(UIRenderer::Current()->drawList().GlyphsOf(jump->label()->gameObject()->GetInstanceID()), U"Jump");
 
-  InputSystem::Instance().simulateTouchWithMouse = false;
+  InputSystem::Current().simulateTouchWithMouse = false;
   Step();
   EXPECT_FALSE(view->shown());
   EXPECT_EQ(Drawn(jump->background()).size(), Vector2::zero);

@@ -24,7 +24,7 @@ class UITest : public testing_support::TestWorld {
     canvas = UIFactory::CreateCanvas("Canvas");
     canvas->scaleMode = ScaleMode::ConstantPixelSize;
     Canvas::ForceUpdateCanvases();
-    events = EventSystem::current();
+    events = EventSystem::Current();
   }
   Transform* root() { return canvas->transform(); }
   // Screen centre of an element.
@@ -143,7 +143,7 @@ TEST_F(UITest, DrawListHoldsQuadsGlyphsAlphaAndClips) {
   group->SetAlpha(0.5f);
   panel->gameObject()->AddComponent<RectMask2D>();
   Text* label = UIFactory::CreateText("Label", panel->transform(), "Hi!", 24, {400.f, 40.f});
-  const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+  const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
   auto quads = list.From(panel->gameObject()->GetInstanceID());
   ASSERT_EQ(quads.size(), 1u);
   EXPECT_FLOAT_EQ(quads[0]->color[0].a, 0.5f);
@@ -155,8 +155,8 @@ TEST_F(UITest, DrawListHoldsQuadsGlyphsAlphaAndClips) {
   }
   // Drawing goes through the renderer's overlay pass each frame.
   Step(1);
-  EXPECT_GT(UIRenderer::current()->lastDrawCalls(), 0);
-  EXPECT_GT(Renderer::Instance().lastFrame().overlayPasses, 0);
+  EXPECT_GT(UIRenderer::Current()->lastDrawCalls(), 0);
+  EXPECT_GT(Renderer::Current().lastFrame().overlayPasses, 0);
 }
 
 TEST_F(UITest, ButtonKeepsBoundListenersWhenRunTimeOnesAreRemoved) {
@@ -266,7 +266,7 @@ TEST_F(UITest, TypingIntoAnInputFieldThroughTheDispatch) {
   EXPECT_FALSE(f->placeholder->enabled());
   // The caret is drawn while focused.
   bool caret = false;
-  for (auto& q : UIRenderer::current()->BuildDrawList().quads) caret = caret || q.kind == UIQuadKind::Caret;
+  for (auto& q : UIRenderer::Current()->BuildDrawList().quads) caret = caret || q.kind == UIQuadKind::Caret;
   (void)caret;
   events->Key(UIKey::Return);
   EXPECT_FALSE(f->isFocused());
@@ -334,7 +334,7 @@ TEST_F(UITest, ScrollViewClampsWheelAndDragAndClipsItsContent) {
   s->SetVerticalNormalizedPosition(1.f);
   EXPECT_NEAR(s->content->anchoredPosition().y, 0.f, 1e-3f);
   // The row is below the view now: clipped out of the drawing and of the raycasts.
-  const UIDrawList& list = UIRenderer::current()->BuildDrawList();
+  const UIDrawList& list = UIRenderer::Current()->BuildDrawList();
   for (const UIQuad* q : list.From(row->gameObject()->GetInstanceID()))
     EXPECT_FALSE(q->clip.Overlaps(row->rectTransform()->WorldRect()));
   auto hits = events->RaycastAll(row->rectTransform()->WorldRect().center());
@@ -365,7 +365,7 @@ TEST_F(UITest, InputSystemMouseTouchesAndTypingReachTheUI) {
   b->onClick.AddListener([&] { ++clicks; });
   InputField* f = UIFactory::CreateInputField("Field", root(), "");
   f->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -150.f});
-  auto& in = InputSystem::Instance();
+  auto& in = InputSystem::Current();
   auto send = [&](InputEvent::Type type, Vector2 pos = {}, KeyCode key = KeyCode::None, int finger = 0) {
     InputEvent e;
     e.type = type;

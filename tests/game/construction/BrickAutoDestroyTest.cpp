@@ -50,7 +50,8 @@ TEST_F(AutoDestroy, OfflineAnObjectWithoutAViewShrinksAndIsDestroyedLocally) {
   Ref<GameObject> ref(go);
   Step();
   EXPECT_TRUE(ref);
-  StepSeconds(0.5);
+  StepSeconds(0.25);
+  ASSERT_TRUE(ref) << "still shrinking between its delay and its end";
   EXPECT_LT(go->transform()->localScale().x, 1.f) << "shrinking after its delay";
   StepSeconds(2.0);
   EXPECT_FALSE(ref);

@@ -22,7 +22,7 @@ class ItemsScreenshot : public items_test::ItemsTest {
       Step();
       window.Swap();
     }
-    const auto pixels = Renderer::Instance().ReadScreenPixels();
+    const auto pixels = Renderer::Current().ReadScreenPixels();
     Texture2D shot(Screen::width(), Screen::height());
     shot.SetPixels32(pixels);
     const auto png = shot.EncodeToPNG();

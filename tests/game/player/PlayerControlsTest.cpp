@@ -38,7 +38,7 @@ class PlayerControls : public player_testing::PlayerScene {
     InputEvent e;
     e.type = InputEvent::Type::Scroll;
     e.delta = Vector2(0, steps);
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step();
   }
   std::vector<std::string> calls;

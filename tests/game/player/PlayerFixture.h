@@ -53,7 +53,7 @@ class PlayerScene : public testing_support::TestWorld {
     engine::InputEvent e;
     e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
     e.key = k;
-    engine::InputSystem::Instance().Queue(e);
+    engine::InputSystem::Current().Queue(e);
   }
 
   // Places the player and lets it settle on whatever is below.

@@ -13,7 +13,7 @@ class PlayerLookAudio : public player_testing::PlayerScene {
  protected:
   int StepsPlayed() const {
     int n = 0;
-    for (auto& r : AudioSystem::Instance().played())
+    for (auto& r : AudioSystem::Current().played())
       if (r.clip.rfind("step", 0) == 0) ++n;
     return n;
   }
@@ -68,13 +68,13 @@ TEST_F(PlayerLookAudio, MouseLooksWhileTheCursorIsLockedUnlessTheMiddleButtonIsH
   InputEvent e;
   e.type = InputEvent::Type::MouseMotion;
   e.delta = Vector2(5, 0);
-  InputSystem::Instance().Queue(e);
+  InputSystem::Current().Queue(e);
   Step();
   EXPECT_GT(look->angleOfSight.y, yaw);
   const float turned = look->angleOfSight.y;
   Key(KeyCode::Mouse2, true);
   Step();
-  InputSystem::Instance().Queue(e);
+  InputSystem::Current().Queue(e);
   Step();
   EXPECT_FLOAT_EQ(look->angleOfSight.y, turned) << "the middle button freezes the look";
 }
@@ -97,7 +97,7 @@ TEST_F(PlayerLookAudio, FootstepsArePausedForAFifthOfASecondAndNeverRepeatAClip)
   PlayerAudio* audio = p->playerAudio.get();
   ASSERT_NE(audio, nullptr);
   audio->debug = true;
-  AudioSystem::Instance().ClearRecord();
+  AudioSystem::Current().ClearRecord();
   audio->playerController = nullptr;  // before the player registers, speed does not gate
   audio->Footstep();
   StepSeconds(0.1);
@@ -108,7 +108,7 @@ TEST_F(PlayerLookAudio, FootstepsArePausedForAFifthOfASecondAndNeverRepeatAClip)
   audio->Footstep();
   ASSERT_EQ(StepsPlayed(), 2) << "0.3 s apart: two";
   std::vector<std::string> clips;
-  for (auto& r : AudioSystem::Instance().played())
+  for (auto& r : AudioSystem::Current().played())
     if (r.clip.rfind("step", 0) == 0) clips.push_back(r.clip);
   EXPECT_NE(clips[0], clips[1]);
 
@@ -122,14 +122,14 @@ TEST_F(PlayerLookAudio, FootstepsArePausedForAFifthOfASecondAndNeverRepeatAClip)
 TEST_F(PlayerLookAudio, WalkingAvatarFiresFootstepsAndPlayIgnoresIndexesOutsideTheList) {
   PlayerController* p = LoadWalk();
   ASSERT_NE(p, nullptr);
-  AudioSystem::Instance().ClearRecord();
+  AudioSystem::Current().ClearRecord();
   Key(KeyCode::W, true);
   StepSeconds(3.0);
   EXPECT_GE(StepsPlayed(), 2) << "the walk cycle's events sound footsteps";
-  const size_t before = AudioSystem::Instance().played().size();
+  const size_t before = AudioSystem::Current().played().size();
   p->playerAudio->Play(-1);
   p->playerAudio->Play(static_cast<int>(p->playerAudio->sounds.size()));
-  EXPECT_EQ(AudioSystem::Instance().played().size(), before);
+  EXPECT_EQ(AudioSystem::Current().played().size(), before);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ class PlayerTouchLook : public player_testing::PlayerScene {
     e.type = type;
     e.position = at;
     e.fingerId = finger;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step();
   }
 };

@@ -94,7 +94,7 @@ class PlayerRoom : public net_testing::RoomFixture {
     InputEvent e;
     e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     e.key = k;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
   }
   static PlayerController* CopyIn(NetworkClient& c, int viewId) {
     NetworkView* v = c.FindView(viewId);

@@ -38,7 +38,7 @@ class InputSettingsTest : public testing_support::TestWorld {
     ASSERT_TRUE(store) << error;
     InputSettings::SetInstance(std::move(store));
     script = std::make_shared<InputScript>();
-    InputSystem::Instance().SetScript(script);
+    InputSystem::Current().SetScript(script);
   }
   void TearDown() override {
     InputSettings::SetInstance(nullptr);
@@ -65,6 +65,24 @@ TEST_F(InputSettingsTest, AxisButtonStatesFrameByFrame) {
     const S fwd = LeverOf("Forward").getAxisState();
     EXPECT_FALSE(fwd == S::NegativeDown || fwd == S::NegativePress || fwd == S::NegativeUp) << f;
   }
+}
+
+// A lever pushed straight from one side to the other stays held: no new Down on the other side.
+TEST_F(InputSettingsTest, AxisSwitchingSidesWhileHeldReadsPress) {
+  script->At(0).KeyDown(KeyCode::W).At(2).KeyDown(KeyCode::S).At(4).KeyUp(KeyCode::S).At(6).KeyUp(KeyCode::W);
+  using S = AxisState;
+  const std::vector<S> expected = {S::PositiveDown,  S::PositivePress, S::NegativePress, S::NegativePress,
+                                   S::PositivePress, S::PositivePress, S::PositiveUp,    S::NONE};
+  for (size_t f = 0; f < expected.size(); ++f) {
+    Step();
+    EXPECT_EQ(LeverOf("Throttle").getAxisState(), expected[f]) << "frame " << f;
+  }
+  // From a Down of a single frame, too.
+  script->At(20).KeyDown(KeyCode::W).At(21).KeyDown(KeyCode::S);
+  Step(13);  // up to frame 20
+  EXPECT_EQ(LeverOf("Throttle").getAxisState(), S::PositiveDown);
+  Step();
+  EXPECT_EQ(LeverOf("Throttle").getAxisState(), S::NegativePress);
 }
 
 TEST_F(InputSettingsTest, AxisValues) {

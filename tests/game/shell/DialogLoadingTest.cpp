@@ -23,6 +23,7 @@ class DialogTest : public shell_test::ShellTest {
     };
     Canvas* c = UIFactory::CreateCanvas("DialogCanvas", 50);
     auto* d = c->gameObject()->AddComponent<DialogWindow>();
+    instanceAtCreation = DialogWindow::Instance.get() == d;
     Fade* fade = MakePanel("Dialog", c->transform());
     d->fade = fade;
     d->header = UIFactory::CreateText("Header", fade->transform(), "");
@@ -43,7 +44,22 @@ class DialogTest : public shell_test::ShellTest {
     Step(1);
   }
   DialogWindow* dialog = nullptr;
+  bool instanceAtCreation = false;
 };
+
+// A caller in the frame the services are made (before any Start) already finds them.
+TEST_F(DialogTest, InstancesAreSetWhenTheObjectsAreMade) {
+  EXPECT_TRUE(instanceAtCreation);
+  auto* l = GameObject::Create("Loading")->AddComponent<Loading>();
+  EXPECT_EQ(Loading::Instance.get(), l);
+  auto* w = GameObject::Create("Warning")->AddComponent<WarningWindow>();
+  EXPECT_EQ(WarningWindow::Instance.get(), w);
+  // A second loading screen made later gives way to the first one.
+  Ref<Loading> extra = GameObject::Create("Extra")->AddComponent<Loading>();
+  EXPECT_EQ(Loading::Instance.get(), l);
+  Step(1);
+  EXPECT_FALSE(extra);
+}
 
 TEST_F(DialogTest, RequestsShowOneAtATimeInOrder) {
   EXPECT_FALSE(dialog->raycaster()->enabled());

@@ -2,6 +2,7 @@
 
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "game/shell/RectFade.h"
 #include "game/shell/WindowsManager.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -173,10 +174,10 @@ class WindowsTest : public FadeTest {
     InputEvent e;
     e.type = InputEvent::Type::KeyDown;
     e.key = KeyCode::Escape;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step(1);
     e.type = InputEvent::Type::KeyUp;
-    InputSystem::Instance().Queue(e);
+    InputSystem::Current().Queue(e);
     Step(1);
   }
 };
@@ -267,6 +268,25 @@ TEST_F(FadeTest, CollapsedSlotEndsWithinASecondUnderItsCanvas) {
   StepSeconds(1.1);
   EXPECT_EQ(row->transform()->parent(), canvas->transform());
   EXPECT_EQ(list->transform()->childCount(), 0);
+}
+
+TEST_F(FadeTest, FadingAClonedPanelLeavesTheOriginalAlone) {
+  Fade* f = MakePanel("Shop");
+  Step(1);
+  f->Open();
+  StepSeconds(0.5);
+  ASSERT_FLOAT_EQ(Alpha(f), 1.f);  // its panel group is cached by now, and copied with it
+  Fade* copy = engine::Instantiate(f, canvas->transform());
+  ASSERT_NE(copy, nullptr);
+  Step(1);  // the copy starts closed
+  EXPECT_FLOAT_EQ(Alpha(f), 1.f);
+  copy->Open();
+  StepSeconds(0.5);
+  copy->Close();
+  StepSeconds(0.5);
+  EXPECT_FALSE(copy->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Alpha(f), 1.f);
+  EXPECT_TRUE(f->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST(ShellScreenshot, MenuPanelWithADialogOverItIsDrawn) {
   }
   ASSERT_TRUE(p.menu->active);
   ASSERT_TRUE(p.dialog->fade->active);
-  const auto pixels = Renderer::Instance().ReadScreenPixels();
+  const auto pixels = Renderer::Current().ReadScreenPixels();
   const int w = Screen::width(), h = Screen::height();
   ASSERT_EQ(static_cast<int>(pixels.size()), w * h);
   Texture2D shot(w, h);
@@ -60,7 +60,7 @@ TEST(ShellScreenshot, MenuPanelWithADialogOverItIsDrawn) {
   const Color32 backdrop = pixels[100 * w + 100];
   EXPECT_GT(backdrop.b, backdrop.r) << path;
   EXPECT_LT(backdrop.b, 0.72f * 255 * 0.7f) << path;  // dimmed under the dialog
-  EXPECT_GT(UIRenderer::current()->lastDrawCalls(), 3);
+  EXPECT_GT(UIRenderer::Current()->lastDrawCalls(), 3);
   ShellLinks::Reset();
 }
 

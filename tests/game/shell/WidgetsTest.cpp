@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/ui/EventSystem.h"
 #include "game/shell/BoxCastDebugDrawer.h"
 #include "game/shell/ButtonScript.h"
@@ -28,7 +31,7 @@ class WidgetsTest : public shell_test::ShellTest {
 TEST_F(WidgetsTest, ButtonScriptPollsOneDownAndOneUpPerPress) {
   Image* img = UIFactory::CreateImage("Zoom", canvas->transform(), Color::white);
   auto* b = img->gameObject()->AddComponent<ButtonScript>();
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(b));
   EXPECT_TRUE(b->hold);
   EXPECT_TRUE(b->Down());
@@ -83,6 +86,11 @@ TEST_F(WidgetsTest, HsvAndHexTables) {
   } cases[] = {{0.f, 1.f, 1.f, "FF0000"},       {0.f, 0.f, 0.5f, "808080"}, {1.f / 3.f, 1.f, 1.f, "00FF00"},
                {2.f / 3.f, 1.f, 1.f, "0000FF"}, {0.f, 0.f, 0.f, "000000"},  {0.5f, 1.f, 1.f, "00FFFF"}};
   for (auto& c : cases) EXPECT_EQ(HSV::ToHex(HSV(c.h, c.s, c.v).ToColor()), c.hex) << c.hex;
+  // Numbers that are not finite read as 0, so the colour stays defined.
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const Case odd[] = {
+      {nan, 1.f, 1.f, "FF0000"}, {inf, 1.f, 1.f, "FF0000"}, {0.5f, nan, 0.5f, "808080"}, {0.5f, 1.f, nan, "000000"}};
+  for (auto& c : odd) EXPECT_EQ(HSV::ToHex(HSV(c.h, c.s, c.v).ToColor()), c.hex) << c.hex;
   HSV red(0.f, 1.f, 1.f);
   red.a = 0.3f;
   EXPECT_EQ(red.ToColor(), Color(1.f, 0.f, 0.f, 1.f));
@@ -137,7 +145,7 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   ShellLinks::paintToolTakeSwatch = [&](PaletteColor* s) { taken += s == sw; };
   ShellLinks::callPalette = [&](PaletteColor* s) { opened += s == sw; };
   ShellLinks::closeRainbowToolFade = [&] { ++closedPanel; };
-  auto* events = EventSystem::current();
+  auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(sw));
   StepSeconds(0.5);
   events->PointerUp(0, Centre(sw));
@@ -224,7 +232,12 @@ TEST_F(WidgetsTest, SmoothGridLayoutTable) {
     g->lerp = 1000.f;
     Step(2);
     EXPECT_EQ(g->columns, c.columns) << c.width;
-    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows) << c.children;
+    // The last row ends inside the grid: cells plus the spacing between rows.
+    EXPECT_FLOAT_EQ(rt->sizeDelta().y, 5.f + 80.f * c.rows + 10.f * std::max(c.rows - 1, 0)) << c.children;
+    if (c.children > 0) {
+      const auto* last = rt->transform()->GetChild(c.children - 1)->GetComponent<RectTransform>();
+      EXPECT_LE(-last->anchoredPosition().y + 80.f, rt->sizeDelta().y) << c.children;
+    }
     if (c.children == 7) {
       const Vector2 seventh = rt->transform()->GetChild(6)->GetComponent<RectTransform>()->anchoredPosition();
       EXPECT_EQ(seventh, Vector2(10.f, -5.f - 2 * 90.f));
@@ -254,6 +267,17 @@ TEST_F(WidgetsTest, AnchorPresetsTabsAndSpinners) {
   tab->gameObject()->SetActive(false);
   t->SetActive(true);
   EXPECT_TRUE(t->active);
+  EXPECT_FALSE(t->routine);
+
+  // Shown, then hidden: the hide ends (alpha exactly 0) instead of easing towards 0 for ever.
+  tab->gameObject()->SetActive(true);
+  t->SetActive(true);
+  StepSeconds(3.0);
+  EXPECT_FLOAT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 1.f);
+  EXPECT_FALSE(t->routine);
+  t->SetActive(false);
+  StepSeconds(20.0);
+  EXPECT_EQ(tab->GetComponent<CanvasGroup>()->alpha(), 0.f);
   EXPECT_FALSE(t->routine);
 
   Image* spinner = UIFactory::CreateImage("Spinner", canvas->transform(), Color::white);

@@ -148,6 +148,20 @@ TEST(WordFilter, SpacedOutInvisiblyBrokenOrCapitalisedWordsAreMaskedToo) {
   for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
 }
 
+TEST(WordFilter, NormalisedTextCannotHideAListedWord) {
+  server::WordFilter f;
+  f.SetWords({"idiot", "ass"});
+  const std::pair<const char*, const char*> cases[] = {
+      {"i\u0301di\u0308o\u0323t", "********"},                // combining accents
+      {"\uFF29\uFF24\uFF29\uFF2F\uFF34 here", "***** here"},  // fullwidth capitals
+      {"\u00EDd\u00EF\u00F6t", "*****"},                      // precomposed accents
+      {"a\u3164s\u3164s", "*****"},                           // Hangul filler as a spacer
+      {"as\u3164soon", "as\u3164soon"},                       // a filler still separates words
+      {"\u00C5SS", "***"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
+}
+
 TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
@@ -160,6 +174,27 @@ TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
   a.client->SendPrivateMessage("Boris", "x\ny");
   ASSERT_TRUE(rig.Until([&] { return !b.events.privates.empty(); }));
   EXPECT_EQ(b.events.privates[0].text, "x y");
+}
+
+TEST(ChatService, OverlongLineBreaksArriveAsReplacementCharacters) {
+  ChatRig rig;
+  Member& a = rig.Add("Anna");
+  Member& b = rig.Add("Boris");
+  for (Member* m : {&a, &b}) m->client->Subscribe({"Room1"}, 25, kRoomOptions);
+  ASSERT_TRUE(rig.Until([&] { return Subscribed(a, "Room1", true) && Subscribed(b, "Room1", true); }));
+  // Overlong LF, CR, NEL and U+2028, then the real NEL and U+2028.
+  a.client->PublishMessage("Room1",
+                           "hi\xC0\x8A"
+                           "B\xE0\x80\x8D"
+                           "C\xE0\x82\x85"
+                           "D\xF0\x82\x80\xA8"
+                           "E\xC2\x85"
+                           "F\xE2\x80\xA8"
+                           "G");
+  ASSERT_TRUE(rig.Until([&] { return !b.events.messages.empty(); }));
+  const std::string r = "\xEF\xBF\xBD";
+  EXPECT_EQ(b.events.messages[0].text,
+            "hi" + r + r + "B" + r + r + r + "C" + r + r + r + "D" + r + r + r + r + "E F G");
 }
 
 TEST(ChatService, PrivateChannelTakesOneSubscriberAndPrivateMessagesReachOnlyTheirUser) {

@@ -1,0 +1,266 @@
+// Writes each fuzz target's seed corpus from the project's own encoders and assets, so no binary
+// seed is kept in the repository: make_seeds OUT_FOLDER ASSETS_FOLDER
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Color.h"
+#include "engine/core/Random.h"
+#include "engine/net/MemoryTransport.h"
+#include "engine/net/NetCodec.h"
+#include "engine/net/NetProtocol.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/chat/ChatProtocol.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Texture.h"
+#include "fuzz/FuzzSupport.h"
+#include "server/RoomServer.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+fs::path g_out;
+
+void Write(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(g_out / target);
+  std::ofstream(g_out / target / name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+void WriteText(const std::string& target, const std::string& name, const std::string& text) {
+  Write(target, name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Passes everything through to a real transport and keeps a copy of what goes each way.
+class RecordingTransport : public Transport {
+ public:
+  RecordingTransport(std::unique_ptr<Transport> inner, std::function<void(bool sent, const TransportEvent&)> record)
+      : inner_(std::move(inner)), record_(std::move(record)) {}
+  bool Listen(const std::string& a, uint16_t p, int m) override { return inner_->Listen(a, p, m); }
+  PeerId Connect(const std::string& a, uint16_t p) override { return inner_->Connect(a, p); }
+  uint16_t localPort() const override { return inner_->localPort(); }
+  bool Send(PeerId peer, NetChannel channel, const uint8_t* data, size_t size) override {
+    TransportEvent ev;
+    ev.peer = peer;
+    ev.channel = channel;
+    ev.data.assign(data, data + size);
+    record_(true, ev);
+    return inner_->Send(peer, channel, data, size);
+  }
+  void DisconnectPeer(PeerId peer) override { inner_->DisconnectPeer(peer); }
+  void Service(int timeoutMs) override { inner_->Service(timeoutMs); }
+  bool Poll(TransportEvent& event) override {
+    if (!inner_->Poll(event)) return false;
+    if (event.type == TransportEvent::Type::Received) record_(false, event);
+    return true;
+  }
+  void Close() override { inner_->Close(); }
+
+ private:
+  std::unique_ptr<Transport> inner_;
+  std::function<void(bool, const TransportEvent&)> record_;
+};
+
+// Two real clients in a real room server: what they send seeds the server's target, what the first
+// one receives seeds the client's.
+void RoomSeeds() {
+  double now = 1000.0;
+  auto net = MemoryNetwork::Create();
+  net->SetClock([&] { return now; });
+  server::RoomServer room(net->NewTransport());
+  server::ServerOptions options;
+  options.clock = [&] { return now; };
+  room.Start(options);
+  NetworkClient::instantiateTemplate = [](const std::string&, const Vector3&, const Quaternion&) -> GameObject* {
+    return nullptr;
+  };
+  std::vector<uint8_t> toServer, toFirstClient;
+  std::unique_ptr<NetworkClient> clients[2];
+  for (int i = 0; i < 2; ++i) {
+    clients[i] = std::make_unique<NetworkClient>();
+    clients[i]->SetClock([&] { return now; });
+    clients[i]->SetNickName(i == 0 ? "Anna" : "Boris");
+    auto record = [&, i](bool sent, const TransportEvent& ev) {
+      const uint8_t who = uint8_t(i | (ev.channel == NetChannel::Unreliable ? 0x80 : 0));
+      if (sent) fuzz::AppendChunk(toServer, who, ev.data);
+      if (!sent && i == 0) fuzz::AppendChunk(toFirstClient, ev.channel == NetChannel::Unreliable ? 0x80 : 0, ev.data);
+    };
+    clients[i]->Connect(std::make_unique<RecordingTransport>(net->NewTransport(), record), "", room.port());
+  }
+  auto pump = [&] {
+    for (int k = 0; k < 6; ++k) {
+      now += 0.001;
+      room.Service();
+      for (auto& c : clients) c->Service();
+    }
+  };
+  pump();
+  clients[0]->JoinLobby();
+  pump();
+  RoomOptions ro;
+  ro.customProperties = {{"map", NetValue("island")}, {"n", NetValue(3)}};
+  clients[0]->CreateRoom("room", ro);
+  pump();
+  clients[1]->JoinRoom("room");
+  pump();
+  clients[0]->SetRoomProperties(
+      {{"score", NetValue(std::vector<int32_t>{1, 2, 3})}, {"pos", NetValue(Vector3(1, 2, 3))}});
+  pump();
+  clients[1]->LeaveRoom();
+  pump();
+  clients[0]->LeaveRoom();
+  pump();
+  Write("room_server", "session", toServer);
+  Write("room_client", "session", toFirstClient);
+}
+
+void CodecSeeds() {
+  NetWriter w;
+  w.Values({NetValue(true), NetValue(int32_t(-7)), NetValue(1.5f), NetValue(2.25), NetValue("text"),
+            NetValue(Vector3(1, 2, 3)), NetValue(Quaternion(0, 0, 0, 1)), NetValue(Color(1, 0.5f, 0, 1)),
+            NetValue(std::vector<uint8_t>{1, 2, 3}), NetValue(std::vector<int32_t>{4, 5}),
+            NetValue(std::vector<float>{0.5f}), NetValue(std::vector<std::string>{"a", "b"}),
+            NetValue(std::vector<Vector3>{Vector3(0, 1, 0)}), NetValue(std::vector<Quaternion>{Quaternion(0, 0, 0, 1)}),
+            NetValue(NetList{NetValue(1), NetValue(NetList{NetValue("deep")})}), NetValue(nullptr)});
+  Write("value_codec", "all-types", w.bytes());
+  NetWriter empty;
+  empty.Values({});
+  Write("value_codec", "empty", empty.bytes());
+}
+
+void ChatSeeds() {
+  using chatproto::Op;
+  auto msg = [](Op op, const std::function<void(NetWriter&)>& body) {
+    NetWriter w;
+    w.U8(static_cast<uint8_t>(op));
+    body(w);
+    return w.Take();
+  };
+  std::vector<uint8_t> session;
+  for (uint8_t who : {0, 1}) {
+    fuzz::AppendChunk(session, who, msg(Op::Hello, [&](NetWriter& w) {
+                        w.U16(chatproto::kVersion);
+                        w.Str("tinker");
+                        w.Str("1.0");
+                        w.Str(who == 0 ? "anna" : "boris");
+                        w.Str("EU");
+                      }));
+    fuzz::AppendChunk(session, who, msg(Op::Subscribe, [](NetWriter& w) {
+                        w.U32(1);
+                        w.Str("Room1");
+                        w.I32(25);
+                        w.I32(8);
+                        w.Bool(true);
+                      }));
+  }
+  fuzz::AppendChunk(session, 0, msg(Op::Publish, [](NetWriter& w) {
+                      w.Str("Room1");
+                      w.Str("hello i.d.i.o.t \xEF\xBC\xA1ss");
+                    }));
+  fuzz::AppendChunk(session, 1, msg(Op::Private, [](NetWriter& w) {
+                      w.Str("anna");
+                      w.Str("psst\nline");
+                    }));
+  fuzz::AppendChunk(session, 1, msg(Op::Unsubscribe, [](NetWriter& w) {
+                      w.U32(1);
+                      w.Str("Room1");
+                    }));
+  Write("chat_server", "session", session);
+}
+
+void TextSeeds() {
+  WriteText("word_filter", "spread", "idiot|ass|badword\nyou i.d.i.o.t, a s s");
+  WriteText("word_filter", "unicode",
+            "idiot|\xD1\x89\xD1\x83\xD0\xBA\xD0\xB0\n\xEF\xBC\xA9\xEF\xBC\xA4iot i\xCC\x81"
+            "diot "
+            "a\xE3\x85\xA4s\xE3\x85\xA4s \xD0\xA9\xD0\xA3\xD0\x9A\xD0\x90 \xC0\x8A");
+  WriteText("input_script", "walk",
+            "# walk then jump\n0 keydown w\n2 tap space 2\n3 mouse 4 5\n4 text hi there\n"
+            "5 keyup W\n6 touchdown 0 10 20\n7 kitaxes Stick 0.5 -1\n8 mousedown 1\n9 quit\n");
+  WriteText("file_names", "path", "../My World: \xC0\xAF part*2?\n");
+  WriteText("file_names", "pattern", "*_brassmoth.txt\nworld_brassmoth.txt");
+  WriteText("colour_guid", "hex", "#FF8000");
+  WriteText("colour_guid", "hex-alpha", "#11223344");
+  WriteText("colour_guid", "name", "red");
+  WriteText("colour_guid", "guid", Guid::NewGuid().ToString());
+}
+
+void FileSeeds(const fs::path& assets) {
+  Texture2D picture(8, 6, Color32(10, 200, 30, 255));
+  picture.SetPixel(1, 1, Color(1, 0, 0, 0.5f));
+  Write("images", "png", picture.EncodeToPNG());
+  Write("images", "jpeg", picture.EncodeToJPG(80));
+
+  // A WAV file from a clip of ours, written as the loader reads it.
+  auto clip = AudioClip::Tone("beep", 440.f, 0.01f, 8000);
+  std::vector<uint8_t> wav;
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](uint16_t v) {
+    wav.push_back(uint8_t(v));
+    wav.push_back(uint8_t(v >> 8));
+  };
+  const uint32_t dataBytes = uint32_t(clip->samples()) * 2;
+  wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+  u32(36 + dataBytes);
+  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  u32(16), u16(1), u16(1), u32(8000), u32(16000), u16(2), u16(16);
+  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+  u32(dataBytes);
+  for (int i = 0; i < clip->samples(); ++i) u16(uint16_t(int16_t(1000 * (i % 7))));
+  Write("wav", "tone", wav);
+
+  for (const char* name : {"InputSettings.json", "GameSettings.json"}) {
+    const auto bytes = ReadBytes(assets / name);
+    if (bytes.empty()) continue;
+    std::vector<uint8_t> seed{uint8_t(name[0] == 'I' ? 0 : 1)};
+    seed.insert(seed.end(), bytes.begin(), bytes.end());
+    Write("json_loaders", name, seed);
+  }
+  for (const auto& entry : fs::directory_iterator(assets / "lang")) {
+    auto bytes = ReadBytes(entry.path());
+    bytes.insert(bytes.begin(), 2);
+    Write("json_loaders", "lang-" + entry.path().filename().string(), bytes);
+  }
+
+  // A real preferences file of ours.
+  const fs::path prefs = g_out / "preferences.tmp";
+  fs::remove(prefs);
+  {
+    PreferencesStore store(prefs.string());
+    store.SetInt("Money", 120);
+    store.SetFloat("Sensivity", 2.5f);
+    store.SetString("Language", "English");
+    store.Save();
+  }
+  Write("preferences", "store", ReadBytes(prefs));
+  fs::remove(prefs);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: make_seeds OUT_FOLDER ASSETS_FOLDER\n";
+    return 2;
+  }
+  fuzz::Quiet();
+  g_out = argv[1];
+  fs::create_directories(g_out);
+  CodecSeeds();
+  RoomSeeds();
+  ChatSeeds();
+  TextSeeds();
+  FileSeeds(argv[2]);
+  return 0;
+}

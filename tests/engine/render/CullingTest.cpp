@@ -1,0 +1,123 @@
+// What the renderer leaves out (outside the camera or the shadow camera) and how it groups the rest.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class CullingTest : public testing_support::TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    Renderer::Current().SetScreenSize(800, 600);
+    cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->farClipPlane = 100.f;
+    mat = std::make_shared<Material>();
+  }
+  GameObject* Cube(Vector3 at, float scale = 1.f) {
+    GameObject* go = CreatePrimitive("Cube", mat);
+    go->transform()->SetPosition(at);
+    go->transform()->SetLocalScale(Vector3::one * scale);
+    return go;
+  }
+  const FrameRecord& Frame() {
+    Step();
+    return Renderer::Current().lastFrame();
+  }
+  Camera* cam = nullptr;
+  std::shared_ptr<Material> mat;
+};
+
+TEST_F(CullingTest, OnlyWhatTheCameraCanSeeIsDrawn) {
+  struct Case {
+    Vector3 at;
+    float scale;
+    bool seen;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, 1, true},    {{0, 0, -10}, 1, false},  // ahead, behind
+      {{0, 0, 99}, 1, true},    {{0, 0, 102}, 1, false},  // at and past the far plane
+      {{40, 0, 10}, 1, false},  {{0, 30, 10}, 1, false},  // far to the side, far above
+      {{0, 0, 0.1f}, 1, true},                            // around the camera itself
+      {{9, 0, 10}, 8, true},                              // centre outside, its corner inside
+      {{7.2f, 0, 10}, 1, true},                           // just inside the left-right edge (±7.7 at 800x600)
+  };
+  for (const auto& c : cases) {
+    GameObject* go = Cube(c.at, c.scale);
+    const FrameRecord& f = Frame();
+    EXPECT_EQ(f.meshesDrawn, c.seen ? 1 : 0) << c.at.x << "," << c.at.y << "," << c.at.z;
+    EXPECT_EQ(f.culled, c.seen ? 0 : 1);
+    EXPECT_EQ(f.drawCalls, c.seen ? 1 : 0);
+    Object::DestroyImmediate(go);
+  }
+}
+
+TEST_F(CullingTest, FacingAwayDrawsNothingAndTurningBackDrawsAll) {
+  for (int i = 0; i < 100; ++i) Cube({float(i % 10) - 5.f, 0, 10.f + float(i / 10)});
+  EXPECT_EQ(Frame().meshesDrawn, 100);
+  cam->transform()->SetEulerAngles({0, 180, 0});
+  EXPECT_EQ(Frame().meshesDrawn, 0);
+  EXPECT_EQ(Renderer::Current().lastFrame().culled, 100);
+  cam->transform()->SetEulerAngles({0, 0, 0});
+  EXPECT_EQ(Frame().meshesDrawn, 100);
+}
+
+TEST_F(CullingTest, BoundsFollowAMeshEditedWithoutRecalculating) {
+  auto mesh = std::make_shared<Mesh>(*Mesh::Primitive("Cube"));
+  GameObject* go = Cube({0, 0, -10});
+  go->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+  EXPECT_EQ(Frame().meshesDrawn, 0);
+  for (auto& v : mesh->vertices) v.z += 20.f;  // now 10 m ahead of the camera
+  mesh->MarkChanged();
+  EXPECT_EQ(Frame().meshesDrawn, 1);
+}
+
+TEST_F(CullingTest, ShadowCastersBehindTheCameraStillCastButFarOnesDoNot) {
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->shadows = LightShadows::Hard;
+  sun->transform()->SetEulerAngles({50, 0, 0});
+  const bool shadowsBefore = QualitySettings::shadows;
+  QualitySettings::shadows = true;
+  const float before = QualitySettings::shadowDistance;
+  QualitySettings::shadowDistance = 40.f;
+  Cube({0, 0, 10});   // seen and casting
+  Cube({0, 0, -3});   // behind the camera, inside the shadow camera's box around 0,0,20
+  Cube({0, 0, 500});  // beyond both
+  const FrameRecord& f = Frame();
+  EXPECT_EQ(f.meshesDrawn, 1);
+  EXPECT_EQ(f.shadowCasters, 2);
+  EXPECT_EQ(f.shadowCulled, 1);
+  QualitySettings::shadowDistance = before;
+  QualitySettings::shadows = shadowsBefore;
+}
+
+TEST_F(CullingTest, GroupsFollowMaterialChangesAndDestroyedRenderers) {
+  std::vector<GameObject*> cubes;
+  for (int i = 0; i < 6; ++i) cubes.push_back(Cube({float(i) - 3.f, 0, 10}));
+  EXPECT_EQ(Frame().drawCalls, 1);
+  auto red = std::make_shared<Material>();
+  red->SetColor(Color::red);
+  cubes[1]->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+  cubes[4]->GetComponent<MeshRenderer>()->SetSharedMaterial(red);
+  EXPECT_EQ(Frame().drawCalls, 2);
+  Renderer::Current().instancing = false;
+  EXPECT_EQ(Frame().drawCalls, 6);
+  Renderer::Current().instancing = true;
+  Object::Destroy(cubes[1]);
+  Object::Destroy(cubes[4]);
+  Step();
+  EXPECT_EQ(Frame().drawCalls, 1);
+  EXPECT_EQ(Renderer::Current().lastFrame().meshesDrawn, 4);
+  cubes[0]->GetComponent<MeshRenderer>()->material()->SetColor(Color::blue);  // its own copy now
+  EXPECT_EQ(Frame().drawCalls, 2);
+}
+
+}  // namespace

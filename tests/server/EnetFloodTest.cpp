@@ -1,0 +1,113 @@
+// Floods at ENet's level, over real loopback sockets.
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "engine/net/EnetTransport.h"
+#include "engine/net/NetworkClient.h"
+#include "server/RoomServer.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class EnetFlood : public testing_support::TestWorld {};
+
+// A connection request as ENet writes one, which the sender never follows up.
+std::vector<uint8_t> ConnectDatagram(uint32_t connectId) {
+  std::vector<uint8_t> out(sizeof(enet_uint16) + sizeof(ENetProtocolConnect), 0);
+  const enet_uint16 peerId = ENET_HOST_TO_NET_16(ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  std::memcpy(out.data(), &peerId, sizeof peerId);
+  ENetProtocolConnect c{};
+  c.header.command =
+      static_cast<enet_uint8>(int(ENET_PROTOCOL_COMMAND_CONNECT) | int(ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE));
+  c.header.channelID = 0xFF;
+  c.header.reliableSequenceNumber = ENET_HOST_TO_NET_16(1);
+  c.outgoingPeerID = ENET_HOST_TO_NET_16(0);
+  c.incomingSessionID = 0xFF;
+  c.outgoingSessionID = 0xFF;
+  c.mtu = ENET_HOST_TO_NET_32(1392);
+  c.windowSize = ENET_HOST_TO_NET_32(32768);
+  c.channelCount = ENET_HOST_TO_NET_32(2);
+  c.packetThrottleInterval = ENET_HOST_TO_NET_32(5000);
+  c.packetThrottleAcceleration = ENET_HOST_TO_NET_32(2);
+  c.packetThrottleDeceleration = ENET_HOST_TO_NET_32(2);
+  c.connectID = ENET_HOST_TO_NET_32(connectId);
+  std::memcpy(out.data() + sizeof peerId, &c, sizeof c);
+  return out;
+}
+
+bool ConnectsWithin(uint16_t port, double seconds) {
+  NetworkClient client;
+  client.SetNickName("player");
+  if (!client.Connect("127.0.0.1", port)) return false;
+  const auto start = std::chrono::steady_clock::now();
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
+    client.Service();
+    if (client.IsConnected()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+TEST_F(EnetFlood, HalfOpenConnectionsFromOneAddressCannotLockPlayersOut) {
+  server::RoomServer srv;
+  server::ServerOptions opt;
+  opt.maxPeers = 16;
+  opt.peersPerAddress = 8;
+  ASSERT_TRUE(srv.StartThread(opt));
+
+  // 3,000 requests from one UDP port on another loopback address, none of them answered.
+  const int sock = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = inet_addr("127.0.0.2");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from), 0) << "no 127.0.0.2 here";
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = inet_addr("127.0.0.1");
+  to.sin_port = htons(srv.port());
+  for (uint32_t i = 0; i < 3000; ++i) {
+    const auto d = ConnectDatagram(i + 1);
+    sendto(sock, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    if (i % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(ConnectsWithin(srv.port(), 2.0));
+  close(sock);
+  srv.Stop();
+}
+
+TEST_F(EnetFlood, PacketsOverTheMessageLimitAreRefusedBeforeReassembly) {
+  server::RoomServer srv;
+  server::ServerOptions opt;
+  opt.maxMessageSize = 256 * 1024;
+  ASSERT_TRUE(srv.StartThread(opt));
+  EnetTransport sender;
+  const PeerId peer = sender.Connect("127.0.0.1", srv.port());
+  bool connected = false;
+  for (int i = 0; i < 500 && !connected; ++i) {
+    sender.Service(2);
+    TransportEvent ev;
+    while (sender.Poll(ev)) connected |= ev.type == TransportEvent::Type::Connected;
+  }
+  ASSERT_TRUE(connected);
+  sender.Send(peer, NetChannel::Unreliable, std::vector<uint8_t>(200 * 1024, 2));
+  sender.Send(peer, NetChannel::Unreliable, std::vector<uint8_t>(4 * 1024 * 1024, 1));
+  for (int i = 0; i < 150; ++i) sender.Service(2);
+  EXPECT_EQ(srv.stats().received.load(), 1u);
+  EXPECT_EQ(srv.stats().oversized.load(), 0u);
+  sender.Close();
+  srv.Stop();
+}
+
+}  // namespace
