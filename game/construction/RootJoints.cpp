@@ -96,7 +96,7 @@ bool Root::RegisterJointCalls() {
 
 Root* Root::CreateHanging(const std::string& path, const Vector3& position, const engine::Quaternion& rotation,
                           engine::NetworkClient* client) {
-  if (!client) client = engine::Network::Main();
+  if (!client) client = engine::Network::Current();
   Root* root = nullptr;
   if (client && client->InRoom()) {
     engine::GameObject* object = client->Instantiate(path, position, rotation);

@@ -87,7 +87,8 @@ void BuildHangingRoot(GameObject& root) {
   auto* body = root.AddComponent<engine::Rigidbody>();
   body->SetDrag(0.1f);
   body->SetAngularDrag(1.f);
-  root.AddComponent<engine::NetworkView>();
+  // Whoever drives or carries the machine takes its bodies over.
+  root.AddComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
   root.AddComponent<Sync>();
   auto* joint = root.AddComponent<engine::ConfigurableJoint>();
   joint->SetAutoConfigureConnectedAnchor(false);
@@ -142,7 +143,7 @@ void RegisterConstructionContent() {
   RegisterLayers();
   engine::TemplateRegistry::Register("blocks/object", [](GameObject& root) {
     root.AddComponent<engine::Rigidbody>();
-    root.AddComponent<engine::NetworkView>();
+    root.AddComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
     root.AddComponent<Sync>();
     root.AddComponent<Root>();
   });
