@@ -20,8 +20,13 @@ void Sync::SetMaster() {
   auto* view = GetComponent<engine::NetworkView>();
   if (gameObject()->CompareTag("Player") && view && !view->IsMine()) return;
   if (isMaster) return;
+  engine::NetworkClient* client = view ? view->client() : nullptr;
+  if (client && client->InRoom()) {
+    // A view its owner keeps is not this client's to stream, whatever it asks.
+    if (view->ownershipRule == engine::OwnershipRule::Fixed && !view->IsMine() && !client->IsMasterClient()) return;
+    view->RequestOwnership();
+  }
   isMaster = true;
-  if (view && view->client() && view->client()->InRoom()) view->RequestOwnership();
   engine::Debug::Log("Set master");
 }
 
