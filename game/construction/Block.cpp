@@ -7,10 +7,12 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "game/constants/GameConstants.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/items/ItemsManager.h"
 
 namespace game {
 
@@ -25,16 +27,21 @@ void Block::Awake() {
 engine::NetworkView* Block::networkView() const { return MultiBlock ? MultiBlock->networkView() : nullptr; }
 
 Vector3 Block::pillar() {
-  // Parts others may build on keep a zero pillar; the build rules are not wired in yet, so every
-  // kind counts as one that others may not build on.
-  if (pillar_.sqrMagnitude() < 0.01f) pillar_ = -transform()->up();
+  // Parts others may build on keep a zero pillar; the rest lean on the cell below them. Without the
+  // scene's build rules nothing is known to be a pillar, so the flood fill of a split joins all.
+  const ItemsManager* rules = ItemsManager::instance.get();
+  if (pillar_.sqrMagnitude() < 0.01f && rules && !rules->AllowToBuild(ItemType)) pillar_ = -transform()->up();
   return pillar_;
 }
 
 int Block::GetMultiplierBySide(Side s) const { return IsFace(s) ? multipliers_[static_cast<size_t>(s)] : 0; }
 
 void Block::SetMultiplierBySide(Side s, int value) {
-  if (IsFace(s)) multipliers_[static_cast<size_t>(s)] = value;
+  if (!IsFace(s)) return;
+  multipliers_[static_cast<size_t>(s)] = value;
+  // The arrows show the face's turning direction after every change, wherever it came from.
+  if (engine::GameObject* object = GetBearingObject(s))
+    if (auto* bearing = object->GetComponentInChildren<Bearing>(true)) bearing->UpdateRotationIcon();
 }
 
 void Block::ToggleMultiplier(Side s) {
@@ -113,6 +120,10 @@ void Block::SetJointBySide(Side s, ConfigurableJoint* joint) {
   *JointSlot(s) = joint;
 }
 
+void Block::SetJointBySideLocal(Side s, ConfigurableJoint* joint) {
+  if (auto* slot = JointSlot(s)) *slot = joint;
+}
+
 void Block::AddJointLocal(ConfigurableJoint* joint) {
   for (auto& j : joints)
     if (j.get() == joint) return;
@@ -132,6 +143,26 @@ void Block::SetBearing(engine::GameObject* bearing, Side s) {
   if (ConstructionNet::InRoom(view))
     view->RPC("RPCSetBearing", engine::RpcTarget::OthersBuffered, int32_t(ConstructionNet::ViewId(bearing)),
               std::string(SideName(s)));
+}
+
+void Block::SetBearing(engine::GameObject* object) {
+  if (!object) return;
+  Bearing* bearing = object->GetComponentInChildren<Bearing>(true);
+  if (!bearing) return;
+  bearing->SetConnectedToMultiblock(MultiBlock.get());
+  bearing->SetParent(this);
+  const Side face = GridMath::StrictDominantSide(transform()->InverseTransformPoint(object->transform()->position()));
+  SetBearing(object, face);
+  bearing->SetSide(face);
+  bearing->UpdateRotationIcon();
+}
+
+std::vector<Bearing*> Block::GetListOfBearings() const {
+  std::vector<Bearing*> out;
+  for (Side s : {Side::Back, Side::Forward, Side::Left, Side::Right, Side::Up, Side::Bottom})
+    if (engine::GameObject* object = GetBearingObject(s))
+      if (auto* bearing = object->GetComponentInChildren<Bearing>(true)) out.push_back(bearing);
+  return out;
 }
 
 engine::GameObject* Block::GetBearingObject(Side s) const {

@@ -17,6 +17,7 @@ class NetworkView;
 
 namespace game {
 
+class Bearing;
 class MultiBlock;
 class Root;
 
@@ -51,9 +52,15 @@ class Block : public engine::Behaviour {
   engine::ConfigurableJoint* GetJointBySide(Side s) const;
   static engine::Vector3 GetAxisBySide(Side s) { return SideAxis(s); }
   void SetJointBySide(Side s, engine::ConfigurableJoint* joint);
+  // Only the face's slot: the receiving half of a joint the Root has already listed.
+  void SetJointBySideLocal(Side s, engine::ConfigurableJoint* joint);
   void AddJoint(engine::ConfigurableJoint* joint);
   void AddJointLocal(engine::ConfigurableJoint* joint);
   void SetBearing(engine::GameObject* bearing, Side s);
+  // Attaches a new or restored bearing to the face it stands on.
+  void SetBearing(engine::GameObject* bearing);
+  // The bearings of the occupied faces, in the order Back, Forward, Left, Right, Up, Bottom.
+  std::vector<Bearing*> GetListOfBearings() const;
   engine::GameObject* GetBearingObject(Side s) const;
   engine::GameObject* GetBearing(const engine::Vector3& worldPosition) const;
   bool IsThereBearing(const engine::GameObject& probe) const;

@@ -42,7 +42,8 @@ const bool Root::rpcRegistered =
     engine::RemoteCalls::Register<Root, void(int)>("RPCAddRigidbody", &Root::RPCAddRigidbody) &&
     engine::RemoteCalls::Register<Root, void(int)>("RPCRemoveRigidbody", &Root::RPCRemoveRigidbody) &&
     engine::RemoteCalls::Register<Root, void(const std::string&)>("RPCSetName", &Root::RPCSetName) &&
-    engine::RemoteCalls::Register<Root, void()>("RPCDestroy", &Root::RPCDestroy);
+    engine::RemoteCalls::Register<Root, void()>("RPCDestroy", &Root::RPCDestroy) && Root::RegisterJointCalls() &&
+    Root::RegisterOwnershipCalls();
 
 Root* Root::Create(const Vector3& position, const engine::Quaternion& rotation, engine::NetworkClient* client) {
   if (!client) client = engine::Network::Current();
@@ -180,6 +181,7 @@ void Root::Delete(const Point& p, bool sync) {
   Block* b = _matrix.Get(p);
   Log(engine::Str("[Root/Matrix] delete ", b && b->MultiBlock ? b->MultiBlock->gameObject()->name() : std::string(),
                   " to "));
+  DeleteBlockJoints(b);
   if (b && BlockAttachedToBearing.get() == b) {
     BlockAttachedToBearing.Reset();
     if (auto* joint = GetComponent<engine::ConfigurableJoint>()) engine::Object::Destroy(joint);
@@ -345,9 +347,13 @@ void Root::ResetCenterOfMass() {
 Vector3 Root::centerOfRoot() {
   engine::Transform* t = transform();
   if (t->childCount() == 0) return t->position();
+  return CentreOf(t->children(), size);
+}
+
+Vector3 Root::CentreOf(const std::vector<engine::Transform*>& items, Vector3& extentOut) {
   const float inf = std::numeric_limits<float>::infinity();
   Vector3 farV(0, 0, 0), nearV(inf, inf, inf);
-  for (engine::Transform* child : t->children()) {
+  for (engine::Transform* child : items) {
     const Vector3 p = child->position();
     for (int a = 0; a < 3; ++a) {
       if (std::fabs(p[a]) > std::fabs(farV[a])) {
@@ -362,10 +368,10 @@ Vector3 Root::centerOfRoot() {
   const Vector3 centre = (low + farV) / 2.f;
   Vector3 extent;
   for (int a = 0; a < 3; ++a) extent[a] = std::fabs(farV[a]) - std::fabs(low[a]);
-  size = GridMath::Snap(extent) + Vector3(1, 1, 1);
-  engine::Transform* reference = t->children()[0];
+  extentOut = GridMath::Snap(extent) + Vector3(1, 1, 1);
+  engine::Transform* reference = items[0];
   float best = Vector3::Distance(reference->position(), centre);
-  for (engine::Transform* child : t->children()) {
+  for (engine::Transform* child : items) {
     const float d = Vector3::Distance(child->position(), centre);
     if (d < best) {
       best = d;
@@ -399,9 +405,10 @@ void Root::CorrectCenter() {
   ResetCenterOfMass();
 }
 
-void Root::CorrectIfNeed(bool /*keepRotation*/) {
+void Root::CorrectIfNeed(bool keepRotation) {
   if (Root* up = connectedToRoot(); up && up->IsTerrain()) return;
   if (transform()->position() != centerOfRoot()) CorrectCenter();
+  UpdateAnchorWithChilds(keepRotation);
 }
 
 void Root::RegenerateGUID() {

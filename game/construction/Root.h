@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "game/construction/Side.h"
 
 namespace engine {
+class ConfigurableJoint;
 class NetworkClient;
 class NetworkView;
 class Rigidbody;
 class Transform;
+enum class ConfigurableJointMotion : int;
+enum class ForceMode : int;
 }  // namespace engine
 
 namespace game {
@@ -95,6 +99,64 @@ class Root : public engine::Behaviour {
   void CorrectCenter();
   void CorrectIfNeed(bool keepRotation);
 
+  // Joints to the Root this one hangs on (RootJoints.cpp).
+  // A hanging Root for a part placed on a bearing, suspension, hover engine or track: the room's
+  // template `path` when `client` is in a room (owned and named by this player), else a local
+  // object with a body and a joint whose angular motions are locked.
+  static Root* CreateHanging(const std::string& path, const engine::Vector3& position,
+                             const engine::Quaternion& rotation, engine::NetworkClient* client = nullptr);
+  engine::ConfigurableJoint* configurableJoint();
+  engine::Vector3 connectedUp();
+  void ConfigurableJointSetConnectedBody(Root* parent);
+  void SetMultiBlockConnectedTo(MultiBlock* m);
+  void SetMultiblockAttachedToBearing(MultiBlock* m);
+  void SetConnectionSide(Side side);
+  void SetConnectionSide(const std::string& side);
+  void SetConfigurableJointDirection(Side side, Block* bearingBlock, Block* connectedBlock);
+  void SetJointBySide(Block* block, Side side, engine::ConfigurableJoint* joint);
+  void AddJoint(Block* block, engine::ConfigurableJoint* joint);
+  void DeleteJoint();
+  void SetBodyIfJointNotNull(engine::ConfigurableJoint* joint, engine::Rigidbody* body);
+  void UpdateJoints(Block* block, engine::Rigidbody* body);
+  // Frees every Root hanging on the block's faces, in the order Back, Forward, Left, Right, Up, Bottom.
+  static void DeleteBlockJoints(Block* block);
+  void SyncJoint();
+  void SetParent(engine::Transform* parent);
+  void RecalculateConnectedAnchor(bool keepRotation = true);
+  void UpdateAnchorWithChilds(bool keepRotation);
+  void CalculateConnectedAnchor(engine::ConfigurableJoint* joint, const engine::Vector3& up);
+  void SetBaseRotation();
+  void SetBasePosition(engine::ConfigurableJoint* joint);
+  static engine::ConfigurableJointMotion StringToMotion(const std::string& name);
+  void OnJointBreak(float breakForce) override;
+
+  // Separation (RootSeparation.cpp).
+  void DeleteMultiblock(MultiBlock* m);
+  void DeleteMultiblock(const std::vector<Point>& points, MultiBlock* m);
+  void DeleteMultiblockIgnoreSep(MultiBlock* m);
+  void DeleteMultiblockIgnoreSep(const std::vector<Point>& points);
+  void TrySeparate(MultiBlock* m);
+  std::vector<Point> ChainReaction(const Point& p);
+  void AddPoint(const Point& c, std::vector<Point>& list);
+  engine::Vector3 CalculateCenter(const std::vector<Point>& points);
+  bool IsSeparationBlockedByTerrain();
+  void UpdateTarget(Root* target);
+  // Who waits for a separation to finish: the tools and gravity switches of the local player.
+  // Each answers whether it took the new Root; unset while those are not built.
+  static inline std::function<bool(Root* target)> separationWaiter;
+
+  // Ownership, forces and carrying (RootOwnership.cpp).
+  bool isMaster();
+  void SetMaster();
+  void SetMasterLocal();
+  void SetControlledBy(const std::string& userId);
+  void SetKinematic(bool value);
+  void SetPhysicsActive(bool active);
+  void AddForce(const engine::Vector3& force, engine::ForceMode mode);
+  void ToWholeObject();
+  void ToNormalObject();
+  static constexpr float kMaxForce = 1e6f;
+
   // Identity and life.
   void RegenerateGUID();
   void SetName(const std::string& name);
@@ -111,6 +173,26 @@ class Root : public engine::Behaviour {
   void RPCRemoveRigidbody(int viewId);
   void RPCSetName(const std::string& name);
   void RPCDestroy();
+  void RPCAddRigidbodies(const std::vector<int32_t>& rootAndBody);
+  void RPCConfigurableJointSetConnectedBody(int viewId);
+  void RPCSetMultiBlockConnectedTo(int viewId);
+  void RPCSetMultiblockAttachedToBearing(int viewId);
+  void RPCSetConnectionSide(const std::string& side);
+  void RPCSetConfigurableJointDirection(const std::string& side, int bearingBlockView, int connectedBlockView);
+  void RPCSetJointSide(int blockView, const std::string& side, int jointView);
+  void RPCAddJoint(int blockView, int jointView);
+  void RPCDeleteJoint(int viewId);
+  void RPCSetBodyIfJointNotNull(const std::vector<int32_t>& jointAndBody);
+  void RPCSyncJoint(engine::Vector3 anchor, const std::string& x, const std::string& y, const std::string& z,
+                    const std::string& angularX, const std::string& angularY, const std::string& angularZ,
+                    float linearSpring, bool enableCollision, engine::Vector3 connectedAnchor, int connectedView,
+                    const std::string& rotationDriveMode, float linearLimit, float angularXSpring, float angularXDamper,
+                    float angularYZSpring, float angularYZDamper);
+  void RPCSetParent(int childView, int parentView);
+  void RPCUpdateTarget();
+  void RPCSetControlledBy(const std::string& userId, const engine::NetMessageInfo& info);
+  void RPCSetKinematic(bool value);
+  void RPCAddForce(engine::Vector3 force, int mode);
 
   void Awake() override;
   void Update() override;
@@ -127,6 +209,22 @@ class Root : public engine::Behaviour {
   engine::Routine RemoveFromRoom();
   engine::Rigidbody* BodyOfView(int viewId);
   bool IsTerrain() const;
+  // The centre estimate over the world positions of these transforms, moved onto the grid of the
+  // one nearest to it; `extent` gets the snapped size.
+  static engine::Vector3 CentreOf(const std::vector<engine::Transform*>& items, engine::Vector3& extent);
+  static bool RegisterJointCalls();
+  static bool RegisterOwnershipCalls();
+  void DeleteJointLocal(bool push);
+  void ApplyJointDirection(Side side, Block* bearingBlock, Block* connectedBlock);
+  void ApplyBodyIfJointNotNull(engine::ConfigurableJoint* joint, engine::Rigidbody* body);
+  engine::Routine RecalculateAnchorsLater();
+  // Separation.
+  void CheckSeparation(const std::vector<Point>& removed);
+  void CheckSeparation(MultiBlock* m);
+  void SeparateGroup();
+  void FinishSeparation(Root* created, engine::Rigidbody* body);
+  void AddRigidbodiesToRoot(Root* created);
+  bool HasBlockOf(const std::vector<Point>& group, MultiBlock* m) const;
 
   engine::Ref<Root> connectedToRoot_;
   engine::Ref<Sync> sync_;

@@ -9,18 +9,24 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BlockBrick.h"
 #include "game/construction/BricksPool.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/logic/ItemsConnector.h"
+#include "game/multiplayer/MultiplayerConnector.h"
 #include "game/multiplayer/Sync.h"
 
 namespace game {
@@ -70,6 +76,28 @@ void BuildPart(GameObject& root, ItemKind kind, const std::vector<Vector3>& cell
   }
 }
 
+std::shared_ptr<engine::Material> FlatMaterial(const engine::Color& color) {
+  auto m = std::make_shared<engine::Material>();
+  m->SetColor(color);
+  return m;
+}
+
+// A Root that hangs on another through its joint: free to turn only once the face is known.
+void BuildHangingRoot(GameObject& root) {
+  auto* body = root.AddComponent<engine::Rigidbody>();
+  body->SetDrag(0.1f);
+  body->SetAngularDrag(1.f);
+  // Whoever drives or carries the machine takes its bodies over.
+  root.AddComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
+  root.AddComponent<Sync>();
+  auto* joint = root.AddComponent<engine::ConfigurableJoint>();
+  joint->SetAutoConfigureConnectedAnchor(false);
+  joint->SetAngularXMotion(engine::ConfigurableJointMotion::Locked);
+  joint->SetAngularYMotion(engine::ConfigurableJointMotion::Locked);
+  joint->SetAngularZMotion(engine::ConfigurableJointMotion::Locked);
+  root.AddComponent<Root>();
+}
+
 void RegisterLayers() {
   // Fixed indexes: saves and masks name layers by these numbers.
   engine::LayerMask::SetLayerName(8, "Bearing");
@@ -79,6 +107,37 @@ void RegisterLayers() {
 }
 
 }  // namespace
+
+Connection* AddWireEnd(GameObject& parent, GameObject* mainObject, const Vector3& localPosition,
+                       const engine::Color& glow) {
+  // Built inactive, so the end computes its kind and colours once its values are in place.
+  GameObject* socket = GameObject::Create("Connection");
+  socket->SetActive(false);
+  socket->transform()->SetParent(parent.transform(), false);
+  socket->transform()->SetLocalPosition(localPosition);
+  socket->SetLayer(engine::LayerMask::NameToLayer("ConnectMode"));
+  socket->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(0.2f));
+  auto material = FlatMaterial(engine::Color(0.2f, 0.2f, 0.2f, 1.f));
+  material->SetColor("_EmissionColor", glow);
+  socket->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+  // A trigger: the connect tool's ray finds it, and it pushes nothing that hangs on the part.
+  auto* collider = socket->AddComponent<engine::BoxCollider>();
+  collider->SetSize(Vector3(0.2f, 0.2f, 0.2f));
+  collider->SetIsTrigger(true);
+  socket->AddComponent<engine::NetworkView>();
+  auto* end = socket->AddComponent<Connection>();
+  end->MainObject = mainObject;
+  socket->SetActive(true);
+  return end;
+}
+
+const std::vector<std::string>& ConstructionTemplatePaths() {
+  static const std::vector<std::string> paths{
+      "blocks/object",      "blocks/block",       "blocks/cornerblock",  "blocks/realcornerblock",
+      "blocks/tube",        "blocks/brick",       "blocks/objectjoint",  "blocks/objectsuspension",
+      "blocks/objecthover", "blocks/objecttrack", "blocks/BearingPrefab"};
+  return paths;
+}
 
 void RegisterConstructionContent() {
   RegisterLayers();
@@ -97,6 +156,35 @@ void RegisterConstructionContent() {
   engine::TemplateRegistry::Register("blocks/tube", [](GameObject& root) {
     BuildPart(root, ItemKind::tube, {Vector3(0, 0, -1), Vector3::zero, Vector3(0, 0, 1)});
   });
+  for (const char* path : {"blocks/objectjoint", "blocks/objectsuspension", "blocks/objecthover", "blocks/objecttrack"})
+    engine::TemplateRegistry::Register(path, BuildHangingRoot);
+  engine::TemplateRegistry::Register("blocks/BearingPrefab", [](GameObject& root) {
+    const int bearingLayer = engine::LayerMask::NameToLayer("Bearing");
+    root.SetLayer(bearingLayer);
+    root.AddComponent<engine::NetworkView>();
+    // The disc sits just inside the block's face, clear of the part that hangs on it.
+    GameObject* model = Child(root, "Model", Vector3(0.f, -0.07f, 0.f));
+    model->SetLayer(bearingLayer);
+    model->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
+    model->transform()->SetLocalScale(Vector3(0.8f, 0.1f, 0.8f));
+    auto* renderer = model->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(FlatMaterial(engine::Color(0.44f, 0.47f, 0.5f, 1.f)));
+    model->AddComponent<engine::BoxCollider>()->SetSize(Vector3::one);
+    root.AddComponent<Colorful>()->colorfulRenderers.push_back({renderer, 0});
+    GameObject* icon = Child(root, "RotationIcon", Vector3(0.f, 0.11f, 0.f));
+    icon->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
+    icon->transform()->SetLocalScale(Vector3(1.f, 0.02f, 0.3f));
+    icon->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(FlatMaterial(engine::Color(1.f, 0.8f, 0.1f, 1.f)));
+    GameObject* label = Child(root, "Index", Vector3(0.f, 0.12f, 0.f));
+    label->transform()->SetLocalRotation(engine::Quaternion::Euler(90.f, 0.f, 0.f));
+    auto* text = label->AddComponent<engine::TextMesh>();
+    text->characterSize = 0.1f;
+    auto* bearing = root.AddComponent<Bearing>();
+    bearing->RootObject = &root;
+    bearing->RotationIcon = icon;
+    bearing->indexText = text;
+    bearing->connection = AddWireEnd(root, &root, Vector3(0.3f, 0.12f, 0.3f), engine::Color(0.1f, 0.4f, 1.f, 1.f));
+  });
   engine::TemplateRegistry::Register("blocks/brick", [](GameObject& root) {
     root.AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(0.5f));
     root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(PartMaterial());
@@ -111,6 +199,9 @@ void RegisterConstructionContent() {
 
 void BuildConstructionSceneObjects() {
   GameObject::Create("BricksPool")->AddComponent<BricksPool>();
+  // The scene's wire rules (its bootstrap's, once that is built) and the room's relay of wires.
+  GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  GameObject::Create("MultiplayerConnector")->AddComponent<MultiplayerConnector>();
 
   // The map's ground: a Root without a body over a flat terrain, so parts built on it stay put.
   GameObject* ground = GameObject::Create("Ground");

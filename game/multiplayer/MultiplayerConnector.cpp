@@ -33,8 +33,8 @@ void Drain(std::vector<ConnectionPair>& queue, Apply apply) {
   }
 }
 
-bool TableReady() { return WireRelayLinks::itemsConnectorReady && WireRelayLinks::itemsConnectorReady(); }
-bool InjectorExists() { return WireRelayLinks::injectorExists && WireRelayLinks::injectorExists(); }
+bool TableReady() { return WireRelayLinks::ItemsConnectorReady(); }
+bool InjectorExists() { return WireRelayLinks::InjectorExists(); }
 }  // namespace
 
 Ref<MultiplayerConnector> MultiplayerConnector::Instance;
@@ -121,9 +121,7 @@ Routine MultiplayerConnector::ApplyConnections() {
       co_await NextFrame();
       continue;
     }
-    Drain(order, [](Component* a, Component* b) {
-      if (WireRelayLinks::connect) WireRelayLinks::connect(a, b);
-    });
+    Drain(order, [](Component* a, Component* b) { WireRelayLinks::Connect(a, b); });
     co_await NextFrame();
   }
 }
@@ -135,9 +133,7 @@ Routine MultiplayerConnector::ApplyDisconnections() {
       co_await NextFrame();
       continue;
     }
-    Drain(orderd, [](Component* a, Component* b) {
-      if (WireRelayLinks::disconnect) WireRelayLinks::disconnect(a, b);
-    });
+    Drain(orderd, [](Component* a, Component* b) { WireRelayLinks::Disconnect(a, b); });
     co_await NextFrame();
   }
 }

@@ -9,9 +9,8 @@ class GameObject;
 
 namespace game {
 
-// What the wire relay calls of the wiring until the wire ends and the wire-rule table land: the
-// wire end of an object, its clean-up, and the game scene's table. Each is empty until the wiring
-// registers it; an empty link answers "absent".
+// What the wire relay calls of the wiring: the wire end of an object, its clean-up, and the game
+// scene's table. A test may replace each with a link of its own.
 struct WireRelayLinks {
   // The object's wire end (its Connection), or null.
   static std::function<engine::Component*(engine::GameObject*)> findWireEnd;
@@ -24,12 +23,14 @@ struct WireRelayLinks {
   static std::function<void(engine::Component*, engine::Component*)> connect;
   static std::function<void(engine::Component*, engine::Component*)> disconnect;
 
-  static engine::Component* FindWireEnd(engine::GameObject* object) {
-    return findWireEnd && object ? findWireEnd(object) : nullptr;
-  }
-  static void CleanConnections(engine::Component* end) {
-    if (cleanConnections && end) cleanConnections(end);
-  }
+  // Each answers through its link when one is set (tests), else through the game's wire ends and the
+  // scene's wire-rule table.
+  static engine::Component* FindWireEnd(engine::GameObject* object);
+  static void CleanConnections(engine::Component* end);
+  static bool InjectorExists();
+  static bool ItemsConnectorReady();
+  static void Connect(engine::Component* first, engine::Component* second);
+  static void Disconnect(engine::Component* first, engine::Component* second);
   // Drops every link (tests).
   static void Reset();
 };

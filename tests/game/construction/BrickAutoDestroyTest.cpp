@@ -50,10 +50,13 @@ TEST_F(AutoDestroy, OfflineAnObjectWithoutAViewShrinksAndIsDestroyedLocally) {
   Ref<GameObject> ref(go);
   Step();
   EXPECT_TRUE(ref);
-  StepSeconds(0.25);
-  ASSERT_TRUE(ref) << "still shrinking between its delay and its end";
-  EXPECT_LT(go->transform()->localScale().x, 1.f) << "shrinking after its delay";
-  StepSeconds(2.0);
+  // Its delay and time are drawn around the set values, so watch it frame by frame.
+  bool shrankWhileAlive = false;
+  for (int frame = 0; frame < 150 && ref; ++frame) {
+    if (go->transform()->localScale().x < 1.f) shrankWhileAlive = true;
+    Step();
+  }
+  EXPECT_TRUE(shrankWhileAlive) << "shrinking after its delay, before it goes";
   EXPECT_FALSE(ref);
 }
 

@@ -20,9 +20,7 @@ class ConstructionWorld : public testing_support::TestWorld {
   }
   void TearDown() override {
     TestWorld::TearDown();
-    for (const char* path : {"blocks/object", "blocks/block", "blocks/cornerblock", "blocks/realcornerblock",
-                             "blocks/tube", "blocks/brick"})
-      engine::TemplateRegistry::Unregister(path);
+    for (const std::string& path : game::ConstructionTemplatePaths()) engine::TemplateRegistry::Unregister(path);
   }
 
   static game::MultiBlock* Part(const char* path, const engine::Vector3& position,

@@ -40,9 +40,7 @@ class RoomBuild : public net_testing::RoomFixture {
   }
   void TearDown() override {
     RoomFixture::TearDown();
-    for (const char* path : {"blocks/object", "blocks/block", "blocks/cornerblock", "blocks/realcornerblock",
-                             "blocks/tube", "blocks/brick"})
-      TemplateRegistry::Unregister(path);
+    for (const std::string& path : game::ConstructionTemplatePaths()) TemplateRegistry::Unregister(path);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
