@@ -2,6 +2,7 @@
 
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/ShellScenes.h"
 #include "game/player/PlayerBuilder.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterGameContent() {
   ItemsContent::Register();
   RegisterConstructionContent();
   RegisterPlayerContent();
+  ShellScenes::Register();
 }
 
 }  // namespace game
