@@ -134,9 +134,12 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   Fade* rotation = Panel(root, "Rotation", {210.f, 64.f}, {0.f, 0.f}, Color(0.f, 0.f, 0.f, 0.f));
   Corner(rotation->GetComponent<RectTransform>(), {0.5f, 0.f}, {0.f, 150.f});
   hud->rotationFade = rotation;
-  hud->rotateXButton = At(UIFactory::CreateButton("RotateX", rotation->transform(), "X", {60.f, 56.f}, kTouch), {-70.f, 0.f});
-  hud->rotateYButton = At(UIFactory::CreateButton("RotateY", rotation->transform(), "Y", {60.f, 56.f}, kTouch), {0.f, 0.f});
-  hud->rotateZButton = At(UIFactory::CreateButton("RotateZ", rotation->transform(), "Z", {60.f, 56.f}, kTouch), {70.f, 0.f});
+  hud->rotateXButton =
+      At(UIFactory::CreateButton("RotateX", rotation->transform(), "X", {60.f, 56.f}, kTouch), {-70.f, 0.f});
+  hud->rotateYButton =
+      At(UIFactory::CreateButton("RotateY", rotation->transform(), "Y", {60.f, 56.f}, kTouch), {0.f, 0.f});
+  hud->rotateZButton =
+      At(UIFactory::CreateButton("RotateZ", rotation->transform(), "Z", {60.f, 56.f}, kTouch), {70.f, 0.f});
   for (Button* b : {hud->rotateXButton.get(), hud->rotateYButton.get(), hud->rotateZButton.get()})
     if (Text* t = UIFactory::LabelOf(b)) t->SetColor(kLight);
   Image* arrow = UIFactory::CreateImage("RotationArrow", root, kAccent, {40.f, 40.f}, Sprite::Circle(32));
@@ -202,12 +205,16 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   row->childControlWidth = row->childControlHeight = false;
   hud->colorsParent = swatches->transform();
   hud->colorPrefab = Template{"ui/PaletteColor"};
-  Image* rainbow = UIFactory::CreateImage("Rainbow", swatches->transform(), Color::white, {48.f, 48.f},
-                                          Sprite::RoundedBox(10));
+  Image* rainbow =
+      UIFactory::CreateImage("Rainbow", swatches->transform(), Color::white, {48.f, 48.f}, Sprite::RoundedBox(10));
   rainbow->gameObject()->AddComponent<RandomColor>();
   hud->randomColor = rainbow->gameObject()->AddComponent<PaletteColor>();
   Button* add = UIFactory::CreateButton("Add", swatches->transform(), "+", {48.f, 48.f});
-  add->onClick.AddPersistentListener([h] { if (h) h->AddColor(); }, hud);
+  add->onClick.AddPersistentListener(
+      [h] {
+        if (h) h->AddColor();
+      },
+      hud);
 
   Fade* paletteWindow = Panel(root, "Palette", {420.f, 320.f}, {0.f, 40.f});
   paletteWindow->closeble = true;
@@ -220,8 +227,8 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   Ref<Slider>* sliders[] = {&palette->sliderHue, &palette->sliderSaturation, &palette->sliderValue};
   Ref<Image>* bars[] = {&palette->hueRenderer, &palette->saturationRenderer, &palette->valueRenderer};
   for (int i = 0; i < 3; ++i) {
-    Image* bar = UIFactory::CreateImage(std::string(names[i]) + "Bar", paletteWindow->transform(), Color::white,
-                                        {300.f, 12.f});
+    Image* bar =
+        UIFactory::CreateImage(std::string(names[i]) + "Bar", paletteWindow->transform(), Color::white, {300.f, 12.f});
     bar->rectTransform()->SetAnchoredPosition({30.f, 40.f - 50.f * i});
     *bars[i] = bar;
     Slider* s = UIFactory::CreateSlider(names[i], paletteWindow->transform(), {300.f, 24.f});
@@ -248,7 +255,11 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   hud->controllerSaveName = UIFactory::CreateInputField("Name", save->transform(), "Name", {380.f, 44.f});
   hud->controllerSaveName->characterLimit = 64;
   At(UIFactory::CreateButton("Save", save->transform(), "Save", {160.f, 48.f}, kAccent), {90.f, -70.f})
-      ->onClick.AddPersistentListener([h] { if (h) h->SaveItem(); }, hud);
+      ->onClick.AddPersistentListener(
+          [h] {
+            if (h) h->SaveItem();
+          },
+          hud);
   At(UIFactory::CreateButton("Cancel", save->transform(), "Cancel", {160.f, 48.f}), {-90.f, -70.f})
       ->onClick.AddPersistentListener([save] { save->Close(); }, save);
   Fade* load = Panel(root, "BlueprintLoad", {640.f, 440.f}, {0.f, 40.f});
@@ -288,7 +299,11 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   size->SetMaxValue(200.f);
   editor->slider = size;
   Ref<CustumizeControls> ed(editor);
-  size->onValueChanged.AddPersistentListener([ed](float) { if (ed) ed->OnSliderChange(); }, editor);
+  size->onValueChanged.AddPersistentListener(
+      [ed](float) {
+        if (ed) ed->OnSliderChange();
+      },
+      editor);
   float x = -330.f;
   for (const char* label : {"Apply", "Default", "Reload", "Close"}) {
     Button* b = At(UIFactory::CreateButton(label, layout->transform(), label, {180.f, 50.f}), {x, -290.f});
@@ -309,15 +324,23 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   Fade* pause = Panel(root, "Pause", {460.f, 560.f}, {0.f, 10.f});
   pause->closeble = true;
   pause->interactive = true;
-  pause->onBackEvents.AddPersistentListener([h] { if (h) h->SetPause(false); }, hud);
+  pause->onBackEvents.AddPersistentListener(
+      [h] {
+        if (h) h->SetPause(false);
+      },
+      hud);
   hud->pauseFade = pause;
   Label(pause->transform(), "Paused", 38, {420.f, 50.f}, {0.f, 235.f});
   At(UIFactory::CreateButton("Resume", pause->transform(), "Resume", {360.f, 56.f}, kAccent), {0.f, 165.f})
-      ->onClick.AddPersistentListener([h] { if (h) h->SetPause(false); }, hud);
+      ->onClick.AddPersistentListener(
+          [h] {
+            if (h) h->SetPause(false);
+          },
+          hud);
   At(UIFactory::CreateButton("Controls", pause->transform(), "Touch controls", {360.f, 50.f}), {0.f, 100.f})
       ->onClick.AddPersistentListener([layout] { layout->Open(); }, layout);
-  hud->menuWorldSettings = At(UIFactory::CreateButton("WorldSettings", pause->transform(), "World settings",
-                                                      {360.f, 50.f}), {0.f, 40.f});
+  hud->menuWorldSettings =
+      At(UIFactory::CreateButton("WorldSettings", pause->transform(), "World settings", {360.f, 50.f}), {0.f, 40.f});
   // The world settings window comes with the maps; the button waits greyed out.
   hud->menuWorldSettings->SetInteractable(false);
   Label(pause->transform(), "Look sensitivity", 20, {360.f, 30.f}, {0.f, -15.f}, TextAnchor::MiddleLeft);
@@ -325,18 +348,34 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   hud->sensitivitySlider->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -45.f});
   hud->sensitivitySlider->SetMinValue(0.05f);
   hud->sensitivitySlider->SetMaxValue(2.f);
-  hud->sensitivitySlider->onValueChanged.AddPersistentListener([h](float) { if (h) h->SetSensitivity(); }, hud);
+  hud->sensitivitySlider->onValueChanged.AddPersistentListener(
+      [h](float) {
+        if (h) h->SetSensitivity();
+      },
+      hud);
   Toggle* fps = UIFactory::CreateToggle("FPS", pause->transform(), "Show frame rate", {360.f, 32.f});
   fps->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -90.f});
   fps->SetIsOnWithoutNotify(false);
-  fps->onValueChanged.AddPersistentListener([h, fps](bool) { if (h) h->SetFPSActive(fps); }, hud);
+  fps->onValueChanged.AddPersistentListener(
+      [h, fps](bool) {
+        if (h) h->SetFPSActive(fps);
+      },
+      hud);
   Toggle* dayLock = UIFactory::CreateToggle("DayLock", pause->transform(), "Day and night", {360.f, 32.f});
   dayLock->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -130.f});
-  dayLock->onValueChanged.AddPersistentListener([h, dayLock](bool) { if (h) h->SetDayLock(dayLock); }, hud);
+  dayLock->onValueChanged.AddPersistentListener(
+      [h, dayLock](bool) {
+        if (h) h->SetDayLock(dayLock);
+      },
+      hud);
   hud->daynightlock = dayLock;
   hud->dayNightToggle = dayLock;
   At(UIFactory::CreateButton("ToTitle", pause->transform(), "Main menu", {360.f, 56.f}), {0.f, -220.f})
-      ->onClick.AddPersistentListener([h] { if (h) h->ToTitle(); }, hud);
+      ->onClick.AddPersistentListener(
+          [h] {
+            if (h) h->ToTitle();
+          },
+          hud);
 
   // Full-screen covers: the flash of a respawn or teleport, the black of a respawn.
   Fade* flash = Cover(root, "Flash", Color::white);

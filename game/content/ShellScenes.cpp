@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ControlsKit.h"
+#include "engine/net/NetworkView.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -13,8 +15,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
-#include "engine/physics/Collider.h"
-#include "engine/net/NetworkView.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Layout.h"
@@ -62,8 +62,8 @@ Button* MenuButton(Transform* parent, const std::string& label, Vector2 at, Vect
   return b;
 }
 
-Text* Label(Transform* parent, const std::string& text, int size, Vector2 box, Vector2 at,
-            const Color& color = kLight, TextAnchor anchor = TextAnchor::MiddleCenter) {
+Text* Label(Transform* parent, const std::string& text, int size, Vector2 box, Vector2 at, const Color& color = kLight,
+            TextAnchor anchor = TextAnchor::MiddleCenter) {
   Text* t = UIFactory::CreateText("Label", parent, text, size, box, anchor, color);
   t->rectTransform()->SetAnchoredPosition(at);
   return t;
@@ -114,7 +114,8 @@ void ShellScenes::BuildPersistentServices() {
   auto* shortcuts = canvas->gameObject()->AddComponent<InputManager>();
   if (!InputManager::Instance || InputManager::Instance.get() != shortcuts) return;
 
-  Fade* consoleFade = Panel(canvas->transform(), "Console", {1100.f, 560.f}, {0.f, 0.f}, Color(0.05f, 0.06f, 0.08f, 0.92f));
+  Fade* consoleFade =
+      Panel(canvas->transform(), "Console", {1100.f, 560.f}, {0.f, 0.f}, Color(0.05f, 0.06f, 0.08f, 0.92f));
   consoleFade->interactive = true;
   auto* console = consoleFade->gameObject()->AddComponent<MobileConsole>();
   console->fade = consoleFade;
@@ -175,13 +176,29 @@ void ShellScenes::BuildMenu() {
   menu->mainMenu = main;
   Ref<MainMenu> m(menu);
   MenuButton(main->transform(), "Play", {0.f, 100.f}, {360.f, 64.f}, kAccent)
-      ->onClick.AddPersistentListener([m] { if (m) m->OnPlayClicked(); }, menu);
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->OnPlayClicked();
+          },
+          menu);
   MenuButton(main->transform(), "Languages", {0.f, 20.f})
-      ->onClick.AddPersistentListener([m] { if (m) m->ChangeLanguage(); }, menu);
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->ChangeLanguage();
+          },
+          menu);
   MenuButton(main->transform(), "Rate us", {0.f, -50.f})
-      ->onClick.AddPersistentListener([m] { if (m) m->OnRateClicked(); }, menu);
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->OnRateClicked();
+          },
+          menu);
   MenuButton(main->transform(), "Store page", {0.f, -120.f})
-      ->onClick.AddPersistentListener([m] { if (m) m->OpenGooglePlay(); }, menu);
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->OpenGooglePlay();
+          },
+          menu);
 
   Fade* choice = Panel(root, "NewOrLoad", {460.f, 330.f}, {0.f, -10.f});
   choice->closeble = true;
@@ -222,8 +239,8 @@ void ShellScenes::BuildMenu() {
       ->onClick.AddPersistentListener([langRef] { langRef->Close(); }, languages);
 
   // The consent bar: the choice is stored, and the bar leaves.
-  Image* gdpr = UIFactory::CreateImage("GDPR", root, Color(0.1f, 0.12f, 0.16f, 0.95f), {1180.f, 84.f},
-                                       Sprite::RoundedBox(14));
+  Image* gdpr =
+      UIFactory::CreateImage("GDPR", root, Color(0.1f, 0.12f, 0.16f, 0.95f), {1180.f, 84.f}, Sprite::RoundedBox(14));
   gdpr->type = ImageType::Sliced;
   gdpr->rectTransform()->SetAnchoredPosition({0.f, -300.f});
   Label(gdpr->transform(), "We store your progress on this device and show adverts to keep the game free.", 20,
@@ -279,7 +296,9 @@ void BuildWorld() {
   // Walls of triggers around the playground: a player who walks off is brought back.
   const struct {
     Vector3 at, size;
-  } borders[] = {{{0, 5, 100}, {200, 10, 2}}, {{0, 5, -100}, {200, 10, 2}}, {{100, 5, 0}, {2, 10, 200}},
+  } borders[] = {{{0, 5, 100}, {200, 10, 2}},
+                 {{0, 5, -100}, {200, 10, 2}},
+                 {{100, 5, 0}, {2, 10, 200}},
                  {{-100, 5, 0}, {2, 10, 200}}};
   for (auto& b : borders) {
     GameObject* border = GameObject::Create("Border");
@@ -312,8 +331,7 @@ void BuildControlsKit() {
         button * 0.6f, button * 0.6f);
   place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - button * 1.2f, hgt - margin - button * 0.6f,
         button * 0.6f, button * 0.6f);
-  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f,
-        button * 0.5f);
+  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
 }
 
@@ -328,9 +346,9 @@ void ShellScenes::BuildLevel1() {
   GameObject* managerObject = GameObject::Create("GameManager");
   auto* manager = managerObject->AddComponent<GameManager>();
   managerObject->AddComponent<NetworkView>();
-  manager->gameObjects = {Template{"blocks/object"},      Template{"blocks/block"}, Template{"blocks/cornerblock"},
-                          Template{"blocks/realcornerblock"}, Template{"blocks/tube"},  Template{"blocks/brick"},
-                          Template{"fx/paintparticles"},  Template{"miscs/snowball"}};
+  manager->gameObjects = {Template{"blocks/object"},          Template{"blocks/block"},  Template{"blocks/cornerblock"},
+                          Template{"blocks/realcornerblock"}, Template{"blocks/tube"},   Template{"blocks/brick"},
+                          Template{"fx/paintparticles"},      Template{"miscs/snowball"}};
   manager->brickPrefab = Template{"blocks/brick"};
   manager->paintParticles = Template{"fx/paintparticles"};
 

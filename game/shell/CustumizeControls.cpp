@@ -41,7 +41,8 @@ void CustumizeControls::SaveDummy(RectTransform* dummy, const std::vector<Ref<Re
 
 Vector2 CustumizeControls::GetPosition(RectTransform* dummy, const std::string& suffix) const {
   if (!dummy) return Vector2::zero;
-  return Vector2(PlayerPrefs::GetFloat(Key(dummy, "_x", suffix), 0.f), PlayerPrefs::GetFloat(Key(dummy, "_y", suffix), 0.f));
+  return Vector2(PlayerPrefs::GetFloat(Key(dummy, "_x", suffix), 0.f),
+                 PlayerPrefs::GetFloat(Key(dummy, "_y", suffix), 0.f));
 }
 
 void CustumizeControls::Load(RectTransform* dummy, const std::vector<Ref<RectTransform>>& controls,

@@ -148,9 +148,9 @@ void DependencyInjector::CreateHandTools() {
     int index;
     const char* kind;
   };
-  static const Slot table[] = {{1, "ConnectorTool"},     {2, "ControllerTool"}, {0, "GravityGunTool"},
-                               {3, "SnowballThrowTool"}, {4, "FlowerGunTool"},  {5, "ItemThrowTool"},
-                               {6, "ItemThrowTool"},     {7, "PrefabThrowTool"}, {8, "ItemThrowTool"},
+  static const Slot table[] = {{1, "ConnectorTool"},     {2, "ControllerTool"},    {0, "GravityGunTool"},
+                               {3, "SnowballThrowTool"}, {4, "FlowerGunTool"},     {5, "ItemThrowTool"},
+                               {6, "ItemThrowTool"},     {7, "PrefabThrowTool"},   {8, "ItemThrowTool"},
                                {9, "ForcePushTool"},     {10, "ColorChangerTool"}, {11, "PaintTool"}};
   const std::vector<ToolInventoryItem*> entries = tools();
   BuildControllerStandIn* bc = BuildControllerStandIn::Local();
@@ -472,7 +472,8 @@ void DependencyInjector::RPCUpdate(const NetMessageInfo& info) {
   const CurrentRoom* room = view && view->client() ? view->client()->room() : nullptr;
   // Only the master answers a newcomer.
   if (!room || info.sender != room->masterClientId) {
-    Debug::LogWarning(Str("[DependencyInjector]: RPCUpdate from player ", info.sender, " who is not the master dropped"));
+    Debug::LogWarning(
+        Str("[DependencyInjector]: RPCUpdate from player ", info.sender, " who is not the master dropped"));
     return;
   }
   if (GameSceneLinks::releaseWaitingPlayer) GameSceneLinks::releaseWaitingPlayer();

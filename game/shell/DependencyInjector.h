@@ -7,9 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/net/RemoteCalls.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/shell/BootstrapStandIns.h"
 

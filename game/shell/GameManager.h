@@ -66,7 +66,7 @@ class GameManager : public engine::Behaviour {
         "RPCCreateParticles", &G::RPCCreateParticles);
     RemoteCalls::Register<G, void(int, const NetMessageInfo&)>("RPCDestroy", &G::RPCDestroy);
     RemoteCalls::Register<G, void(int, std::string, const NetMessageInfo&)>("RPCDestroyComponent",
-                                                                           &G::RPCDestroyComponent);
+                                                                            &G::RPCDestroyComponent);
     return true;
   }();
 

@@ -113,12 +113,12 @@ void GameObjectHelper::ParentByIds(int childId, int parentId, const Vector3* loc
   // The parent's creation may still be on its way: wait for it a while instead of removing the
   // child for every player.
   if (GameManager* host = GameManager::Instance.get(); host && host->isActiveAndEnabled()) {
-    host->StartRoutine(WaitForParent(childId, parentId, localPosition != nullptr,
-                                     localPosition ? *localPosition : Vector3::zero));
+    host->StartRoutine(
+        WaitForParent(childId, parentId, localPosition != nullptr, localPosition ? *localPosition : Vector3::zero));
     return;
   }
-  Debug::LogError(Str("[GameObjectHelper]: parent ", parentId, " of ", child->gameObject()->name(),
-                      " not found; left unparented"));
+  Debug::LogError(
+      Str("[GameObjectHelper]: parent ", parentId, " of ", child->gameObject()->name(), " not found; left unparented"));
   child->transform()->SetParent(nullptr, true);
 }
 

@@ -55,7 +55,9 @@ void MobileConsole::HandleLog(const std::string& text, const std::string& stackT
   // Building a line may itself log; that line is not collected again.
   if (handling_) return;
   handling_ = true;
-  const char* colour = type == LogType::Warning ? "<color=yellow>" : type == LogType::Log ? "<color=white>" : "<color=red>";
+  const char* colour = type == LogType::Warning ? "<color=yellow>"
+                       : type == LogType::Log   ? "<color=white>"
+                                                : "<color=red>";
   if (static_cast<int>(entries.size()) >= kMaxLines) {
     entries.erase(entries.begin());
     if (logsList && logsList->childCount() > 0) {

@@ -15,8 +15,8 @@ class PaletteColor;
 }
 
 // The shell's calls into parts of the game (and engine services) that arrive later: the
-// tutorial, the paint tool, debug lines, preferences and the language table. Each is empty until its owner registers, and an empty link is skipped, the way a
-// call to an absent object is.
+// tutorial, the paint tool, debug lines, preferences and the language table. Each is empty until its owner registers,
+// and an empty link is skipped, the way a call to an absent object is.
 struct ShellLinks {
   // Tutorial.Action when a tutorial runs.
   static std::function<void(const std::string&)> tutorialAction;

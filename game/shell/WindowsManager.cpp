@@ -6,8 +6,8 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Singleton.h"
-#include "game/shell/Fade.h"
 #include "game/player/PlayerController.h"
+#include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {

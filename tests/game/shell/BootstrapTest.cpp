@@ -24,9 +24,9 @@ TEST(IsTool, Table) {
   const struct {
     const char* id;
     bool tool;
-  } cases[] = {{"tool", true},  {"tool.paint", true}, {"toolbox", true},  {"games", true},  {"games.ball", true},
-               {"game", false}, {"Tool.paint", false}, {"too", false},    {"", false},      {"gam", false},
-               {"block.tool", false}, {"Games", false}};
+  } cases[] = {{"tool", true},       {"tool.paint", true}, {"toolbox", true},     {"games", true},
+               {"games.ball", true}, {"game", false},      {"Tool.paint", false}, {"too", false},
+               {"", false},          {"gam", false},       {"block.tool", false}, {"Games", false}};
   for (const auto& c : cases) EXPECT_EQ(DependencyInjector::IsTool(c.id), c.tool) << '"' << c.id << '"';
 }
 

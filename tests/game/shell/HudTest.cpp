@@ -31,9 +31,15 @@ TEST(BlueprintNames, SanitiserTable) {
   const struct {
     const char* typed;
     const char* name;
-  } cases[] = {{"Car", "Car"},           {"../../etc/passwd", "_.._etc_passwd"}, {"a/b\\c", "a_b_c"},
-               {"..", ""},               {"", ""},                              {".hidden", "hidden"},
-               {"tab\tcar", "tab_car"},  {"Grüße", "Grüße"},                    {"  ", ""},
+  } cases[] = {{"Car", "Car"},
+               {"../../etc/passwd", "_.._etc_passwd"},
+               {"a/b\\c", "a_b_c"},
+               {"..", ""},
+               {"", ""},
+               {".hidden", "hidden"},
+               {"tab\tcar", "tab_car"},
+               {"Grüße", "Grüße"},
+               {"  ", ""},
                {"car.", "car"}};
   for (const auto& c : cases) EXPECT_EQ(BlueprintNames::Sanitise(c.typed), c.name) << '"' << c.typed << '"';
   EXPECT_EQ(BlueprintNames::Sanitise(std::string(300, 'x')).size(), 100u);
