@@ -10,7 +10,9 @@
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
+#include "game/shell/DependencyInjector.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/GameSceneLinks.h"
 #include "game/shell/GameObjectHelper.h"
 #include "tests/net/RoomFixture.h"
 
@@ -202,6 +204,39 @@ TEST_F(SpawnRoom, AChildWaitsForAParentThatHasNotArrivedAndIsNeverDestroyedForIt
   EXPECT_EQ(child->transform()->parent(), nullptr);
   EXPECT_NE(In(ann, childId), nullptr);
   EXPECT_TRUE(Logged("never arrived"));
+}
+
+}  // namespace
+
+namespace {
+
+// The join handshake: a newcomer asks the master, and only the master's answer releases it.
+TEST_F(SpawnRoom, JoinHandshakeReleasesTheNewcomerOnlyOnTheMastersAnswer) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  ASSERT_TRUE(ann.IsMasterClient());
+  int released = 0;
+  GameSceneLinks::releaseWaitingPlayer = [&] { ++released; };
+  DependencyInjector* forClient[2] = {};
+  NetworkClient* both[2] = {&ann, &bob};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* go = GameObject::Create("DependencyInjector");
+    auto* view = go->AddComponent<NetworkView>();
+    forClient[i] = go->AddComponent<DependencyInjector>();
+    ASSERT_TRUE(both[i]->RegisterSceneView(view, 6));
+  }
+  // A player who is not the master cannot release anyone.
+  bob.FindView(6)->RPC("RPCUpdate", RpcTarget::Others);
+  Frames(5);
+  EXPECT_EQ(released, 0);
+  EXPECT_TRUE(Logged("RPCUpdate from player 2 who is not the master dropped"));
+  forClient[1]->WaitForUpdate();
+  Frames(5);
+  EXPECT_EQ(released, 1) << "bob, released by ann's answer";
+  // On the master the flag clears at once.
+  forClient[0]->WaitForUpdate();
+  EXPECT_EQ(released, 2);
+  GameSceneLinks::Reset();
 }
 
 }  // namespace
