@@ -337,8 +337,11 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
             if (h) h->SetPause(false);
           },
           hud);
-  At(UIFactory::CreateButton("Controls", pause->transform(), "Touch controls", {360.f, 50.f}), {0.f, 100.f})
-      ->onClick.AddPersistentListener([layout] { layout->Open(); }, layout);
+  Button* touchLayout =
+      At(UIFactory::CreateButton("Controls", pause->transform(), "Touch controls", {360.f, 50.f}), {0.f, 100.f});
+  touchLayout->onClick.AddPersistentListener([layout] { layout->Open(); }, layout);
+  // Only touch input has controls to arrange.
+  touchLayout->gameObject()->AddComponent<HideOnPC>();
   hud->menuWorldSettings =
       At(UIFactory::CreateButton("WorldSettings", pause->transform(), "World settings", {360.f, 50.f}), {0.f, 40.f});
   // The world settings window comes with the maps; the button waits greyed out.

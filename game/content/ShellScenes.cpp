@@ -6,6 +6,7 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/KitView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
 #include "game/content/ItemsContent.h"
@@ -325,14 +327,18 @@ void BuildControlsKit() {
   stick.horizontalAxisName = "Horizontal";
   stick.verticalAxisName = "Vertical";
   place(stick, margin, margin, side, side);
-  place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, hgt * 0.35f, w * 0.45f - margin, hgt * 0.5f);
-  place(kit.Add("Action", KitControlType::Button), w - 3.f * (margin + button), margin, button, button);
-  place(kit.Add("Pause", KitControlType::Button), w - margin - button * 0.6f, hgt - margin - button * 0.6f,
-        button * 0.6f, button * 0.6f);
-  place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - button * 1.2f, hgt - margin - button * 0.6f,
-        button * 0.6f, button * 0.6f);
-  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
+  // Clear of every button, so a touch on one never turns the view.
+  place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, hgt * 0.47f, w * 0.3f, hgt * 0.4f);
+  // Above the quick-access bar, left of the HUD's touch buttons; the small ones below the balance.
+  place(kit.Add("Action", KitControlType::Button), w - 380.f, 230.f, button, button);
+  const float small = button * 0.6f, top = hgt - 150.f;
+  place(kit.Add("Pause", KitControlType::Button), w - margin - small, top, small, small);
+  place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - 2.f * small, top, small, small);
+  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f,
+        button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
+  // On a phone the scene shows its own controls; a view left from another scene went with it.
+  if (Platform::isMobile()) KitView::Create();
 }
 
 }  // namespace
