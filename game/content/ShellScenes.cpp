@@ -334,8 +334,7 @@ void BuildControlsKit() {
   const float small = button * 0.6f, top = hgt - 150.f;
   place(kit.Add("Pause", KitControlType::Button), w - margin - small, top, small, small);
   place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - 2.f * small, top, small, small);
-  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f,
-        button * 0.5f);
+  place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
   // On a phone the scene shows its own controls; a view left from another scene went with it.
   if (Platform::isMobile()) KitView::Create();

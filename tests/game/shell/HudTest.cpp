@@ -9,9 +9,12 @@
 #include "engine/ui/UIFactory.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/BlueprintNames.h"
+#include "game/shell/DependencyInjector.h"
+#include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/shell/ShellDemo.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/net/RoomFixture.h"
 
@@ -171,6 +174,47 @@ TEST_F(HudOnline, PauseWhileConnectedLeavesTheTimeScale) {
   hud->SetPause(false);
   EXPECT_FALSE(hud->pauseFade->active);
   EXPECT_EQ(Time::timeScale(), 1.f);
+  main.Disconnect();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudOnline, ReachingTheObjectLimitWarnsOnceEachTimeTheFlagIsRaised) {
+  shell_test::ScopedPrefs prefs;
+  StartServer();
+  NetworkClient& main = Network::Install(*world);
+  main.SetClock([this] { return now; });
+  main.Connect(net->NewTransport(), "", server->port());
+  auto pump = [&] {
+    for (int i = 0; i < 10; ++i) {
+      now += 0.01;
+      server->Service();
+      main.Service();
+    }
+  };
+  pump();
+  main.CreateRoom("limit");
+  pump();
+  ASSERT_TRUE(Network::InRoom());
+  DialogWindow* dialog = ShellDemo::BuildDialog();
+  GameObject::Create("DependencyInjector")->AddComponent<DependencyInjector>();
+  Step(2);
+  auto warnings = [&] {
+    int n = dialog->fade->active && dialog->content &&
+            dialog->content->text().find("limit of objects") != std::string::npos;
+    for (auto& r : dialog->requests) n += r.content.find("limit of objects (1000)") != std::string::npos;
+    return n;
+  };
+  NetworkClient::isReachedMax = true;
+  Step(1);
+  EXPECT_FALSE(NetworkClient::isReachedMax);
+  Step(3);
+  EXPECT_EQ(warnings(), 1);
+  NetworkClient::isReachedMax = true;
+  Step(1);
+  EXPECT_EQ(warnings(), 2);
   main.Disconnect();
 }
 

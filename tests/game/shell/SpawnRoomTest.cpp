@@ -12,8 +12,8 @@
 #include "game/player/PlayerLinks.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/shell/GameObjectHelper.h"
+#include "game/shell/GameSceneLinks.h"
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
