@@ -349,8 +349,8 @@ void ShellScenes::BuildLevel1() {
 
   // The spawn registry: every player's scene holds the same list in the same order.
   GameObject* managerObject = GameObject::Create("GameManager");
+  // A single-player scene: the registry has no view, so every operation stays on this machine.
   auto* manager = managerObject->AddComponent<GameManager>();
-  managerObject->AddComponent<NetworkView>();
   manager->gameObjects = {Template{"blocks/object"},          Template{"blocks/block"},  Template{"blocks/cornerblock"},
                           Template{"blocks/realcornerblock"}, Template{"blocks/tube"},   Template{"blocks/brick"},
                           Template{"fx/paintparticles"},      Template{"miscs/snowball"}};

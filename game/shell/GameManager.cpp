@@ -141,7 +141,8 @@ void GameManager::Clear(GameObject* object) {
 void GameManager::Destroy(GameObject* object) {
   if (!object) return;
   NetworkView* own = networkView();
-  if (!own) {
+  // Single player: no registry view, or a view outside any room.
+  if (!InRoom(own)) {
     Clear(object);
     Object::Destroy(object);
     return;
@@ -214,13 +215,12 @@ void GameManager::DestroyComponent(Component* component) {
   GameObject* go = component->gameObject();
   const std::string type = component->TypeName();
   Object::Destroy(component);
-  if (!networkView()) return;
+  if (!InRoom(networkView())) return;
   auto* view = go->GetComponent<NetworkView>();
   if (!view) {
     LogError(go->name() + " has no network view");
     return;
   }
-  if (!InRoom(networkView())) return;
   Log("[Send RPCDestroyComponent");
   networkView()->RPC("RPCDestroyComponent", RpcTarget::OthersBuffered, view->viewID(), type);
 }

@@ -7,6 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/Root.h"
+#include "game/content/ConstructionContent.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
@@ -237,6 +240,34 @@ TEST_F(SpawnRoom, JoinHandshakeReleasesTheNewcomerOnlyOnTheMastersAnswer) {
   forClient[0]->WaitForUpdate();
   EXPECT_EQ(released, 2);
   GameSceneLinks::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Single player: the registry has no view; a machine goes part by part, then its root.
+TEST_F(SpawnRoom, OfflineDestroyClearsTheMachineAndRemovesIt) {
+  RegisterConstructionContent();
+  auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  Root* root = Root::Create(Vector3(0, 3, 0), Quaternion::identity);
+  ASSERT_NE(root, nullptr);
+  root->rigidbody()->SetIsKinematic(true);
+  std::vector<Ref<GameObject>> parts;
+  for (int x = 0; x < 3; ++x) {
+    GameObject* go = Instantiate("blocks/block", Vector3(float(x), 3, 0), Quaternion::identity);
+    ASSERT_TRUE(go->GetComponent<MultiBlock>()->SetRoot(root, false));
+    parts.emplace_back(go);
+  }
+  Step(2);
+  Ref<GameObject> rootObject(root->gameObject());
+  gm->Destroy(root->gameObject());
+  Step(3);
+  EXPECT_FALSE(rootObject);
+  for (auto& p : parts) EXPECT_FALSE(p);
+  for (const char* path :
+       {"blocks/object", "blocks/block", "blocks/cornerblock", "blocks/realcornerblock", "blocks/tube", "blocks/brick"})
+    TemplateRegistry::Unregister(path);
 }
 
 }  // namespace
