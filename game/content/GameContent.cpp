@@ -4,6 +4,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
+#include "game/content/ShellScenes.h"
 #include "game/player/PlayerBuilder.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void RegisterGameContent() {
   RegisterPlayerContent();
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
+  ShellScenes::Register();
 }
 
 }  // namespace game

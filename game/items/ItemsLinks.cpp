@@ -1,13 +1,26 @@
 #include "game/items/ItemsLinks.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/items/InventoryPopup.h"
+#include "game/shell/InterfaceManager.h"
 
 namespace game {
 
 std::function<void(InventoryItem*)> ItemsLinks::buildControllerChange;
 std::function<InventoryItem*()> ItemsLinks::buildControllerNothing;
 std::function<engine::GameObject*(int)> ItemsLinks::localToolModel;
-std::function<QuickAccessSlots*()> ItemsLinks::sceneQuickAccess;
+namespace {
+// The HUD's inventory popup holds the scene's bar; a popup on its own (tests, the showcase) too.
+QuickAccessSlots* HudQuickAccess() {
+  InventoryPopup* popup = nullptr;
+  if (InterfaceManager* hud = InterfaceManager::Instance.get()) popup = hud->InventoryPopup.get();
+  if (!popup) popup = engine::FindObjectOfType<InventoryPopup>(true);
+  return popup ? popup->QuickAccess.get() : nullptr;
+}
+}  // namespace
+
+std::function<QuickAccessSlots*()> ItemsLinks::sceneQuickAccess = HudQuickAccess;
 std::function<std::vector<std::string>()> ItemsLinks::tutorialItems;
 std::function<void(InventoryItem*)> ItemsLinks::initPreview;
 std::function<bool()> ItemsLinks::savePreferences;
@@ -21,7 +34,7 @@ void ItemsLinks::Reset() {
   buildControllerChange = {};
   buildControllerNothing = {};
   localToolModel = {};
-  sceneQuickAccess = {};
+  sceneQuickAccess = HudQuickAccess;
   tutorialItems = {};
   initPreview = {};
   savePreferences = {};

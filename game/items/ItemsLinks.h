@@ -24,7 +24,8 @@ struct ItemsLinks {
   static std::function<InventoryItem*()> buildControllerNothing;
   // The child `index` of the local player's build-controller tool models, or null.
   static std::function<engine::GameObject*(int index)> localToolModel;
-  // The scene's quick-access model: the HUD popup's, else the save service's.
+  // The scene's quick-access model: the HUD popup's (the save service's copy is the same slots).
+  // Calls the HUD unless a test replaces it; Reset puts that back.
   static std::function<QuickAccessSlots*()> sceneQuickAccess;
   // Tutorial.items, the ids a tutorial step offers.
   static std::function<std::vector<std::string>()> tutorialItems;

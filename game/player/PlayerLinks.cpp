@@ -1,5 +1,11 @@
 #include "game/player/PlayerLinks.h"
 
+#include "engine/core/GameObject.h"
+#include "game/items/InventoryPopup.h"
+#include "game/items/QuickAccessPanel.h"
+#include "game/shell/DependencyInjector.h"
+#include "game/shell/InterfaceManager.h"
+
 namespace game {
 
 std::function<void(PlayerController&)> PlayerLinks::buildAttach;
@@ -35,6 +41,44 @@ std::function<bool(const std::string&, PlayerItemInfo&)> PlayerLinks::getCustomi
 std::function<bool(const std::string&, PlayerItemInfo&)> PlayerLinks::getInventoryItem;
 std::function<void(const std::string&, std::function<void(bool)>)> PlayerLinks::loadPrefab;
 
+namespace {
+
+// The HUD and the bootstrap are built: these links call them directly.
+void CallHudAndBootstrap() {
+  using H = InterfaceManager;
+  PlayerLinks::hudSetCamera = [](engine::Camera* camera) {
+    if (H* hud = H::Instance.get()) hud->SetCamera(camera);
+  };
+  PlayerLinks::hudFlash = [] {
+    if (H* hud = H::Instance.get()) hud->Flash();
+  };
+  PlayerLinks::hudSelectedSlot = [] {
+    H* hud = H::Instance.get();
+    return hud && hud->QuickAccessPanel ? hud->QuickAccessPanel->SelectedIndex : 0;
+  };
+  PlayerLinks::hudSlotClicked = [](int slot) {
+    if (H* hud = H::Instance.get(); hud && hud->QuickAccessPanel) hud->QuickAccessPanel->OnButtonClicked(slot);
+  };
+  PlayerLinks::hudUpdateSelection = [] {
+    if (H* hud = H::Instance.get(); hud && hud->QuickAccessPanel) hud->QuickAccessPanel->UpdateSelection(nullptr);
+  };
+  PlayerLinks::hudShowInventory = [] {
+    if (H* hud = H::Instance.get(); hud && hud->InventoryPopup) hud->InventoryPopup->ShowPopup();
+  };
+  PlayerLinks::hudMassiveButtonActive = [] {
+    H* hud = H::Instance.get();
+    return hud && hud->massiveButton && hud->massiveButton->gameObject()->activeInHierarchy();
+  };
+  PlayerLinks::hudBind = [](PlayerController& player) {
+    if (H* hud = H::Instance.get()) hud->BindPlayer(player);
+  };
+  PlayerLinks::injectorExists = [] { return static_cast<bool>(DependencyInjector::Instance); };
+}
+
+[[maybe_unused]] const bool linked = (CallHudAndBootstrap(), true);
+
+}  // namespace
+
 engine::Event<>& PlayerLinks::skinChanged() {
   static engine::Event<> e;
   return e;
@@ -50,15 +94,7 @@ void PlayerLinks::Reset() {
   buildSetMassive = nullptr;
   buildMassiveAvailable = nullptr;
   buildVehicle = nullptr;
-  hudSetCamera = nullptr;
-  hudFlash = nullptr;
-  hudSelectedSlot = nullptr;
-  hudSlotClicked = nullptr;
-  hudUpdateSelection = nullptr;
-  hudShowInventory = nullptr;
-  hudMassiveButtonActive = nullptr;
-  hudBind = nullptr;
-  injectorExists = nullptr;
+  CallHudAndBootstrap();
   tutorialExists = nullptr;
   tutorialAction = nullptr;
   toTitle = nullptr;

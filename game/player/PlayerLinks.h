@@ -44,7 +44,8 @@ struct PlayerLinks {
   static std::function<void(bool)> buildVehicle;
 
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
-  // whether its mass-build button is shown. The touch buttons bind through hudBind.
+  // whether its mass-build button is shown. The touch buttons bind through hudBind. These and
+  // injectorExists call the HUD and the bootstrap unless a test replaces them; Reset puts that back.
   static std::function<void(engine::Camera*)> hudSetCamera;
   static std::function<void()> hudFlash;
   static std::function<int()> hudSelectedSlot;
@@ -86,7 +87,7 @@ struct PlayerLinks {
   static void TutorialAction(const std::string& text) {
     if (TutorialExists() && tutorialAction) tutorialAction(text);
   }
-  // Drops every link (tests).
+  // Drops every link (tests), except the HUD's and the bootstrap's, which call their owners again.
   static void Reset();
 };
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Singleton.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Hints.h"
-#include "game/shell/ShellLinks.h"
+#include "game/shell/MainMenu.h"
 
 namespace game {
 
@@ -67,7 +67,7 @@ Routine Loading::CloseLater(float seconds) {
 }
 
 void Loading::CallMainMenu() {
-  if (ShellLinks::openMainMenu) ShellLinks::openMainMenu();
+  if (MainMenu* menu = MainMenu::Instance.get(); menu && menu->mainMenu) menu->mainMenu->Open();
 }
 
 void LoadingFade::Start() {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/shell/Fade.h"
+#include "game/shell/InterfaceManager.h"
 #include "game/shell/ShellLinks.h"
 
 namespace game {
@@ -28,7 +29,8 @@ void PaletteColor::SetColor(const Color& c) {
 
 void PaletteColor::Click() {
   if (ShellLinks::paintToolTakeSwatch) ShellLinks::paintToolTakeSwatch(this);
-  if (ShellLinks::closeRainbowToolFade) ShellLinks::closeRainbowToolFade();
+  if (InterfaceManager* hud = InterfaceManager::Instance.get(); hud && hud->rainbowToolFade)
+    hud->rainbowToolFade->Close();
 }
 
 void PaletteColor::Trigger() {
@@ -37,7 +39,7 @@ void PaletteColor::Trigger() {
 }
 
 void PaletteColor::CallPalette() {
-  if (ShellLinks::callPalette) ShellLinks::callPalette(this);
+  if (InterfaceManager* hud = InterfaceManager::Instance.get()) hud->CallPalette(this);
 }
 
 void PaletteColor::Delete() {

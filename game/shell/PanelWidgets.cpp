@@ -6,7 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Singleton.h"
-#include "game/shell/ShellLinks.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerLook.h"
 
 namespace game {
 
@@ -145,9 +146,9 @@ void FaceCamera::Start() { StartRoutine(FindCamera()); }
 
 Routine FaceCamera::FindCamera() {
   for (;;) {
-    if (ShellLinks::HasLocalPlayer() && ShellLinks::playerCamera)
-      if (Transform* cam = ShellLinks::playerCamera()) {
-        cameraTarget = cam;
+    if (PlayerController* p = PlayerController::Instance.get())
+      if (PlayerLook* look = p->playerLook(); look && look->camera) {
+        cameraTarget = look->camera.get();
         co_return;
       }
     co_await NextFrame();

@@ -2,20 +2,12 @@
 
 #include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/player/PlayerController.h"
 
 namespace game {
 
 std::function<void(const std::string&)> ShellLinks::tutorialAction;
-std::function<bool()> ShellLinks::localPlayerExists;
-std::function<bool()> ShellLinks::isntMobile;
-std::function<bool()> ShellLinks::hudExists;
-std::function<bool()> ShellLinks::hudPaused;
-std::function<void(bool)> ShellLinks::hudSetPause;
-std::function<void(Brassmoth::Interface::PaletteColor*)> ShellLinks::callPalette;
 std::function<void(Brassmoth::Interface::PaletteColor*)> ShellLinks::paintToolTakeSwatch;
-std::function<void()> ShellLinks::closeRainbowToolFade;
-std::function<void()> ShellLinks::openMainMenu;
-std::function<engine::Transform*()> ShellLinks::playerCamera;
 std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> ShellLinks::drawLine;
 std::function<std::string(const std::string&)> ShellLinks::localize;
 
@@ -29,6 +21,8 @@ std::string ShellLinks::Localize(const std::string& key) {
   return it == kEnglish.end() ? key : it->second;
 }
 
+bool ShellLinks::IsntMobile() { return PlayerController::isntMobile(); }
+
 // The main menu reads "TutorialSkip" and the loading screen "LastHint" from the same store in a
 // later run, so they go to the real preferences.
 void ShellLinks::SetInt(const std::string& key, int value) { engine::PlayerPrefs::SetInt(key, value); }
@@ -39,16 +33,7 @@ bool ShellLinks::HasKey(const std::string& key) { return engine::PlayerPrefs::Ha
 
 void ShellLinks::Reset() {
   tutorialAction = {};
-  localPlayerExists = {};
-  isntMobile = {};
-  hudExists = {};
-  hudPaused = {};
-  hudSetPause = {};
-  callPalette = {};
   paintToolTakeSwatch = {};
-  closeRainbowToolFade = {};
-  openMainMenu = {};
-  playerCamera = {};
   drawLine = {};
   localize = {};
 }

@@ -6,8 +6,9 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Singleton.h"
+#include "game/player/PlayerController.h"
 #include "game/shell/Fade.h"
-#include "game/shell/ShellLinks.h"
+#include "game/shell/InterfaceManager.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void WindowsManager::Remove(Fade* window) {
 
 void WindowsManager::UpdateMouse() {
   Prune();
-  if (!ShellLinks::HasLocalPlayer() || !ShellLinks::IsntMobile()) {
+  if (!PlayerController::isntMobile()) {
     Cursor::SetLockState(CursorLockMode::None);
     return;
   }
@@ -76,8 +77,8 @@ void WindowsManager::Update() {
   Prune();
   if (!windows.empty()) {
     Close();
-  } else if (ShellLinks::hudExists && ShellLinks::hudExists() && ShellLinks::hudPaused && !ShellLinks::hudPaused()) {
-    if (ShellLinks::hudSetPause) ShellLinks::hudSetPause(true);
+  } else if (InterfaceManager* hud = InterfaceManager::Instance.get(); hud && !hud->pause) {
+    hud->SetPause(true);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/shell/InterfaceManager.h"
 #include "game/shell/RectFade.h"
 #include "game/shell/WindowsManager.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -167,9 +168,9 @@ class WindowsTest : public FadeTest {
   void SetUp() override {
     FadeTest::SetUp();
     GameObject::Create("Windows")->AddComponent<WindowsManager>();
-    ShellLinks::localPlayerExists = [] { return true; };
-    ShellLinks::isntMobile = [] { return true; };
+    player = LocalPlayer();
   }
+  PlayerController* player = nullptr;
   void PressBack() {
     InputEvent e;
     e.type = InputEvent::Type::KeyDown;
@@ -216,25 +217,23 @@ TEST_F(WindowsTest, BackKeyClosesTheNewestWindowAndCursorFollows) {
 }
 
 TEST_F(WindowsTest, BackKeyWithoutWindowsPausesOnlyWhenNotPaused) {
-  bool paused = false;
-  int pauses = 0;
-  ShellLinks::hudExists = [] { return true; };
-  ShellLinks::hudPaused = [&] { return paused; };
-  ShellLinks::hudSetPause = [&](bool p) {
-    paused = p;
-    ++pauses;
-  };
+  auto* hud = GameObject::Create("HUD")->AddComponent<InterfaceManager>();
+  hud->pauseFade = MakePanel("Pause");
+  int opens = 0;
+  hud->pauseFade->onOpenEvents.AddListener([&] { ++opens; });
   Step(1);
   PressBack();
-  EXPECT_TRUE(paused);
+  EXPECT_TRUE(hud->pause);
+  EXPECT_EQ(opens, 1);
   PressBack();
-  EXPECT_EQ(pauses, 1);
+  EXPECT_EQ(opens, 1) << "already paused";
   // The on-screen "Pause" button acts as the back key.
-  paused = false;
+  hud->SetPause(false);
   ControlsKit::Current().Add("Pause", KitControlType::Button);
   ControlsKit::QueuePress("Pause");
   Step(1);
-  EXPECT_EQ(pauses, 2);
+  EXPECT_TRUE(hud->pause);
+  EXPECT_EQ(opens, 2);
 }
 
 TEST_F(WindowsTest, ForceClosedOrDestroyedWindowsLeaveTheList) {
@@ -250,7 +249,7 @@ TEST_F(WindowsTest, ForceClosedOrDestroyedWindowsLeaveTheList) {
   Step(1);
   EXPECT_FALSE(WindowsManager::Instance->blockInput());
   // Touch input never locks the cursor.
-  ShellLinks::isntMobile = [] { return false; };
+  player->forceMobileInput = true;
   WindowsManager::Instance->UpdateMouse();
   EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
 }

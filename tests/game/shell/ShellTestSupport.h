@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIFactory.h"
+#include "game/player/PlayerController.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/support/TestWorld.h"
@@ -60,6 +61,15 @@ class ShellTest : public testing_support::TestWorld {
     return img->gameObject()->AddComponent<game::Fade>();
   }
   float Alpha(game::Fade* f) { return f->GetComponent<engine::CanvasGroup>()->alpha(); }
+  // A local player that only answers who it is: its object stays inactive, so nothing of it runs.
+  game::PlayerController* LocalPlayer(bool desktop = true) {
+    engine::GameObject* go = engine::GameObject::Create("LocalPlayer");
+    go->SetActive(false);
+    auto* p = go->AddComponent<game::PlayerController>();
+    p->forceMobileInput = !desktop;
+    game::PlayerController::Instance = p;
+    return p;
+  }
   engine::Canvas* canvas = nullptr;
   std::unique_ptr<ScopedPrefs> prefs;
 };

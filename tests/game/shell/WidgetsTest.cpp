@@ -8,6 +8,7 @@
 #include "game/shell/ButtonScript.h"
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/HSV.h"
+#include "game/shell/InterfaceManager.h"
 #include "game/shell/Palette.h"
 #include "game/shell/PanelWidgets.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -143,8 +144,11 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   sw->configurable = true;
   int taken = 0, opened = 0, closedPanel = 0;
   ShellLinks::paintToolTakeSwatch = [&](PaletteColor* s) { taken += s == sw; };
-  ShellLinks::callPalette = [&](PaletteColor* s) { opened += s == sw; };
-  ShellLinks::closeRainbowToolFade = [&] { ++closedPanel; };
+  auto* hud = GameObject::Create("HUD")->AddComponent<InterfaceManager>();
+  hud->rainbowToolFade = MakePanel("RainbowTool");
+  hud->rainbowToolFade->onCloseEvents.AddListener([&] { ++closedPanel; });
+  hud->paletteFade = MakePanel("Palette");
+  hud->paletteFade->onOpenEvents.AddListener([&] { opened += hud->editedSwatch.get() == sw; });
   auto* events = EventSystem::Current();
   events->PointerDown(0, Centre(sw));
   StepSeconds(0.5);

@@ -1,0 +1,482 @@
+#include "game/shell/DependencyInjector.h"
+
+#include <climits>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkView.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "game/items/GearsManager.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryItemsPack.h"
+#include "game/items/InventoryPopup.h"
+#include "game/items/ItemsLinks.h"
+#include "game/items/ProductsManager.h"
+#include "game/items/QuickAccessInventoryPanel.h"
+#include "game/items/QuickAccessPanel.h"
+#include "game/items/QuickAccessSlots.h"
+#include "game/items/ShopManager.h"
+#include "game/items/ToolInventoryItem.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerLook.h"
+#include "game/shell/BuildControllerStandIn.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/Fade.h"
+#include "game/shell/GameSceneLinks.h"
+#include "game/shell/InterfaceManager.h"
+#include "game/shell/Loading.h"
+
+namespace game {
+
+using namespace engine;
+
+Ref<DependencyInjector> DependencyInjector::Instance;
+
+namespace {
+
+Transform* LookCamera() {
+  PlayerController* p = PlayerController::Instance.get();
+  PlayerLook* look = p ? p->playerLook() : nullptr;
+  return look ? look->camera.get() : nullptr;
+}
+
+// Gives back the price of an owned item that is gone, with the ownership, in one store write.
+void Refund(int price) {
+  if (GearsManager* gears = GearsManager::instance.get()) {
+    gears->AddGears(price);
+  } else {
+    const long long balance = static_cast<long long>(GearsManager::GetGearsQuantity()) + price;
+    PlayerPrefs::SetInt("Gears", static_cast<int>(std::clamp<long long>(balance, 0, INT_MAX)));
+  }
+  ItemsLinks::SavePreferences();
+}
+
+}  // namespace
+
+void DependencyInjector::Awake() { Instance = this; }
+
+void DependencyInjector::Start() { StartRoutine(StartUp()); }
+
+NetworkView* DependencyInjector::networkView() {
+  if (!viewLooked_) {
+    view_ = GetComponent<NetworkView>();
+    viewLooked_ = true;
+  }
+  return view_.get();
+}
+
+void DependencyInjector::Log(const std::string& message) const {
+  if (debugLog) Debug::Log(message);
+}
+
+std::vector<ToolInventoryItem*> DependencyInjector::tools() const {
+  std::vector<ToolInventoryItem*> out;
+  if (ProductsManager* pm = ProductsManager::instance.get())
+    for (auto& t : pm->tools) out.push_back(t.get());
+  return out;
+}
+
+std::vector<InventoryItem*> DependencyInjector::items() const {
+  std::vector<InventoryItem*> out;
+  if (ProductsManager* pm = ProductsManager::instance.get())
+    for (auto& t : pm->inventoryItems) out.push_back(t.get());
+  return out;
+}
+
+std::string DependencyInjector::currentMap() const {
+  // The map's ground component names the map; it is found by its type name.
+  for (Component* c : AllComponentsInCreationOrder())
+    if (c && !c->IsPendingDestroy() && std::string_view(c->TypeName()) == "AssignGroundRoot")
+      return c->gameObject()->name();
+  return {};
+}
+
+GameObject* DependencyInjector::GetUI(int index) const {
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (index < 0 || !hud || index >= static_cast<int>(hud->uIs.size())) return nullptr;
+  return hud->uIs[index].get();
+}
+
+GameObject* DependencyInjector::GetHitFX(int index) const {
+  if (index < 0 || index >= static_cast<int>(hitFXs.size())) return nullptr;
+  return hitFXs[index].get();
+}
+
+ParticleSystem* DependencyInjector::GetFX(int index) const {
+  if (index < 0 || index >= static_cast<int>(fXs.size())) return nullptr;
+  return fXs[index].get();
+}
+
+Routine DependencyInjector::StartUp() {
+  Time::SetTimeScale(1.f);
+  toolsCount = 0;
+  if (PlayerPrefs::GetInt("CannonLimited", 0) == 1) PlayerPrefs::SetInt("cannonLimited", 1);
+  while (!PlayerController::Instance) co_await NextFrame();
+  co_await EndOfFrame();
+  co_await EndOfFrame();
+  FinishInjection();
+  if (GameSceneLinks::LoadRequested()) {
+    if (GameSceneLinks::setLoading) GameSceneLinks::setLoading(true);
+    if (GameSceneLinks::rebuildSavedWorld) GameSceneLinks::rebuildSavedWorld();
+  }
+}
+
+void DependencyInjector::FinishInjection() {
+  CreateHandTools();
+  StartRoutine(BuildControllerRoutine());
+  SetupInventory();
+  const std::string map = GameSceneLinks::currentMapId ? GameSceneLinks::currentMapId() : std::string();
+  const bool haveMaps = GameSceneLinks::mapsManagerExists && GameSceneLinks::mapsManagerExists();
+  if (GameSceneLinks::setMapName) GameSceneLinks::setMapName(haveMaps ? map : "forest");
+  injected = true;
+  if (InterfaceManager* hud = InterfaceManager::Instance.get())
+    if (hud->InventoryPopup) hud->InventoryPopup->SetCamera(previewCamera.get());
+}
+
+void DependencyInjector::CreateHandTools() {
+  _itemsConnector = std::make_shared<ItemsConnectorStandIn>();
+  _itemsConnector->linePrefab = LinePrefab;
+  _itemsConnector->lineMaterial = LineMaterial;
+  _itemsConnector->lineTexture = LineTexture;
+  struct Slot {
+    int index;
+    const char* kind;
+  };
+  static const Slot table[] = {{1, "ConnectorTool"},     {2, "ControllerTool"},    {0, "GravityGunTool"},
+                               {3, "SnowballThrowTool"}, {4, "FlowerGunTool"},     {5, "ItemThrowTool"},
+                               {6, "ItemThrowTool"},     {7, "PrefabThrowTool"},   {8, "ItemThrowTool"},
+                               {9, "ForcePushTool"},     {10, "ColorChangerTool"}, {11, "PaintTool"}};
+  const std::vector<ToolInventoryItem*> entries = tools();
+  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  Transform* look = LookCamera();
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  for (const Slot& slot : table) {
+    ToolInventoryItem* entry = slot.index < static_cast<int>(entries.size()) ? entries[slot.index] : nullptr;
+    if (!entry) {
+      Debug::LogError(Str("[DependencyInjector]: the catalogue has no tool entry ", slot.index,
+                          "; no further hand tools are made"));
+      return;
+    }
+    auto tool = std::make_shared<HandToolStandIn>();
+    tool->kind = slot.kind;
+    tool->toolObject = entry->tool();
+    tool->equipClip = entry->equipClip;
+    tool->useClip = entry->useClip;
+    tool->secondUseClip = entry->secondUseClip;
+    const std::string kind = slot.kind;
+    if (kind != "ConnectorTool" && kind != "ControllerTool") {
+      tool->cameraTransform = look;
+      tool->injector = this;
+    }
+    if (kind == "ControllerTool") {
+      tool->lookTransform = look;
+      if (hud) tool->blueprintButton = hud->blueprintButton;
+      tool->layerMask = toolsLayerMask;
+      tool->controllerVFX = controllerVFX;
+      tool->directionPanel = GetUI(entry->uiID);
+    } else if (kind == "GravityGunTool") {
+      tool->layerMask = toolsLayerMask;
+      tool->hitFX = GetHitFX(entry->hitFX);
+    } else if (kind == "SnowballThrowTool") {
+      tool->hitFX = GetHitFX(entry->hitFX);
+      tool->objectTemplate = snowballPrefab;
+    } else if (kind == "ItemThrowTool" || kind == "PrefabThrowTool") {
+      tool->objectTemplate = entry->prefab;
+      if (slot.index == 8) tool->item = entry;
+    } else if (kind == "ColorChangerTool" || kind == "PaintTool") {
+      tool->layerMask = PreviewLayerMask;
+      tool->Init();
+    }
+    if (!bc) continue;
+    bc->SetupTool(entry->id, tool);
+    if (kind == "ControllerTool") bc->controllerToolControl = tool;
+    if (kind == "GravityGunTool") bc->gravityDestroyerControl = tool;
+    if (kind == "FlowerGunTool") bc->flowerGunControl = tool;
+  }
+  auto nothing = std::make_shared<ToolControlStandIn>();
+  nothing->kind = "NothingTool";
+  if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), nothing);
+}
+
+Routine DependencyInjector::BuildControllerRoutine() {
+  while (!BuildControllerStandIn::Local()) co_await NextFrame();
+  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  bc->ItemsConnector = _itemsConnector;
+  bc->PreviewLayerMask = PreviewLayerMask;
+  InitButtons();
+}
+
+void DependencyInjector::InitButtons() {
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (!hud || !hud->setupButton) return;
+  hud->setupButton->onClick.AddPersistentListener(
+      [] {
+        if (BuildControllerStandIn* bc = BuildControllerStandIn::Local()) bc->SetupClicked();
+      },
+      this);
+}
+
+void DependencyInjector::SetupInventory() {
+  inventory = std::make_shared<game::Inventory>();
+  StartRoutine(AddToolsCoroutine());
+  StartRoutine(LoadItemsCoroutine());
+  StartRoutine(QuickAccessRoutine());
+}
+
+void DependencyInjector::AddTools() { StartRoutine(AddToolsCoroutine()); }
+
+void DependencyInjector::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
+
+Routine DependencyInjector::AddToolsCoroutine() {
+  std::vector<Ref<ToolInventoryItem>> entries;
+  for (ToolInventoryItem* t : tools()) entries.emplace_back(t);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (inventory) inventory->Add(entries[i].get());
+    if (i % 3 == 0) co_await NextFrame();
+  }
+  toolsLoading = false;
+}
+
+Routine DependencyInjector::LoadItemsCoroutine() {
+  while (toolsLoading) co_await NextFrame();
+  std::vector<Ref<InventoryItem>> entries;
+  for (InventoryItem* item : items()) entries.emplace_back(item);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    InventoryItem* item = entries[i].get();
+    if (!item || item->hidden) continue;
+    if (dynamic_cast<InventoryItemsPack*>(item)) {
+      if (InterfaceManager* hud = InterfaceManager::Instance.get(); hud && hud->InventoryPopup)
+        ++hud->InventoryPopup->packsCount;
+    } else {
+      CreatePlacementTool(item);
+    }
+    if (inventory) inventory->Add(item);
+    if (i % 3 == 0) co_await NextFrame();
+  }
+  itemsLoading = false;
+  if (eventItemsRefunded)
+    if (DialogWindow* dialog = DialogWindow::Instance.get())
+      dialog->Notification(
+          "Unfortunately, Santa's Sledge and Halloween items are gone to the next event. Don't worry, we've "
+          "returned your Gears for them!",
+          "WARNING", {});
+}
+
+std::shared_ptr<ToolControlStandIn> DependencyInjector::CreatePlacementTool(InventoryItem* item) {
+  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  std::shared_ptr<PlacementToolStandIn> tool;
+  if (item->itemType == ItemKind::bearing) {
+    tool = std::make_shared<PlacementToolStandIn>();
+    tool->kind = "BearingPlacementTool";
+    tool->preview = GetPreview(item);
+  } else if (!item->prefab) {
+    // An event item that is gone: an owner gets its price back, once.
+    item->gameObject()->SetActive(false);
+    if (PlayerPrefs::GetInt(item->id, 0) == 1) {
+      eventItemsRefunded = true;
+      PlayerPrefs::SetInt(item->id, 0);
+      Refund(item->price);
+    }
+    return nullptr;
+  } else {
+    tool = std::make_shared<PlacementToolStandIn>();
+    tool->kind = "ItemPlacementTool";
+    tool->preview = GetPreview(item);
+  }
+  tool->objectTemplate = item->prefab;
+  tool->item = item;
+  tool->itemType = item->itemType;
+  tool->indificator = item->indificator();
+  tool->aimFrom = LookCamera();
+  tool->layerMask = PreviewLayerMask;
+  if (bc) bc->SetupTool(item->indificator(), tool);
+  return tool;
+}
+
+GameObject* DependencyInjector::GetPreview(InventoryItem* item) {
+  if (!item) return nullptr;
+  std::string name;
+  switch (item->itemType) {
+    case ItemKind::realcornerblock:
+      name = "realcornerblock";
+      break;
+    case ItemKind::block:
+      name = "block";
+      break;
+    case ItemKind::cornerblock:
+      name = "cornerblock";
+      break;
+    default:
+      name = item->indificator();
+  }
+  std::erase_if(previews, [](const Ref<GameObject>& g) { return !g; });
+  auto find = [&]() -> GameObject* {
+    for (auto& g : previews)
+      if (g && g->name() == name) return g.get();
+    return nullptr;
+  };
+  if (GameObject* g = find()) return g;
+  if (previewsList)
+    for (int i = 0; i < previewsList->childCount(); ++i) {
+      Transform* child = previewsList->GetChild(i);
+      if (child->gameObject()->name() == name) return child->gameObject();
+    }
+  for (InventoryItem* other : items())
+    if (other && other->indificator() == name) other->InitPreview();
+  std::erase_if(previews, [](const Ref<GameObject>& g) { return !g; });
+  if (GameObject* g = find()) return g;
+  Debug::Log(item->indificator() + " not founded");
+  return nullptr;
+}
+
+Routine DependencyInjector::QuickAccessRoutine() {
+  while (itemsLoading) co_await NextFrame();
+  auto slots = std::make_shared<QuickAccessSlots>();
+  if (PlayerPrefs::GetInt("Tutorial", 0) == 0) SetupHotBarItems(*slots);
+  try {
+    if (InterfaceManager* hud = InterfaceManager::Instance.get()) {
+      if (game::InventoryPopup* popup = hud->InventoryPopup.get()) {
+        popup->Inventory = inventory;
+        popup->QuickAccess = slots;
+        popup->Init();
+      }
+      if (game::QuickAccessInventoryPanel* row = hud->QuickAccessInventoryPanel.get()) {
+        row->Inventory = inventory;
+        row->QuickAccess = slots;
+        Ref<game::QuickAccessInventoryPanel> r(row);
+        slots->onItemAdded.Subscribe(row, [r](int i, std::string id) {
+          if (r) r->OnItemAdded(i, id);
+        });
+        slots->onItemRemoved.Subscribe(row, [r](int i) {
+          if (r) r->OnItemRemoved(i);
+        });
+        row->Init();
+      }
+      if (game::QuickAccessPanel* bar = hud->QuickAccessPanel.get()) {
+        bar->Inventory = inventory;
+        bar->QuickAccess = slots;
+        Ref<game::QuickAccessPanel> b(bar);
+        slots->onItemAdded.Subscribe(bar, [b](int i, std::string id) {
+          if (b) b->OnItemAdded(i, id);
+        });
+        slots->onItemRemoved.Subscribe(bar, [b](int i) {
+          if (b) b->OnItemRemoved(i);
+        });
+        bar->Init();
+      }
+    }
+    if (GameSceneLinks::setSaveQuickAccess) GameSceneLinks::setSaveQuickAccess(slots);
+    loadingInventory = false;
+    if (ShopManager* shop = ShopManager::Instance.get()) shop->UpdateAllItems();
+  } catch (const std::exception& e) {
+    Debug::LogException(e);
+    if (DialogWindow* dialog = DialogWindow::Instance.get()) dialog->Open(e.what(), "Warning", {});
+    if (Loading* loading = Loading::Instance.get()) loading->Close();
+    co_return;
+  }
+  if (!GameSceneLinks::LoadRequested())
+    if (Loading* loading = Loading::Instance.get()) loading->Close();
+}
+
+void DependencyInjector::SetupHotBarItems(QuickAccessSlots& slots) {
+  const std::vector<std::string> bar = QuickAccessSlots::DefaultBar();
+  for (int i = 0; i < QuickAccessSlots::kSlotCount && i < static_cast<int>(bar.size()); ++i) slots.SetItem(bar[i], i);
+}
+
+bool DependencyInjector::IsTool(const std::string& id) {
+  return (id.size() >= 4 && id.compare(0, 4, "tool") == 0) || (id.size() >= 5 && id.compare(0, 5, "games") == 0);
+}
+
+void DependencyInjector::RespawnPlayer() {
+  if (respawnRoutine) return;
+  respawnRoutine = StartRoutine(Respawn(false, Vector3::zero));
+}
+
+void DependencyInjector::RespawnPlayer(const Vector3& position) {
+  if (respawnRoutine) return;
+  respawnRoutine = StartRoutine(Respawn(true, position));
+}
+
+Routine DependencyInjector::Respawn(bool withPosition, Vector3 position) {
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (hud && hud->blackScreen) hud->blackScreen->Open();
+  co_await Seconds(1.0);
+  if (PlayerController* p = PlayerController::Instance.get()) {
+    const bool seated = withPosition ? p->transform()->parent() != nullptr : !p->gameObject()->activeInHierarchy();
+    if (seated && GameSceneLinks::exitVehicle) GameSceneLinks::exitVehicle();
+    if (withPosition)
+      p->Respawn(position);
+    else
+      p->Respawn();
+  }
+  hud = InterfaceManager::Instance.get();
+  if (hud && hud->blackScreen) hud->blackScreen->Close();
+  respawnRoutine = RoutineHandle();
+}
+
+void DependencyInjector::InitCamerasManager(GameObject* walkingPanel, GameObject* drivingPanel) {
+  auto manager = std::make_shared<CamerasManagerStandIn>();
+  manager->characterUI = walkingPanel;
+  manager->carCameraTarget = CarCameraTarget;
+  manager->carCamera = CarCamera;
+  manager->carUI = drivingPanel;
+  manager->carControllerObject = CarController;
+  if (BuildControllerStandIn* bc = BuildControllerStandIn::Local()) {
+    bc->CamerasManager = manager;
+    bc->CarController = CarController;
+  }
+}
+
+void DependencyInjector::Update() {
+  if (plasmaMaterial) {
+    const float p = Mathf::PingPong(Time::time(), 1.f);
+    plasmaMaterial->SetTextureOffset("_MainTex", Vector2(-0.4f * (1.f + p), 0.f));
+  }
+  if (Network::InRoom() && NetworkClient::isReachedMax) {
+    NetworkClient::isReachedMax = false;
+    if (DialogWindow* dialog = DialogWindow::Instance.get())
+      dialog->Open("You have reached the limit of objects (1000), try to reconnect.", "Warning", {});
+  }
+}
+
+void DependencyInjector::OnEnable() {
+  if (plasmaMaterial) savedPlasmaOffset = plasmaMaterial->GetTextureOffset("_MainTex");
+}
+
+void DependencyInjector::OnDisable() {
+  if (plasmaMaterial) plasmaMaterial->SetTextureOffset("_MainTex", savedPlasmaOffset);
+}
+
+void DependencyInjector::WaitForUpdate() {
+  NetworkView* view = networkView();
+  NetworkClient* client = view && view->client() ? view->client() : Network::Current();
+  if (client && client->IsMasterClient() && GameSceneLinks::releaseWaitingPlayer)
+    GameSceneLinks::releaseWaitingPlayer();
+  if (view) view->RPC("RPCMasterUpdate", RpcTarget::MasterClient);
+}
+
+void DependencyInjector::RPCMasterUpdate(const NetMessageInfo&) {
+  NetworkView* view = networkView();
+  if (!view || !view->client() || !view->client()->IsMasterClient()) return;
+  view->RPC("RPCUpdate", RpcTarget::Others);
+}
+
+void DependencyInjector::RPCUpdate(const NetMessageInfo& info) {
+  NetworkView* view = networkView();
+  const CurrentRoom* room = view && view->client() ? view->client()->room() : nullptr;
+  // Only the master answers a newcomer.
+  if (!room || info.sender != room->masterClientId) {
+    Debug::LogWarning(
+        Str("[DependencyInjector]: RPCUpdate from player ", info.sender, " who is not the master dropped"));
+    return;
+  }
+  if (GameSceneLinks::releaseWaitingPlayer) GameSceneLinks::releaseWaitingPlayer();
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "game/shell/GameSceneLinks.h"
+
+namespace game {
+
+std::function<bool()> GameSceneLinks::loadRequested;
+std::function<void(bool)> GameSceneLinks::setLoadRequested;
+std::function<void(bool)> GameSceneLinks::setLoading;
+std::function<void()> GameSceneLinks::forgetPendingWorld;
+std::function<void(const std::string&)> GameSceneLinks::setMapName;
+std::function<void(std::shared_ptr<QuickAccessSlots>)> GameSceneLinks::setSaveQuickAccess;
+std::function<void(const std::string&)> GameSceneLinks::loadFromResources;
+std::function<void()> GameSceneLinks::rebuildSavedWorld;
+std::function<void()> GameSceneLinks::saveGame;
+std::function<void(engine::Transform*, const std::string&)> GameSceneLinks::saveItem;
+std::function<bool()> GameSceneLinks::mapsManagerExists;
+std::function<void(const std::string&)> GameSceneLinks::selectMap;
+std::function<std::string()> GameSceneLinks::currentMapId;
+std::function<void()> GameSceneLinks::toTitle;
+std::function<void()> GameSceneLinks::releaseWaitingPlayer;
+std::function<bool()> GameSceneLinks::chatExists;
+std::function<bool()> GameSceneLinks::chatOpen;
+std::function<void()> GameSceneLinks::openChat;
+std::function<void()> GameSceneLinks::toggleChat;
+std::function<void(std::function<void(const std::string&)>)> GameSceneLinks::subscribeTimeText;
+std::function<void(bool)> GameSceneLinks::toggleDayLock;
+std::function<void()> GameSceneLinks::applyGraphics;
+std::function<engine::Transform*()> GameSceneLinks::controllerToolHeld;
+std::function<bool()> GameSceneLinks::paintToolExists;
+std::function<void(const engine::Color&)> GameSceneLinks::setPaintToolColor;
+std::function<void()> GameSceneLinks::exitVehicle;
+
+void GameSceneLinks::Reset() {
+  loadRequested = {};
+  setLoadRequested = {};
+  setLoading = {};
+  forgetPendingWorld = {};
+  setMapName = {};
+  setSaveQuickAccess = {};
+  loadFromResources = {};
+  rebuildSavedWorld = {};
+  saveGame = {};
+  saveItem = {};
+  mapsManagerExists = {};
+  selectMap = {};
+  currentMapId = {};
+  toTitle = {};
+  releaseWaitingPlayer = {};
+  chatExists = {};
+  chatOpen = {};
+  openChat = {};
+  toggleChat = {};
+  subscribeTimeText = {};
+  toggleDayLock = {};
+  applyGraphics = {};
+  controllerToolHeld = {};
+  paintToolExists = {};
+  setPaintToolColor = {};
+  exitVehicle = {};
+}
+
+}  // namespace game

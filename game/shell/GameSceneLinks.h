@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+class QuickAccessSlots;
+
+// The game scene's calls into services that arrive later: the level-save service and the scene's
+// save and rebuild, the maps list, the room's game manager and chat, the day/night cycle and the
+// graphics options. Each is empty until its owner registers, and an empty link is skipped the way
+// a call to an absent object is. Delete a link in the change that builds its owner.
+struct GameSceneLinks {
+  // LevelSaveService: loadRequested, isLoading, levelSave = none, mapName, quickAccessSlots.
+  static std::function<bool()> loadRequested;
+  static std::function<void(bool)> setLoadRequested;
+  static std::function<void(bool)> setLoading;
+  static std::function<void()> forgetPendingWorld;
+  static std::function<void(const std::string&)> setMapName;
+  static std::function<void(std::shared_ptr<QuickAccessSlots>)> setSaveQuickAccess;
+  static std::function<void(const std::string& resourcePath)> loadFromResources;
+  // SaveLoadManager: Load, SaveGame, SaveItem (target, name).
+  static std::function<void()> rebuildSavedWorld;
+  static std::function<void()> saveGame;
+  static std::function<void(engine::Transform*, const std::string&)> saveItem;
+  // MapsManager: exists, SelectMap, the current map's id, ToTitle.
+  static std::function<bool()> mapsManagerExists;
+  static std::function<void(const std::string&)> selectMap;
+  static std::function<std::string()> currentMapId;
+  static std::function<void()> toTitle;
+  // MultiplayerGameManager.waiting is cleared.
+  static std::function<void()> releaseWaitingPlayer;
+  // ChatInterface: exists and open, Open, Toggle.
+  static std::function<bool()> chatExists;
+  static std::function<bool()> chatOpen;
+  static std::function<void()> openChat;
+  static std::function<void()> toggleChat;
+  // DayNightManager: its clock text event, ToggleDayLock; GraphicsSettings Init + ApplySettings.
+  static std::function<void(std::function<void(const std::string&)>)> subscribeTimeText;
+  static std::function<void(bool)> toggleDayLock;
+  static std::function<void()> applyGraphics;
+  // The transform the controller tool holds (the blueprint to save), or null.
+  static std::function<engine::Transform*()> controllerToolHeld;
+  // The paint tool's single instance exists; the colour changer takes a colour.
+  static std::function<bool()> paintToolExists;
+  static std::function<void(const engine::Color&)> setPaintToolColor;
+  // CamerasManager.ExitVehicle of the scene's driving component.
+  static std::function<void()> exitVehicle;
+
+  static bool LoadRequested() { return loadRequested && loadRequested(); }
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game

@@ -1,0 +1,52 @@
+#include "game/shell/InputManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/input/ControlsKit.h"
+#include "engine/scene/Singleton.h"
+#include "game/shell/Fade.h"
+#include "game/shell/GameSceneLinks.h"
+#include "game/shell/MobileConsole.h"
+
+namespace game {
+
+using namespace engine;
+
+Ref<InputManager> InputManager::Instance;
+
+void InputManager::Awake() { KeepFirstInstance(Instance, this); }
+
+void InputManager::Start() {
+  if (Instance.get() == this) StartRoutine(WarmUp());
+}
+
+// The console and the frame-rate display start hidden; one active frame lets each set itself up
+// (the console registers its log receiver, the counter starts counting).
+Routine InputManager::WarmUp() {
+  GameObject* consoleObject = console ? console->gameObject() : nullptr;
+  GameObject* fpsObject = fpsCounter ? fpsCounter->gameObject() : nullptr;
+  const bool consoleWasActive = consoleObject && consoleObject->activeSelf();
+  if (consoleObject) consoleObject->SetActive(true);
+  if (fpsObject) fpsObject->SetActive(true);
+  co_await NextFrame();
+  if (console) console->gameObject()->SetActive(consoleWasActive);
+  if (fpsCounter) fpsCounter->gameObject()->SetActive(false);
+}
+
+void InputManager::Update() {
+  const ControlsKit& kit = ControlsKit::Current();
+  if (kit.GetButtonDown("Chat") && GameSceneLinks::chatExists && GameSceneLinks::chatExists() &&
+      !(GameSceneLinks::chatOpen && GameSceneLinks::chatOpen()) && GameSceneLinks::openChat)
+    GameSceneLinks::openChat();
+  if (kit.GetButtonDown("Console") && console) {
+    GameObject* go = console->gameObject();
+    if (go->activeSelf()) {
+      console->Close();
+      go->SetActive(false);
+    } else {
+      go->SetActive(true);
+      console->Open();
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Fade;
+class MobileConsole;
+
+// Global shortcuts for the whole run: "Chat" opens the room chat, "Console" shows or hides the
+// debug console. The first instance lives on across scene loads.
+class InputManager : public engine::Behaviour {
+  TINKER_COMPONENT(InputManager)
+ public:
+  static engine::Ref<InputManager> Instance;
+  engine::Ref<MobileConsole> console;
+  // The window of the frame-rate display.
+  engine::Ref<Fade> fpsCounter;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine WarmUp();
+};
+
+}  // namespace game

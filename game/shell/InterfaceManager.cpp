@@ -1,0 +1,233 @@
+#include "game/shell/InterfaceManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/ControlsKit.h"
+#include "engine/input/Input.h"
+#include "engine/net/Network.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "game/items/InventoryPopup.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerLook.h"
+#include "game/shell/BlueprintNames.h"
+#include "game/shell/DependencyInjector.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/Fade.h"
+#include "game/shell/GameSceneLinks.h"
+#include "game/shell/HSV.h"
+#include "game/shell/InputManager.h"
+#include "game/shell/Palette.h"
+#include "game/shell/ShellLinks.h"
+
+namespace game::Brassmoth::Interface {
+
+using namespace engine;
+
+Ref<InterfaceManager> InterfaceManager::Instance;
+
+void InterfaceManager::Awake() {
+  Instance = this;
+  if (!blueprintButton.empty()) ControlsKit::Current().SetEnabled(blueprintButton, false);
+  if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(PlayerPrefs::GetFloat("Sensivity", 0.5f));
+}
+
+void InterfaceManager::Start() { StartRoutine(StartUp()); }
+
+Routine InterfaceManager::StartUp() {
+  while (!PlayerController::Instance) co_await NextFrame();
+  if (GameSceneLinks::subscribeTimeText) {
+    Ref<InterfaceManager> self(this);
+    GameSceneLinks::subscribeTimeText([self](const std::string& text) {
+      if (self) self->SetTimeText(text);
+    });
+  }
+  if (DependencyInjector* injector = DependencyInjector::Instance.get())
+    injector->InitCamerasManager(CharacterUI.get(), CarUI.get());
+  if (GameSceneLinks::applyGraphics) GameSceneLinks::applyGraphics();
+  SetSensitivity();
+  // The paint tool's first swatch is the rainbow one; the tool may appear a few frames later.
+  while (!(GameSceneLinks::paintToolExists && GameSceneLinks::paintToolExists())) co_await NextFrame();
+  if (ShellLinks::paintToolTakeSwatch && randomColor) ShellLinks::paintToolTakeSwatch(randomColor.get());
+}
+
+void InterfaceManager::ToTitle() {
+  DialogWindow* dialog = DialogWindow::Instance.get();
+  Ref<InterfaceManager> self(this);
+  auto confirm = [self] {
+    if (self) self->ConfirmToTitle();
+  };
+  if (!dialog) {
+    confirm();
+    return;
+  }
+  dialog->Open(ShellLinks::Localize("Menu.ToTittle.Confirm"), ShellLinks::Localize("Menu.ToTittle.Confirm.Header"),
+               confirm);
+}
+
+void InterfaceManager::ConfirmToTitle() {
+  if (GameSceneLinks::toTitle) {
+    GameSceneLinks::toTitle();
+    return;
+  }
+  // Without a maps manager the way back is still the title scene, at normal speed.
+  Time::SetTimeScale(1.f);
+  SceneManager::LoadSceneAsync(0);
+}
+
+void InterfaceManager::SetPause(bool paused) {
+  pause = paused;
+  if (!Network::IsConnected()) Time::SetTimeScale(paused ? 0.f : 1.f);
+  if (!pauseFade) return;
+  if (paused && !pauseFade->active)
+    pauseFade->Open();
+  else if (!paused && pauseFade->active)
+    pauseFade->Close();
+}
+
+void InterfaceManager::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
+
+void InterfaceManager::SetCursorLocked(bool locked) {
+  if (!PlayerController::isntMobile()) return;
+  Cursor::SetLockState(locked ? CursorLockMode::Locked : CursorLockMode::None);
+}
+
+void InterfaceManager::Save() {
+  if (GameSceneLinks::saveGame) GameSceneLinks::saveGame();
+}
+
+void InterfaceManager::ToggleChat() {
+  if (GameSceneLinks::toggleChat) GameSceneLinks::toggleChat();
+}
+
+void InterfaceManager::SetFPSActive(Toggle* toggle) {
+  InputManager* shortcuts = InputManager::Instance.get();
+  if (!shortcuts || !toggle || !shortcuts->fpsCounter) return;
+  if (toggle->isOn()) {
+    shortcuts->fpsCounter->gameObject()->SetActive(true);
+    shortcuts->fpsCounter->Open();
+  } else {
+    shortcuts->fpsCounter->Close();
+  }
+}
+
+void InterfaceManager::SetDayLock(Toggle* toggle) {
+  if (toggle && GameSceneLinks::toggleDayLock) GameSceneLinks::toggleDayLock(toggle->isOn());
+}
+
+void InterfaceManager::SetSensitivity() {
+  const float value = sensitivitySlider ? sensitivitySlider->value() : PlayerPrefs::GetFloat("Sensivity", 0.5f);
+  if (PlayerController* p = PlayerController::Instance.get())
+    if (PlayerLook* look = p->playerLook()) look->SetSensitivity(value);
+  PlayerPrefs::SetFloat("Sensivity", value);
+}
+
+void InterfaceManager::SetTimeText(const std::string& text) {
+  if (timeText) timeText->SetText(text);
+}
+
+void InterfaceManager::SetCamera(Camera* camera) {
+  if (auto* canvas = GetComponent<Canvas>()) canvas->worldCamera = camera;
+}
+
+void InterfaceManager::CallSave() {
+  Transform* held = GameSceneLinks::controllerToolHeld ? GameSceneLinks::controllerToolHeld() : nullptr;
+  if (!held) {
+    // Only a held machine can be saved; the controller tool asks for the load window instead.
+    Debug::LogWarning("[InterfaceManager]: nothing held to save as a blueprint");
+    return;
+  }
+  if (controllerSaveName) controllerSaveName->SetText(held->gameObject()->name());
+  if (controllerSaveFade) controllerSaveFade->Open();
+  SetCursorLocked(false);
+}
+
+void InterfaceManager::CallLoad() {
+  if (controllerLoadFade) controllerLoadFade->Open();
+  SetCursorLocked(false);
+}
+
+void InterfaceManager::SaveItem() {
+  const std::string typed = controllerSaveName ? controllerSaveName->text() : std::string();
+  const std::string name = BlueprintNames::FreeName(BlueprintNames::Folder(), typed);
+  Transform* held = GameSceneLinks::controllerToolHeld ? GameSceneLinks::controllerToolHeld() : nullptr;
+  if (name.empty() && !typed.empty()) {
+    Debug::LogError("[InterfaceManager]: no free blueprint name for \"" + typed + "\"");
+  } else if (GameSceneLinks::saveItem) {
+    GameSceneLinks::saveItem(held, name);
+  }
+  if (controllerSaveFade) controllerSaveFade->Close();
+  SetCursorLocked(true);
+}
+
+void InterfaceManager::CallPalette(PaletteColor* swatch) {
+  if (!swatch) return;
+  editedSwatch = swatch;
+  if (palette) palette->SetColor(swatch->color());
+  if (paletteFade) paletteFade->Open();
+}
+
+void InterfaceManager::SavePeletteColor() {
+  if (!editedSwatch || !palette) return;
+  Color c = palette->color.ToColor();
+  c.a = 1.f;
+  editedSwatch->SetColor(c);
+}
+
+void InterfaceManager::AddColor() { AddColor(Color::white); }
+
+void InterfaceManager::AddColor(const Color& color) {
+  if (!colorsParent || !colorPrefab) return;
+  GameObject* swatch = Instantiate(colorPrefab.path, colorsParent.get(), false);
+  if (!swatch) return;
+  swatch->transform()->SetSiblingIndex(colorsParent->childCount() - 2);
+  auto* pc = swatch->GetComponentInChildren<PaletteColor>(true);
+  if (!pc) return;
+  pc->SetColor(color);
+  CallPalette(pc);
+}
+
+void InterfaceManager::SetPaintToolColor(Image* image) {
+  if (image && GameSceneLinks::setPaintToolColor) GameSceneLinks::setPaintToolColor(image->color());
+}
+
+void InterfaceManager::BindPlayer(PlayerController& player) {
+  Ref<PlayerController> p(&player);
+  auto bind = [&](Button* b, void (PlayerController::*handler)()) {
+    if (!b) return;
+    b->onClick.AddPersistentListener(
+        [p, handler] {
+          if (p) (p.get()->*handler)();
+        },
+        &player);
+  };
+  bind(removeButton.get(), &PlayerController::OnRemoveButton);
+  bind(massiveButton.get(), &PlayerController::OnMassiveButton);
+  bind(rotateXButton.get(), &PlayerController::OnRotateXButton);
+  bind(rotateYButton.get(), &PlayerController::OnRotateYButton);
+  bind(rotateZButton.get(), &PlayerController::OnRotateZButton);
+  bind(jumpButton.get(), &PlayerController::OnJumpButton);
+  bind(crouchButton.get(), &PlayerController::OnCrouchButton);
+  if (runTrigger) {
+    runTrigger->On(EventTriggerType::PointerDown)
+        .AddPersistentListener(
+            [p](PointerEventData&) {
+              if (p) p->StartRun();
+            },
+            &player);
+    runTrigger->On(EventTriggerType::PointerUp)
+        .AddPersistentListener(
+            [p](PointerEventData&) {
+              if (p) p->StopRun();
+            },
+            &player);
+  }
+}
+
+void InterfaceManager::Flash() {
+  if (flashFade) flashFade->Open();
+}
+
+}  // namespace game::Brassmoth::Interface

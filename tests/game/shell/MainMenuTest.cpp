@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/SceneManager.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/FPSCounter.h"
+#include "game/shell/Fade.h"
+#include "game/shell/GameSceneLinks.h"
+#include "game/shell/InputManager.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/MobileConsole.h"
+#include "game/shell/ShellDemo.h"
+#include "game/shell/WindowsManager.h"
+#include "tests/game/shell/GameSceneFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class TitleScene : public shell_test::GameSceneTest {};
+
+TEST_F(TitleScene, StartRevokesLoansGivesTheGravityToolBackAndForgetsThePendingWorld) {
+  const struct {
+    const char* key;
+    int before, after;
+  } owned[] = {{"block.red", 1, 0}, {"wheel", 1, 0}, {"engine", 1, 1}};
+  for (const auto& o : owned) PlayerPrefs::SetInt(o.key, o.before);
+  PlayerPrefs::SetString("temp", "block.red,,wheel,");
+  PlayerPrefs::SetInt("late_tool.gravitydestroyer", 1);
+  PlayerPrefs::SetInt("tool.gravitydestroyer", 0);
+  int forgotten = 0;
+  std::string selected;
+  GameSceneLinks::forgetPendingWorld = [&] { ++forgotten; };
+  GameSceneLinks::selectMap = [&](const std::string& id) { selected = id; };
+  SceneManager::LoadScene("Menu");
+  Step(2);
+  for (const auto& o : owned) EXPECT_EQ(PlayerPrefs::GetInt(o.key, -1), o.after) << o.key;
+  EXPECT_EQ(PlayerPrefs::GetString("temp", "?"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("tool.gravitydestroyer", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("late_tool.gravitydestroyer", 0), 1) << "the late entry stays";
+  EXPECT_EQ(forgotten, 1);
+  EXPECT_EQ(selected, "island");
+
+  // Starting the tutorial lends the tool again through the late entry and notes the map.
+  GameSceneLinks::currentMapId = [] { return std::string("island"); };
+  std::string loaded;
+  GameSceneLinks::loadFromResources = [&](const std::string& path) { loaded = path; };
+  MainMenu::Instance->CallTutorial();
+  EXPECT_EQ(PlayerPrefs::GetInt("tool.gravitydestroyer", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("late_tool.gravitydestroyer", -1), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetString("LastMap", ""), "island");
+  EXPECT_EQ(loaded, "Tutorial/tutorial_full");
+}
+
+TEST_F(TitleScene, ConsentPanelReturnsEverySecondUntilConsentIsRecorded) {
+  SceneManager::LoadScene("Menu");
+  Step(2);
+  GameObject* panel = MainMenu::Instance->panelGDPR.get();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->activeSelf());
+  panel->SetActive(false);
+  StepSeconds(1.1);
+  EXPECT_TRUE(panel->activeSelf()) << "no consent yet";
+  PlayerPrefs::SetInt("result_gdpr_sdk", 1);
+  panel->SetActive(false);
+  StepSeconds(2.5);
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(TitleScene, LanguageButtonsAreMadeOnceAndTheOfferRespectsSkip) {
+  SceneManager::LoadScene("Menu");
+  Step(2);
+  MainMenu* menu = MainMenu::Instance.get();
+  menu->ChangeLanguage();
+  const int buttons = menu->languagesParent->childCount();
+  EXPECT_GT(buttons, 0);
+  menu->ChangeLanguage();
+  EXPECT_EQ(menu->languagesParent->childCount(), buttons);
+  EXPECT_TRUE(menu->languagesFade->active);
+
+  ASSERT_NE(DialogWindow::Instance.get(), nullptr);
+  PlayerPrefs::SetInt("TutorialSkip", 1);
+  menu->TutorialOffer();
+  EXPECT_TRUE(DialogWindow::Instance->requests.empty());
+  PlayerPrefs::SetInt("TutorialSkip", 0);
+  menu->TutorialOffer();
+  EXPECT_EQ(DialogWindow::Instance->requests.size() + (DialogWindow::Instance->fade->active ? 1u : 0u), 1u);
+}
+
+TEST_F(TitleScene, ASecondTitleLoadLeavesOneOfEachPersistentService) {
+  SceneManager::LoadScene("Menu");
+  Step(3);
+  SceneManager::LoadScene("level1");
+  Step(3);
+  SceneManager::LoadScene("Menu");
+  Step(3);
+  EXPECT_EQ(FindObjectsOfType<InputManager>(true).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<MobileConsole>(true).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<FPSCounter>(true).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<WindowsManager>(true).size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<DialogWindow>(true).size(), 1u);
+  // The warm-up ran once: both windows hidden again, the console still collecting when shown.
+  EXPECT_FALSE(InputManager::Instance->console->gameObject()->activeSelf());
+  EXPECT_FALSE(InputManager::Instance->fpsCounter->gameObject()->activeSelf());
+}
+
+}  // namespace
