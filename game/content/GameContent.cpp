@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/ConstructionContent.h"
+#include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -10,6 +11,7 @@ void RegisterGameContent() {
   ItemsContent::Register();
   RegisterConstructionContent();
   RegisterPlayerContent();
+  FirstPersonContent::Register();
 }
 
 }  // namespace game

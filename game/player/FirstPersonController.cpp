@@ -132,6 +132,9 @@ void FirstPersonController::ApplyMovement() {
     }
   }
 
+  // Contacts of this move push with the speed the body came in at: a head-on push stops the
+  // capsule, and its new velocity would push with nothing.
+  pushSpeed_ = controller_->velocity().magnitude();
   if (canWalk) collisionFlags_ = controller_->Move(moveVelocity_ * dt);
 
   velocity_ = controller_->velocity();
@@ -292,7 +295,7 @@ void FirstPersonController::PushRigidBody(const ControllerColliderHit& hit) {
   Rigidbody* body = hit.rigidbody.get();
   if (!body && hit.collider) body = hit.collider->attachedRigidbody();
   if (!body || body->isKinematic() || body->mass() <= 0.f || !controller_) return;
-  const float push = controller_->velocity().magnitude() * 1.25f / body->mass();
+  const float push = pushSpeed_ * 1.25f / body->mass();
   body->AddForceAtPosition(hit.moveDirection * push, hit.point, ForceMode::VelocityChange);
 }
 

@@ -109,6 +109,7 @@ class FirstPersonController : public engine::Behaviour {
 
   engine::Vector3 moveVelocity_;
   int collisionFlags_ = engine::CollisionNone;
+  float pushSpeed_ = 0.f;
   engine::Vector3 velocity_;
   float velocitySize_ = 0.f;
   float speedPercent_ = 0.f;

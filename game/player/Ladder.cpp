@@ -18,6 +18,8 @@ void Ladder::Awake() {
   }
 }
 
+void Ladder::AssignAudioSource(AudioSource* source) { source_ = source; }
+
 void Ladder::PlayLadderFootstepSound() {
   if (!source_) return;
   source_->SetPitch(Time::timeScale());

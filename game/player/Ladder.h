@@ -17,7 +17,7 @@ class Ladder : public engine::Behaviour {
   engine::Ref<engine::Transform> m_Transform;
 
   void Awake() override;
-  void AssignAudioSource(engine::AudioSource* source) { source_ = source; }
+  void AssignAudioSource(engine::AudioSource* source);
   void PlayLadderFootstepSound();
   const std::shared_ptr<engine::AudioClip>& lastClip() const { return last_; }
 
