@@ -256,7 +256,10 @@ void BuildTouchExample(GameObject& root) {
   root.AddComponent<FootstepSFXManager>();
   root.AddComponent<CameraHeadBob>();
   root.AddComponent<FirstPersonController>()->SetEnabled(false);
-  GameObject* tool = Child(root.transform(), "ToolInHand", {0.35f, 1.35f, 0.6f});
+  GameObject* cam = Child(root.transform(), "Camera", {0.f, 1.8f, 0.f});
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->fieldOfView = 70.f;
+  GameObject* tool = Child(cam->transform(), "ToolInHand", {0.35f, -0.35f, 0.6f});
   GameObject* model = CreatePrimitive("Cube", A().metal);
   model->transform()->SetParent(tool->transform(), false);
   model->transform()->SetLocalScale({0.08f, 0.08f, 0.4f});

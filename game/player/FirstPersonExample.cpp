@@ -30,7 +30,10 @@ void FirstPersonExample::Awake() {
   if (FirstPersonLinks::setPlayerTransform) FirstPersonLinks::setPlayerTransform(transform());
   if (toolInHand) toolRestPosition_ = toolInHand->localPosition();
   body_ = transform();
-  if (Camera* cam = Camera::main()) camera_ = cam->transform();
+  // The scene's main camera; while the object is being built its own camera is not live yet.
+  Camera* cam = Camera::main();
+  if (!cam) cam = gameObject()->GetComponentInChildren<Camera>(true);
+  if (cam) camera_ = cam->transform();
   controller_ = gameObject()->GetComponent<CharacterController>();
   input_ = gameObject()->GetComponent<BriskInputManager>();
   headBob_ = gameObject()->GetComponent<CameraHeadBob>();
