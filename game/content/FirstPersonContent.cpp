@@ -33,7 +33,6 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
 #include "game/construction/Root.h"
-#include "game/content/ItemsContent.h"
 #include "game/items/Customisation.h"
 #include "game/items/ItemPreview.h"
 #include "game/player/BodyAnimator.h"
@@ -293,17 +292,21 @@ void BuildAvatar(GameObject& root) {
     go->transform()->SetLocalScale(scale);
     return go;
   };
-  part("Capsule", suit, {0.f, 0.85f, 0.f}, {0.5f, 0.45f, 0.32f});
-  part("Sphere", skin, {0.f, 1.55f, 0.f}, {0.36f, 0.38f, 0.36f});
-  part("Capsule", suit, {-0.33f, 1.0f, 0.12f}, {0.13f, 0.3f, 0.13f})->transform()->SetLocalEulerAngles({-40, 0, 10});
-  part("Capsule", suit, {0.33f, 1.0f, 0.12f}, {0.13f, 0.3f, 0.13f})->transform()->SetLocalEulerAngles({-40, 0, -10});
-  GameObject* anchor = Child(root.transform(), "HatAnchor", {0.f, 1.7f, 0.f});
+  auto trousers = std::make_shared<Material>();
+  trousers->SetColor(Color(0.22f, 0.22f, 0.26f, 1.f));
+  part("Capsule", trousers, {-0.12f, 0.4f, 0.f}, {0.18f, 0.4f, 0.18f});
+  part("Capsule", trousers, {0.12f, 0.4f, 0.f}, {0.18f, 0.4f, 0.18f});
+  part("Capsule", suit, {0.f, 1.05f, 0.f}, {0.5f, 0.4f, 0.32f});
+  part("Sphere", skin, {0.f, 1.68f, 0.f}, {0.36f, 0.38f, 0.36f});
+  part("Capsule", suit, {-0.33f, 1.2f, 0.12f}, {0.13f, 0.3f, 0.13f})->transform()->SetLocalEulerAngles({-40, 0, 10});
+  part("Capsule", suit, {0.33f, 1.2f, 0.12f}, {0.13f, 0.3f, 0.13f})->transform()->SetLocalEulerAngles({-40, 0, -10});
+  GameObject* anchor = Child(root.transform(), "HatAnchor", {0.f, 1.83f, 0.f});
   auto* dummy = root.AddComponent<DummyPlayer>();
   dummy->hat = anchor->transform();
   root.AddComponent<Animator>();
   auto* hands = root.AddComponent<DummyIKHands>();
-  hands->leftHandTarget = Child(root.transform(), "LeftGrip", {-0.18f, 1.0f, 0.35f})->transform();
-  hands->rightHandTarget = Child(root.transform(), "RightGrip", {0.18f, 1.0f, 0.35f})->transform();
+  hands->leftHandTarget = Child(root.transform(), "LeftGrip", {-0.18f, 1.2f, 0.35f})->transform();
+  hands->rightHandTarget = Child(root.transform(), "RightGrip", {0.18f, 1.2f, 0.35f})->transform();
 }
 
 // Terrain of two painted layers: grass everywhere, a gravel path along x = 0 and a gravel patch
@@ -364,8 +367,10 @@ constexpr float kGround = 0.f;
 void BuildLadder(Vector3 foot) {
   GameObject* ladder = GameObject::Create("Ladder");
   ladder->transform()->SetPosition(foot + Vector3(0.f, 2.5f, 0.f));
+  // The climbable volume reaches above the loft, so the climb carries the player onto it.
   auto* volume = ladder->AddComponent<BoxCollider>();
-  volume->SetSize({1.2f, 5.f, 0.8f});
+  volume->SetSize({1.2f, 6.f, 0.8f});
+  volume->SetCenter({0.f, 0.5f, 0.f});
   auto* l = ladder->AddComponent<Ladder>();
   for (int i = 0; i < 3; ++i)
     l->footstepSounds.push_back(AudioClip::Tone("ladder" + std::to_string(i), 700.f + 60.f * i, 0.06f));
@@ -382,7 +387,7 @@ void BuildLadder(Vector3 foot) {
     rung->transform()->SetLocalScale({1.f, 0.05f, 0.06f});
   }
   // The loft the ladder leads up to, its front edge just behind the rungs, on a stone wall.
-  Box("Loft", foot + Vector3(0.f, 4.8f, 2.5f), {4.f, 0.3f, 4.f}, A().wood);
+  Box("Loft", foot + Vector3(0.f, 4.8f, 3.65f), {4.f, 0.3f, 6.f}, A().wood);
   Box("LoftWall", foot + Vector3(0.f, 2.4f, 0.75f), {4.f, 4.8f, 0.3f}, A().stone)
       ->AddComponent<CustomSurface>()
       ->m_SurfaceName = "Stone";
@@ -525,20 +530,29 @@ void BuildDemo11() {
   GameObject* avatar =
       Instantiate(FirstPersonContent::kAvatar, {1.6f, kGround + 0.05f, 4.6f}, Quaternion::Euler(0.f, 200.f, 0.f));
   Box("ShowcaseStand", {1.6f, kGround + 0.02f, 4.6f}, {1.f, 0.04f, 1.f}, A().metal);
-  ItemPreview* preview = ItemsContent::BuildItemPreview();
+  // A small card of the showcase: the previewed item's name and description, and the button that
+  // tries the hat on.
+  Canvas* card = UIFactory::CreateCanvas("Showcase", 6);
+  auto* preview = card->gameObject()->AddComponent<ItemPreview>();
   preview->avatar = avatar;
+  Image* panel = UIFactory::CreateImage("Card", card->transform(), kPanel, {330.f, 96.f}, Sprite::RoundedBox(14));
+  panel->rectTransform()->SetAnchoredPosition({455.f, 300.f});
+  preview->nameLabel =
+      UIFactory::CreateText("Name", panel->transform(), "Showcase", 24, {300.f, 32.f}, TextAnchor::MiddleLeft, kLight);
+  preview->nameLabel->rectTransform()->SetAnchoredPosition({0.f, 26.f});
+  preview->descriptionLabel =
+      UIFactory::CreateText("Description", panel->transform(), "A hat for the figure by the path", 16, {300.f, 26.f},
+                            TextAnchor::MiddleLeft, kLight);
+  preview->descriptionLabel->rectTransform()->SetAnchoredPosition({0.f, -2.f});
   GameObject* hatItem = GameObject::Create("tophat");
   auto* hat = hatItem->AddComponent<Customisation>();
   hat->id = "tophat";
   hat->storedName = "Top hat";
-  hat->storedDescription = "Tall, black and very proper.";
+  hat->storedDescription = "Tall, black and very proper";
   hat->prefabPath = "hats/tophat";
-  Canvas* c = preview->GetComponent<Canvas>();
-  if (c) {
-    Button* tryOn = UIFactory::CreateButton("TryOn", c->transform(), "Try on the hat", {220.f, 46.f});
-    tryOn->GetComponent<RectTransform>()->SetAnchoredPosition({380.f, -320.f});
-    tryOn->onClick.AddPersistentListener([preview, hat] { preview->PreviewItem(hat); }, preview);
-  }
+  Button* tryOn = UIFactory::CreateButton("TryOn", panel->transform(), "Try on the hat", {160.f, 28.f});
+  tryOn->GetComponent<RectTransform>()->SetAnchoredPosition({70.f, -32.f});
+  tryOn->onClick.AddPersistentListener([preview, hat] { preview->PreviewItem(hat); }, preview);
 }
 
 }  // namespace
