@@ -44,12 +44,15 @@
 #include "game/player/FPTouchLook.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FirstPersonExample.h"
+#include "game/player/FirstPersonLinks.h"
 #include "game/player/FootstepSFXManager.h"
 #include "game/player/Ladder.h"
 #include "game/player/MenuElements.h"
 #include "game/player/RyCameraControllerStandIn.h"
 #include "game/player/SurfaceDetector.h"
 #include "game/player/TouchLook.h"
+#include "game/settings/GameSettings.h"
+#include "game/shell/Fade.h"
 
 namespace game {
 
@@ -180,11 +183,11 @@ Button* MenuButton(Transform* parent, const char* name, const char* label, Vecto
 Slider* LabelledSlider(Transform* parent, const char* label, Vector2 at, float min, float max) {
   Text* t = UIFactory::CreateText(std::string(label) + "Label", parent, label, 20, {180.f, 30.f},
                                   TextAnchor::MiddleLeft, kLight);
-  t->rectTransform()->SetAnchoredPosition({at.x - 190.f, at.y});
+  t->rectTransform()->SetAnchoredPosition({at.x - 150.f, at.y});
   Slider* s = UIFactory::CreateSlider(label, parent, {240.f, 24.f});
   s->SetMinValue(min);
   s->SetMaxValue(max);
-  s->GetComponent<RectTransform>()->SetAnchoredPosition({at.x + 40.f, at.y});
+  s->GetComponent<RectTransform>()->SetAnchoredPosition({at.x + 70.f, at.y});
   return s;
 }
 
@@ -249,7 +252,6 @@ void BuildTouchExample(GameObject& root) {
   root.AddComponent<AudioSource>()->playOnAwake = false;
   auto* input = root.AddComponent<BriskInputManager>();
   input->inputType = InputType::Touch;
-  input->updateType = UpdateType::OFF;
   input->menuPrefab = FirstPersonContent::kMenu;
   input->touchUIElements = FirstPersonContent::kTouchControls;
   root.AddComponent<FootstepSFXManager>();
@@ -452,12 +454,34 @@ void BuildPausePage(BriskInputManager* input, MenuElements* menu) {
   input->gameSettingsMenuPrefab = gameplay->gameObject();
   input->musicSettingsMenuPrefab = audio->gameObject();
 
-  Button* toast = UIFactory::CreateButton("Toast", page->transform(), "", {380.f, 44.f}, Color(0.2f, 0.55f, 0.3f, 1.f));
+  Button* toast =
+      UIFactory::CreateButton("Toast", page->transform(), "", {380.f, 44.f}, Color(0.85f, 0.88f, 0.92f, 1.f));
   toast->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -215.f});
   menu->Toast = toast->gameObject();
   menu->ToastMessage = UIFactory::LabelOf(toast);
+  if (menu->ToastMessage) menu->ToastMessage->fontSize = 18;
   toast->onClick.AddPersistentListener([menu] { menu->CloseSaveToast(); }, menu);
   toast->gameObject()->SetActive(false);
+
+  // The pages open showing the stored settings; the menu's own enabling sets them again.
+  menu->lookSens->SetValueWithoutNotify(GameSettings::LookSensitivity());
+  invX->SetIsOnWithoutNotify(GameSettings::InvertLookX());
+  invY->SetIsOnWithoutNotify(GameSettings::InvertLookY());
+  menu->masterVol->SetValueWithoutNotify(GameSettings::MasterVolume());
+  menu->musicVol->SetValueWithoutNotify(GameSettings::MusicVolume());
+  menu->SFXVol->SetValueWithoutNotify(GameSettings::SFXVolume());
+  menu->voiceVol->SetValueWithoutNotify(GameSettings::VoiceVolume());
+
+  // The black screen the way back to the title fades through.
+  Canvas* blackCanvas = UIFactory::CreateCanvas("BlackScreenCanvas", 120);
+  Image* black = UIFactory::CreateImage("BlackScreen", blackCanvas->transform(), Color::black);
+  UIFactory::Stretch(black->rectTransform());
+  black->gameObject()->AddComponent<CanvasGroup>();
+  auto* fade = black->gameObject()->AddComponent<Fade>();
+  fade->scale = false;
+  fade->scaleFactor = 1.f;
+  black->gameObject()->SetActive(false);
+  input->blackScreen = fade;
 
   input->pauseMenuPrefab = page->gameObject();
   page->gameObject()->SetActive(false);
@@ -503,6 +527,8 @@ void BuildDemo1() {
   auto* input = player ? player->GetComponent<BriskInputManager>() : nullptr;
   auto* menu = menuObject ? menuObject->GetComponent<MenuElements>() : nullptr;
   if (input && menu) BuildPausePage(input, menu);
+  // The player a world save of this scene records (the scene has no local player of the game's own).
+  if (player && FirstPersonLinks::setPlayerTransform) FirstPersonLinks::setPlayerTransform(player->transform());
   GameObject::Create("DemoCompanionLoader")->AddComponent<DemoCompanionLoader>();
 }
 

@@ -162,7 +162,8 @@ Routine BriskInputManager::ToMainMenuRoutine() {
   co_await Seconds(0.5);
   Debug::Log("Show Ads - To Main Menu");
   if (FirstPersonLinks::showInterstitial) FirstPersonLinks::showInterstitial("to_menu");
-  SceneManager::LoadScene("Menu");
+  // A build without the title scene leaves the player where they were, not behind a black screen.
+  if (!SceneManager::LoadScene("Menu").IsValid() && blackScreen) blackScreen->Close();
 }
 
 void BriskInputManager::HelpMenu() {

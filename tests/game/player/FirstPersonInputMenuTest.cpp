@@ -170,6 +170,19 @@ TEST_F(FirstPersonInput, OnMainMenuGoesThroughTheBlackScreenAndTheAdvertToTheTit
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
 }
 
+TEST_F(FirstPersonInput, WithoutATitleSceneTheBlackScreenOpensAndClosesAgain) {
+  ASSERT_EQ(SceneRegistry::Find("Menu"), nullptr);
+  Canvas* canvas = UIFactory::CreateCanvas("Black", 90);
+  Image* black = UIFactory::CreateImage("BlackScreen", canvas->transform(), Color::black);
+  black->gameObject()->AddComponent<CanvasGroup>();
+  input->blackScreen = black->gameObject()->AddComponent<Fade>();
+  input->OnMainMenu();
+  EXPECT_TRUE(input->blackScreen->active);
+  StepSeconds(1.5);
+  EXPECT_FALSE(input->blackScreen->active) << "the player is not left behind a black screen";
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "fp_input_test");
+}
+
 TEST_F(FirstPersonInput, DeathFreezesThePlayerOpensTheMenuAndHidesTheKit) {
   input->PlayerDie();
   EXPECT_FALSE(fp->enabled());
