@@ -193,7 +193,6 @@ TEST_F(FirstPersonLocomotion, LadderClimbsUpAndLookingDownReversesIt) {
   GameObject* wall = GameObject::Create("Wall");
   wall->transform()->SetPosition({0.f, 2.5f, 1.85f});
   wall->AddComponent<BoxCollider>()->SetSize({3.f, 5.f, 0.3f});
-  Step();  // the volume takes part as a trigger from the next physics step
   ASSERT_NE(Player({0.f, 0.05f, 1.f}), nullptr);
   ASSERT_TRUE(fp->isClimbing());
   EXPECT_FALSE(fp->isFalling());
