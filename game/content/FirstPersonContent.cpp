@@ -554,8 +554,8 @@ void BuildDemo11() {
 
   // The showcase: the avatar beside the path, and a hat to try on.
   GameObject* avatar =
-      Instantiate(FirstPersonContent::kAvatar, {1.6f, kGround + 0.05f, 4.6f}, Quaternion::Euler(0.f, 200.f, 0.f));
-  Box("ShowcaseStand", {1.6f, kGround + 0.02f, 4.6f}, {1.f, 0.04f, 1.f}, A().metal);
+      Instantiate(FirstPersonContent::kAvatar, {2.4f, kGround + 0.05f, 4.6f}, Quaternion::Euler(0.f, 200.f, 0.f));
+  Box("ShowcaseStand", {2.4f, kGround + 0.02f, 4.6f}, {1.f, 0.04f, 1.f}, A().metal);
   // A small card of the showcase: the previewed item's name and description, and the button that
   // tries the hat on.
   Canvas* card = UIFactory::CreateCanvas("Showcase", 6);
