@@ -89,6 +89,17 @@ std::vector<float> TerrainCollider::LayerWeightsAt(const Vector3& worldPoint) co
   return data_->GetAlphamap(x, z);
 }
 
+bool TerrainCollider::AlphamapSampleAt(const Vector3& worldPoint, int& x, int& z) const {
+  if (!data_ || data_->size.x <= 0 || data_->size.z <= 0 || data_->alphamapWidth <= 0 || data_->alphamapHeight <= 0)
+    return false;
+  const Vector3 origin = transform()->position();
+  x = Mathf::RoundToInt((worldPoint.x - origin.x) / data_->size.x * static_cast<float>(data_->alphamapWidth));
+  z = Mathf::RoundToInt((worldPoint.z - origin.z) / data_->size.z * static_cast<float>(data_->alphamapHeight));
+  x = std::clamp(x, 0, data_->alphamapWidth - 1);
+  z = std::clamp(z, 0, data_->alphamapHeight - 1);
+  return true;
+}
+
 std::unique_ptr<btCollisionShape> TerrainCollider::CreateShape(const Vector3& scale) const {
   if (!data_) return nullptr;
   const int res = std::max(data_->heightmapResolution, 2);

@@ -92,3 +92,31 @@ TEST_F(PhysicsTest, TerrainHeightsCarryBodiesAndLayerWeightsReadAtPoint) {
   EXPECT_GT(ball->transform()->position().y, 1.2f);
   EXPECT_LT(ball->transform()->position().y, 1.7f);
 }
+
+TEST_F(PhysicsTest, AlphamapSampleIsClampedIntoTheMapAndLayersNameTheirTextures) {
+  auto data = std::make_shared<TerrainData>();
+  data->size = {10, 1, 10};
+  data->SetAlphamapSize(4, 4, 2);
+  data->terrainLayers = {{"grass", nullptr}, {"sand", nullptr}};
+  auto* go = GameObject::Create("terrain");
+  auto* terrain = go->AddComponent<TerrainCollider>();
+  terrain->SetTerrainData(data);
+
+  struct Case {
+    Vector3 point;
+    int x, z;
+  };
+  // 10 m over 4 samples: the far edge rounds to 4, one past the last sample.
+  const Case cases[] = {{{0, 0, 0}, 0, 0}, {{10, 0, 10}, 3, 3}, {{6.2f, 0, 1.3f}, 2, 1}, {{-3, 0, 12}, 0, 3}};
+  for (const Case& c : cases) {
+    int x = -1, z = -1;
+    ASSERT_TRUE(terrain->AlphamapSampleAt(c.point, x, z));
+    EXPECT_EQ(x, c.x) << c.point.x;
+    EXPECT_EQ(z, c.z) << c.point.z;
+  }
+  EXPECT_EQ(terrain->terrainData()->terrainLayers[1].name, "sand");
+
+  terrain->SetTerrainData(nullptr);
+  int x = 0, z = 0;
+  EXPECT_FALSE(terrain->AlphamapSampleAt({1, 0, 1}, x, z));
+}

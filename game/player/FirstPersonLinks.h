@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+// The first-person stack's calls into services that are built elsewhere: the world save service,
+// the advert manager and the scene bootstrap. Each is empty until its owner registers, and an
+// empty link is skipped the way a call to an absent object is.
+struct FirstPersonLinks {
+  // LevelSaveService.SaveGame of the pause menu: saves the world at once; false with `error` set
+  // when the save failed. Unset, the menu reports that there is nothing to save to.
+  static std::function<bool(std::string& error)> saveGame;
+  // LevelSaveService.saveName: the current world's name.
+  static std::function<std::string()> saveName;
+  // LevelSaveService.playerTransform: the player a world save records.
+  static std::function<void(engine::Transform*)> setPlayerTransform;
+  // AdsManager.ShowInterstitial for a placement.
+  static std::function<void(const std::string&)> showInterstitial;
+  // DependencyInjector.RespawnPlayer; false when the scene has no bootstrap.
+  static std::function<bool()> respawnPlayer;
+
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game
