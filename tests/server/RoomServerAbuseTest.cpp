@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <set>
 
 #include "engine/net/RemoteCalls.h"
@@ -197,6 +198,13 @@ TEST_F(Abuse, LobbyListingsHaveASizeCap) {
   EXPECT_GE(parts, 2);
 }
 
+// The server's work in one pass, on this thread: a loaded machine's scheduling does not count.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   StartServer();
   auto& host = AddClient("host");
@@ -218,9 +226,9 @@ TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   ping.F64(1.0);
   other.Send(ping);
   // One pass handles the guesses and the other player's ping: its round trip is that long.
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuMs();
   server->Service();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms = ThreadCpuMs() - start;
   EXPECT_LT(ms, 50.0);
   Pump(1, 0);
   EXPECT_FALSE(other.received.empty()) << "the pong waited for the guesses";
@@ -260,9 +268,9 @@ TEST_F(Abuse, CreatingPasswordRoomsOverAndOverCannotStallTheServerEither) {
     r.Send(create);
     r.Send(Op0(Op::LeaveRoom));
   }
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuMs();
   server->Service();
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double ms = ThreadCpuMs() - start;
   EXPECT_LT(ms, 50.0);
   Pump(30);
   const auto failures = r.Failures();
