@@ -32,6 +32,7 @@
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
 #include "game/world/MapsManager.h"
+#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -427,6 +428,7 @@ engine::Routine LoadGameCoroutine(std::string slot, int version) {
   // A flag left from an earlier load must not send the player into a map before this file is read.
   s.loadRequested = false;
   s.levelSave.reset();
+  if (WorldLinks::hideBanner) WorldLinks::hideBanner();
   if (Loading::Instance) {
     Loading::Instance->Open(1.f);
     co_await engine::Seconds(0.5);

@@ -115,6 +115,8 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     entry("button", game::ItemKind::Button, "test/button");
     entry("engine", game::ItemKind::Engine, "test/engine");
     entry("bearing", game::ItemKind::bearing, "test/bearing");
+    entry("tnt", game::ItemKind::block, "test/part");
+    catalogue.items.back().countable = true;
     products->Build(catalogue);
 
     dialog = GameObject::Create("Dialog")->AddComponent<game::DialogWindow>();

@@ -211,4 +211,32 @@ TEST_F(WorldLoad, AHandWrittenWorldLoadsAndSavesBackToTheSameContent) {
   EXPECT_EQ(*again, *text);
 }
 
+TEST_F(WorldLoad, ABuiltInWorldAndAWorldByPathLoadTheirMaps) {
+  LevelSaveService& s = LevelSaveService::Instance();
+  s.LoadFromResources("persistence/handwritten_world", *MapsManager::Instance);
+  ASSERT_TRUE(StepUntil([] { return In("level1"); }));
+  Step(2);
+  ASSERT_TRUE(StepUntil([] { return Rebuilt(); }));
+  EXPECT_EQ(s.saveName, "handwritten_world");
+  EXPECT_EQ(s.groundRoot->gameObject()->name(), "forest");
+
+  MapsManager::Instance->ToTitle();
+  ASSERT_TRUE(StepUntil([] { return In("Menu"); }));
+  EXPECT_FALSE(s.LoadGame(data / "missing_brassmoth.txt"));
+  EXPECT_FALSE(s.loadRequested);
+  EXPECT_TRUE(DialogSaid("could not be loaded"));
+  s.LoadFromResources("persistence/no_such_world", *MapsManager::Instance);
+  Step(3);
+  EXPECT_FALSE(s.loadRequested);
+  EXPECT_TRUE(In("Menu"));
+
+  data.Write("Byhand_brassmoth.txt", *engine::Resources::LoadText("persistence/handwritten_world"));
+  ASSERT_TRUE(s.LoadGame(data / "Byhand_brassmoth.txt"));
+  EXPECT_TRUE(s.loadRequested);
+  EXPECT_EQ(s.saveName, "Byhand");
+  ASSERT_TRUE(StepUntil([] { return In("level1"); }));
+  Step(2);
+  EXPECT_TRUE(StepUntil([] { return Rebuilt(); }));
+}
+
 }  // namespace

@@ -251,4 +251,17 @@ TEST_F(WorldRestore, ASecondLoadStartsOverAndLeavingTheSceneClearsTheFlag) {
   EXPECT_FALSE(s.isLoading);
 }
 
+TEST_F(WorldRestore, QuickAccessSlotsTakeOnlyItemsThePlayerHas) {
+  LevelSave save = Bare();
+  QuickAccessSlots& slots = *LevelSaveService::Instance().quickAccessSlots;
+  slots.slots = {"block", "kept", "", "", "", "", "", "", "", ""};
+  // None of the countable item left; an id the catalogue lacks; a free item.
+  save.QuickAccess = {"tnt", "ghost", "engine"};
+  Rebuild(save);
+  EXPECT_EQ(slots.slots[0], "");
+  EXPECT_EQ(slots.slots[1], "kept");
+  EXPECT_EQ(slots.slots[2], "engine");
+  EXPECT_EQ(slots.slots.size(), 10u);
+}
+
 }  // namespace
