@@ -108,6 +108,7 @@ bool SaveLoadManager::StartRequestedLoad() {
 void SaveLoadManager::Load() {
   if (loadRoutine) StopRoutine(loadRoutine);
   loading_ = true;
+  ++run_;
   problems_.clear();
   loadRoutine = StartRoutine(LoadRoutine());
 }
@@ -573,10 +574,10 @@ engine::Routine SaveLoadManager::LoadRoutine() {
     Fail("The world could not be loaded: " + failure);
     co_return;
   }
-  StartRoutine(FinishLoadRoutine());
+  StartRoutine(FinishLoadRoutine(run_));
 }
 
-engine::Routine SaveLoadManager::FinishLoadRoutine() {
+engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   co_await engine::EndOfFrame();
   std::string failure;
   try {
@@ -587,6 +588,8 @@ engine::Routine SaveLoadManager::FinishLoadRoutine() {
     failure = e.what();
   }
   co_await engine::EndOfFrame();
+  // Started over meanwhile: the newer run clears the flag when its world is whole.
+  if (run != run_) co_return;
   loading_ = false;
   LevelSaveService& service = LevelSaveService::Instance();
   service.isLoading = false;

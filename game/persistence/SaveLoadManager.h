@@ -106,7 +106,7 @@ class SaveLoadManager : public engine::Behaviour {
 
  private:
   engine::Routine LoadRoutine();
-  engine::Routine FinishLoadRoutine();
+  engine::Routine FinishLoadRoutine(int run);
   void RestoreMultiblock(Root& root, const RootSave& rootRecord, MultiblockSave record, RestoreLists& lists,
                          std::vector<MultiBlock*>* created);
   void RestoreBearing(Root& root, const BearingSave& record, RestoreLists& lists);
@@ -122,6 +122,8 @@ class SaveLoadManager : public engine::Behaviour {
 
   std::optional<LevelSave> levelSave_;
   bool loading_ = false;
+  // Counts the runs: a finish left over from a run that was started over leaves the flags alone.
+  int run_ = 0;
   std::vector<std::string> problems_;
 };
 

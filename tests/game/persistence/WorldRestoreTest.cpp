@@ -264,4 +264,26 @@ TEST_F(WorldRestore, QuickAccessSlotsTakeOnlyItemsThePlayerHas) {
   EXPECT_EQ(slots.slots.size(), 10u);
 }
 
+TEST_F(WorldRestore, ARunStartedOverKeepsTheFlagUntilTheNewRunEnds) {
+  BuildThreeMachines();
+  const LevelSave save = LevelSaveService::Instance().BuildLevelSave(false);
+  LevelSaveService& s = LevelSaveService::Instance();
+  // Started over at every point of a run, the last part of the first run included.
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    ClearMachines();
+    s.levelSave = save;
+    s.isLoading = true;
+    manager->Load();
+    Step(k);
+    const size_t before = Machines().size();
+    s.isLoading = true;
+    manager->Load();
+    for (int i = 0; i < 50 && s.isLoading; ++i) Step(1);
+    EXPECT_EQ(Machines().size(), before + 4) << "the flag cleared only when the new run was whole";
+    for (int i = 0; i < 5; ++i) Step(1);
+    EXPECT_FALSE(s.isLoading);
+  }
+}
+
 }  // namespace
