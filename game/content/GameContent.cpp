@@ -6,6 +6,7 @@
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ShellScenes.h"
+#include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
 namespace game {
@@ -18,6 +19,7 @@ void RegisterGameContent() {
   RegisterMultiplayerContent();
   ShellScenes::Register();
   FirstPersonContent::Register();
+  RegisterWorldContent();
 }
 
 }  // namespace game

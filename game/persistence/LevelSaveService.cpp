@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
@@ -28,7 +29,10 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/DialogWindow.h"
+#include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/MapsManager.h"
+#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -412,6 +416,131 @@ engine::FileResult LevelSaveService::SaveGame(const std::string& name) {
   } catch (const std::exception& e) {
     return engine::FileResult::Fail(e.what());
   }
+}
+
+namespace {
+
+constexpr const char* kLoadHeader = "Loading";
+
+// The slot's world: read and parsed on the pool while the title waits behind the loading screen.
+engine::Routine LoadGameCoroutine(std::string slot, int version) {
+  LevelSaveService& s = LevelSaveService::Instance();
+  // A flag left from an earlier load must not send the player into a map before this file is read.
+  s.loadRequested = false;
+  s.levelSave.reset();
+  if (WorldLinks::hideBanner) WorldLinks::hideBanner();
+  if (Loading::Instance) {
+    Loading::Instance->Open(1.f);
+    co_await engine::Seconds(0.5);
+  }
+  const auto path = LevelSaveService::GetSavePath(slot, version);
+  if (!path) {
+    LevelSaveService::Instance().FailLoad("There is no saved world named \"" + slot + "\".");
+    co_return;
+  }
+  engine::Future<LevelSave> task = LevelSaveService::LoadGameAsync(*path);
+  co_await task.Wait();
+  LevelSaveService& service = LevelSaveService::Instance();
+  if (task.failed()) {
+    service.FailLoad("The world \"" + slot + "\" could not be loaded: " + task.error());
+    co_return;
+  }
+  service.HandOver(std::move(*task.value()), LevelSaveService::GetSaveNameFromPath(*path));
+}
+
+engine::Routine LoadFromResourcesRoutine(std::string resourcePath) {
+  std::optional<std::string> text = engine::Resources::LoadText(resourcePath);
+  co_await engine::NextFrame();
+  std::string error = "no such world";
+  std::optional<LevelSave> save;
+  if (text) save = WorldFileFormat::ReadWorld(*text, &error);
+  co_await engine::NextFrame();
+  LevelSaveService& service = LevelSaveService::Instance();
+  if (!save) {
+    service.FailLoad("The world \"" + resourcePath + "\" could not be loaded: " + error);
+    co_return;
+  }
+  service.HandOver(std::move(*save), LevelSaveService::GetSaveNameFromPath(resourcePath));
+}
+
+}  // namespace
+
+void LevelSaveService::LoadGame(const std::string& slot, int version, engine::Behaviour& host) {
+  host.StartRoutine(LoadGameCoroutine(slot, version));
+}
+
+bool LevelSaveService::LoadGame(const std::string& path) {
+  std::string error;
+  std::optional<LevelSave> save;
+  try {
+    save = WorldFileFormat::ReadWorld(SaveFileStore::ReadFile(path), &error);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  if (!save) {
+    FailLoad("The world could not be loaded: " + error);
+    return false;
+  }
+  return HandOver(std::move(*save), GetSaveNameFromPath(path));
+}
+
+void LevelSaveService::LoadFromResources(const std::string& resourcePath, engine::Behaviour& host) {
+  loadRequested = false;
+  host.StartRoutine(LoadFromResourcesRoutine(resourcePath));
+}
+
+LevelSave LevelSaveService::ReadSave(const std::string& slot, int version) {
+  const auto path = GetSavePath(slot, version);
+  if (!path) throw SaveFileError("There is no saved world named \"" + slot + "\"");
+  std::string error;
+  auto save = WorldFileFormat::ReadWorld(SaveFileStore::ReadFile(*path), &error);
+  if (!save) throw SaveFileError(error);
+  levelSave = *save;
+  return std::move(*save);
+}
+
+engine::Future<LevelSave> LevelSaveService::LoadGameAsync(std::string path) {
+  return SaveFileStore::Pool().Run([path = std::move(path)] {
+    const std::string text = SaveFileStore::ReadFile(path);
+    std::string error;
+    auto save = WorldFileFormat::ReadWorld(text, &error);
+    if (!save) throw SaveFileError(error.empty() ? "the file holds no world" : error);
+    return std::move(*save);
+  });
+}
+
+bool LevelSaveService::HandOver(LevelSave save, const std::string& name) {
+  MapsManager* maps = MapsManager::Instance.get();
+  if (!maps) {
+    FailLoad("There is no map to load the world into.");
+    return false;
+  }
+  const std::string map = save.MapName.value_or("");
+  maps->SelectMap(map);
+  if (!maps->currentMap) {
+    // A world of a map this copy of the game does not have opens on the fallback map.
+    maps->SelectMap(std::string(MapsManager::kFallbackMap));
+    if (!maps->currentMap) {
+      FailLoad("The map \"" + map + "\" of this world is not in the game.");
+      return false;
+    }
+    loadNotices.push_back("This world was made on the map \"" + map + "\", which is not in the game; it opens on \"" +
+                          maps->currentMap->name + "\".");
+  }
+  saveName = name;
+  levelSave = std::move(save);
+  loadRequested = true;
+  maps->LoadMap();
+  return true;
+}
+
+void LevelSaveService::FailLoad(const std::string& message) {
+  engine::Debug::LogError("[SaveManager]: " + message);
+  loadRequested = false;
+  isLoading = false;
+  levelSave.reset();
+  if (Loading::Instance) Loading::Instance->Close();
+  OpenDialog(message, kLoadHeader);
 }
 
 }  // namespace game

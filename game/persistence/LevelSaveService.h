@@ -14,6 +14,7 @@
 #include "game/persistence/SaveRecords.h"
 
 namespace engine {
+class Behaviour;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -93,6 +94,26 @@ class LevelSaveService {
   void BuildConnectionSave(MultiBlock& multiBlock, MultiblockSave& record);
   void BuildBearingSave(engine::GameObject& bearing, Side face, Block& block, RootSave& rootSave);
   static void SetSideJointGuid(const SaveText& guid, Side side, BearingSave& save);
+
+  // Loading. Every load ends: either the world's map is loading with loadRequested set, or the
+  // loading screen is closed, nothing is requested and a dialog says what failed.
+  // Texts for the player once the world is rebuilt (the map it was moved to, for one).
+  std::vector<std::string> loadNotices;
+  // The slot's file is read and parsed on pool tasks while `host` waits; then its map loads.
+  void LoadGame(const std::string& slot, int version, engine::Behaviour& host);
+  // At once, on the main thread (a room started from a saved world); false when it failed.
+  bool LoadGame(const std::string& path);
+  // A world shipped with the game ("Tutorial/tutorial_full").
+  void LoadFromResources(const std::string& resourcePath, engine::Behaviour& host);
+  // The slot's world, stored as levelSave; no flag is set and no map loads. Throws SaveFileError.
+  LevelSave ReadSave(const std::string& slot, int version = LevelSave::kVersion);
+  // Reads and parses the file on the pool; nothing else is touched there.
+  static engine::Future<LevelSave> LoadGameAsync(std::string path);
+  // The main thread's half of every load: stores the world, selects its map, raises loadRequested
+  // and loads the map. False, with the failure shown, when no map can be loaded.
+  bool HandOver(LevelSave save, const std::string& name);
+  // A load that ended before its map: the screen closes, nothing stays requested, a dialog.
+  void FailLoad(const std::string& message);
 
  private:
   // Steps 2 to 5 of both saves: the text of the world and the number of saved roots.

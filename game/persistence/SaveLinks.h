@@ -10,9 +10,15 @@ namespace engine {
 class GameObject;
 }
 
+namespace engine {
+class ConfigurableJoint;
+}
+
 namespace game {
 
+class Block;
 class MultiBlock;
+class Root;
 
 // The world save's calls into parts of the game that arrive later: wire ends and bearings (the
 // construction core's second part), tank tracks, the held tools, the day/night cycle, the scene
@@ -35,6 +41,37 @@ struct SaveLinks {
   static std::function<std::string()> currentMap;
   // An interstitial advert for a placement.
   static std::function<void(const std::string& placement)> requestInterstitial;
+
+  // The restore side. A world or blueprint is rebuilt without these too: plain parts, colours,
+  // grids, GUIDs and joints come back, and what the links would add (wire ends, bearing state, the
+  // root calls that also reach the other players in a room) is left out or set directly.
+
+  // Gives the wire end (Connection) under `owner` its saved GUID; false when it has none.
+  static std::function<bool(engine::GameObject& owner, const SaveText& guid)> restoreWireEnd;
+  // ItemsConnector.CanConnect, then ConnectSynced from one wire end's owner to the other's.
+  static std::function<bool(engine::GameObject& from, engine::GameObject& to)> connectWires;
+  // The Bearing component under a new bearing object takes the record's GUID (a new one when
+  // the text is empty).
+  static std::function<void(engine::GameObject& bearingObject, const BearingSave& record)> restoreBearingGuid;
+  // The bearing's index, indificator and its two control flags, through its setters.
+  static std::function<void(engine::GameObject& bearingObject, const BearingSave& record)> restoreBearingState;
+  // Root.SetConnectionSide, Root.SetMultiBlockConnectedTo, Root.SetMultiblockAttachedToBearing,
+  // Root.SetJointBySide, Root.AddJoint and Root.SyncJoint: with the link unset the field is set
+  // (or the block's own call made) on this machine only.
+  static std::function<void(Root& root, Side side)> setConnectionSide;
+  static std::function<void(Root& root, MultiBlock& part)> setMultiBlockConnectedTo;
+  static std::function<void(Root& root, MultiBlock& part)> setMultiblockAttachedToBearing;
+  static std::function<void(Root& root, Block& block, Side side, engine::ConfigurableJoint& joint)> setJointBySide;
+  static std::function<void(Root& root, Block& block, engine::ConfigurableJoint& joint)> addJoint;
+  static std::function<void(Root& root)> syncJoint;
+  // DayNightManager.SetTime, then ToggleDayLock(false) when the day was locked.
+  static std::function<void(float time, bool daylock)> restoreDayNight;
+  // The scene bootstrap and the day/night manager exist and the inventory is built; the rebuild
+  // waits for it. Unset, the scene counts as ready.
+  static std::function<bool()> sceneReady;
+  // The suspensions, TV walls and other parts that hold back while the world loads: their
+  // working-off after the loading flag clears.
+  static std::function<void()> afterLoad;
 
   // Drops every link (tests).
   static void Reset();

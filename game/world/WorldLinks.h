@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// The world's calls into services that arrive later: adverts, analytics, the room-wide level
+// load, the scene bootstrap, the day/night cycle and the atmosphere. Each is empty until its owner
+// registers, and an empty link is skipped the way a call to an absent service is.
+struct WorldLinks {
+  // AdsManager.HideBanner and ShowInterstitial with a placement.
+  static std::function<void()> hideBanner;
+  static std::function<void(const std::string& placement)> showInterstitial;
+  // Analytics.LevelStart (map id, level count, mode) and LevelFinish (... and whole seconds).
+  static std::function<void(const std::string& map, int count, const std::string& mode)> levelStart;
+  static std::function<void(const std::string& map, int count, const std::string& mode, int seconds)> levelFinish;
+  // The room's master loads a scene for everyone in the room.
+  static std::function<void(const std::string& scene)> roomLoadLevel;
+  // DependencyInjector.Instance exists: this is a game scene.
+  static std::function<bool()> gameScene;
+  // The day/night manager's sunTransform becomes `sun`, then DayNightManager.Init.
+  static std::function<void(engine::Transform* sun)> initDayNight;
+  // The object carries an atmosphere controller.
+  static std::function<bool(engine::GameObject& object)> isAtmosphere;
+
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game

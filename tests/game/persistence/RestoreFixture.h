@@ -1,0 +1,255 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIFactory.h"
+#include "game/construction/Colorful.h"
+#include "game/items/Catalogue.h"
+#include "game/items/ProductsManager.h"
+#include "game/items/QuickAccessSlots.h"
+#include "game/persistence/LevelSaveService.h"
+#include "game/persistence/PartSaveRegistry.h"
+#include "game/persistence/SaveLinks.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/WorldFileFormat.h"
+#include "game/player/PlayerLook.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/Fade.h"
+#include "game/shell/Loading.h"
+#include "game/shell/ShellLinks.h"
+#include "tests/engine/platform/TempFolder.h"
+#include "tests/game/construction/ConstructionFixture.h"
+#include "tests/game/shell/ShellTestSupport.h"
+
+namespace restore_testing {
+
+using engine::GameObject;
+using engine::Vector3;
+
+// A part of one block of the given kind, as the game's part templates build them.
+inline void BuildTestPart(GameObject& root, game::ItemKind kind) {
+  root.AddComponent<engine::NetworkView>();
+  root.AddComponent<game::MultiBlock>()->ItemType = kind;
+  GameObject* model = GameObject::Create("Model");
+  model->transform()->SetParent(root.transform(), false);
+  model->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
+  auto* renderer = model->AddComponent<engine::MeshRenderer>();
+  renderer->SetSharedMaterial(std::make_shared<engine::Material>());
+  root.AddComponent<game::Colorful>()->colorfulRenderers.push_back({renderer, 0});
+  GameObject* blocks = GameObject::Create("Blocks");
+  blocks->transform()->SetParent(root.transform(), false);
+  GameObject* cell = GameObject::Create("Block0");
+  cell->transform()->SetParent(blocks->transform(), false);
+  cell->AddComponent<engine::BoxCollider>()->SetSize(Vector3::one);
+  auto* block = cell->AddComponent<game::Block>();
+  block->mass = 0.5f;
+  block->ItemType = kind;
+}
+
+// A scene with a catalogue of test parts, stand-ins for wire ends and bearings (kept in maps the
+// save and the restore share), a dialog and a loading screen, and the world of three machines: a
+// bearing-joined pair, a button wired to an engine and a painted tower.
+class RestoreWorld : public construction_testing::ConstructionWorld {
+ protected:
+  void SetUp() override {
+    ConstructionWorld::SetUp();
+    prefs = std::make_unique<shell_test::ScopedPrefs>();
+    engine::DataFolder::Set(data.path());
+    game::LevelSaveService::ResetForTesting();
+    game::ShellLinks::localize = [](const std::string& key) { return key; };
+    RegisterParts();
+    MakeServices();
+    LinkStandIns();
+  }
+  void TearDown() override {
+    game::PartSaveRegistry::Unregister(game::ItemKind::Button);
+    game::PartSaveRegistry::Unregister(game::ItemKind::Engine);
+    game::SaveLinks::Reset();
+    game::ShellLinks::Reset();
+    game::LevelSaveService::ResetForTesting();
+    ConstructionWorld::TearDown();
+    for (const char* path : {"test/part", "test/yellow", "test/button", "test/engine", "test/bearing"})
+      engine::TemplateRegistry::Unregister(path);
+    engine::DataFolder::Set("");
+    prefs.reset();
+  }
+
+  void RegisterParts() {
+    using game::ItemKind;
+    engine::TemplateRegistry::Register("test/part", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
+    engine::TemplateRegistry::Register("test/yellow", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
+    engine::TemplateRegistry::Register("test/button", [](GameObject& r) { BuildTestPart(r, ItemKind::Button); });
+    engine::TemplateRegistry::Register("test/engine", [](GameObject& r) { BuildTestPart(r, ItemKind::Engine); });
+    engine::TemplateRegistry::Register("test/bearing", [](GameObject&) {});
+  }
+
+  // The catalogue, the dialog and the loading screen; the last two outlive scene loads.
+  void MakeServices() {
+    auto* products = GameObject::Create("Products")->AddComponent<game::ProductsManager>();
+    engine::Object::DontDestroyOnLoad(products->gameObject());
+    products->inventoryItems.clear();
+    game::Catalogue catalogue;
+    auto entry = [&](const char* id, game::ItemKind kind, const char* prefab, const char* oldID = "") {
+      game::CatalogueEntry e;
+      e.id = id;
+      e.object = id;
+      e.kind = kind;
+      e.prefab = prefab;
+      e.oldID = oldID;
+      catalogue.items.push_back(e);
+    };
+    entry("block", game::ItemKind::block, "test/part");
+    entry("block.yellow", game::ItemKind::block, "test/yellow", "woodblock");
+    entry("button", game::ItemKind::Button, "test/button");
+    entry("engine", game::ItemKind::Engine, "test/engine");
+    entry("bearing", game::ItemKind::bearing, "test/bearing");
+    entry("tnt", game::ItemKind::block, "test/part");
+    catalogue.items.back().countable = true;
+    products->Build(catalogue);
+
+    dialog = GameObject::Create("Dialog")->AddComponent<game::DialogWindow>();
+    engine::Canvas* canvas = engine::UIFactory::CreateCanvas("LoadingCanvas", 100);
+    engine::Image* panel = engine::UIFactory::CreateImage("Panel", canvas->transform(), engine::Color::white);
+    panel->gameObject()->AddComponent<engine::CanvasGroup>();
+    loading = canvas->gameObject()->AddComponent<game::Loading>();
+    loading->fade = panel->gameObject()->AddComponent<game::Fade>();
+    loading->bg = panel;
+    Step(1);
+  }
+
+  void LinkStandIns() {
+    using game::SaveLinks;
+    SaveLinks::wireEnd = [this](GameObject& owner) -> std::optional<game::ConnectionSave> {
+      auto it = ends.find(&owner);
+      if (it == ends.end()) return std::nullopt;
+      return it->second;
+    };
+    SaveLinks::restoreWireEnd = [this](GameObject& owner, const game::SaveText& guid) {
+      auto* part = owner.GetComponent<game::MultiBlock>();
+      if (!part || (part->ItemType != game::ItemKind::Button && part->ItemType != game::ItemKind::Engine)) return false;
+      ends[&owner] = {part->ItemType, guid, {}, 0};
+      return true;
+    };
+    SaveLinks::connectWires = [this](GameObject& from, GameObject& to) {
+      ends[&from].OutgoingConnections.push_back(ends[&to].GUID.value_or(""));
+      ++ends[&from].ConnectionsCount;
+      ++ends[&to].ConnectionsCount;
+      return true;
+    };
+    SaveLinks::bearingState = [this](GameObject& bearing, game::BearingSave& record) {
+      record.GUID = bearingGuids[&bearing];
+      record.indificator = "bearing";
+    };
+    SaveLinks::restoreBearingGuid = [this](GameObject& bearing, const game::BearingSave& record) {
+      bearingGuids[&bearing] = record.GUID.value_or("");
+    };
+    game::PartSaveRegistry::Register(
+        game::ItemKind::Button, [this](game::MultiBlock& m, game::MultiblockSave& r) { r.PushButton = pushed[&m]; },
+        [this](game::MultiBlock& m, const game::MultiblockSave& r) {
+          if (r.PushButton) pushed[&m] = *r.PushButton;
+        });
+    game::PartSaveRegistry::Register(game::ItemKind::Engine, [](game::MultiBlock&, game::MultiblockSave& r) {
+      r.Engine = {90.f, 45.f, true};
+    });
+  }
+
+  game::MultiBlock* PlacePart(const char* path, const char* id, const Vector3& at, game::Root* root) {
+    game::MultiBlock* m = Part(path, at);
+    m->SetIndificator(id);
+    EXPECT_TRUE(m->SetRoot(root, false));
+    return m;
+  }
+
+  // The three machines, each body centred on its blocks so that re-centring moves nothing.
+  // The ground and the player a save needs.
+  void MakeGroundAndPlayer() {
+    game::LevelSaveService& s = game::LevelSaveService::Instance();
+    s.saveName = "World3";
+    if (!s.groundRoot) {
+      game::Root* ground = FreeRoot(Vector3(0, -1, 0));
+      ground->gameObject()->SetName("forest");
+      ground->gameObject()->SetTag("Terrain");
+      s.groundRoot = ground;
+    }
+    if (!s.playerTransform) {
+      GameObject* player = GameObject::Create("Player");
+      player->transform()->SetPosition(Vector3(4, 1, -2));
+      player->AddComponent<game::PlayerLook>()->angleOfSight = Vector3(10, 45, 0);
+      s.playerTransform = player->transform();
+    }
+    if (!s.quickAccessSlots) s.quickAccessSlots = std::make_shared<game::QuickAccessSlots>();
+    s.quickAccessSlots->SetItem("block", 0);
+    s.quickAccessSlots->SetItem("engine", 3);
+  }
+
+  void BuildThreeMachines() {
+    MakeGroundAndPlayer();
+
+    top = FreeRoot(Vector3(0, 5, 0));
+    game::MultiBlock* topPart = PlacePart("test/part", "block", Vector3(0, 5, 0), top);
+    hanging = FreeRoot(Vector3(0, 4, 0));
+    game::MultiBlock* low = PlacePart("test/part", "block", Vector3(0, 4, 0), hanging);
+    auto* joint = hanging->gameObject()->AddComponent<engine::ConfigurableJoint>();
+    joint->SetConnectedBody(top->rigidbody());
+    joint->SetAngularXMotion(engine::ConfigurableJointMotion::Free);
+    joint->SetAnchor(Vector3(0, 0.5f, 0));
+    joint->SetAutoConfigureConnectedAnchor(false);
+    joint->SetConnectedAnchor(Vector3(0, -0.5f, 0));
+    hanging->connectionSide = game::Side::Bottom;
+    hanging->SetConnectedToRoot(top);
+    hanging->multiBlockConnectedTo = topPart;
+    hanging->MultiblockAttachedToBearing = low;
+    top->AddRigidbody(hanging->rigidbody());
+    game::Block* topBlock = topPart->Blocks()[0].get();
+    GameObject* bearing = engine::Instantiate("test/bearing", topBlock->transform(), false);
+    bearing->transform()->SetLocalPosition(Vector3(0, -0.5f, 0));
+    bearingGuids[bearing] = "b0000000-0000-4000-8000-000000000001";
+    topBlock->SetBearing(bearing, game::Side::Bottom);
+    topBlock->SetJointBySide(game::Side::Bottom, joint);
+    topBlock->SetMultiplierBySide(game::Side::Bottom, -1);
+
+    // Centred as the re-centring after a load reckons it: the far end of the first part's row.
+    wired = FreeRoot(Vector3(11, 0, 0));
+    game::MultiBlock* button = PlacePart("test/button", "button", Vector3(10, 0, 0), wired);
+    game::MultiBlock* motor = PlacePart("test/engine", "engine", Vector3(11, 0, 0), wired);
+    pushed[button] = {true, 1};
+    ends[button->gameObject()] = {game::ItemKind::Button, "e0000000-0000-4000-8000-00000000000b", {}, 1};
+    ends[motor->gameObject()] = {game::ItemKind::Engine, "e0000000-0000-4000-8000-00000000000e", {}, 1};
+    ends[button->gameObject()].OutgoingConnections = {"e0000000-0000-4000-8000-00000000000e"};
+
+    tower = FreeRoot(Vector3(20, 1, 0));
+    for (int y = 0; y < 3; ++y)
+      PlacePart("test/part", "block", Vector3(20, float(y), 0), tower)
+          ->colorful()
+          ->SetColor(engine::Color(1, 0, 0, 1), false);
+  }
+
+  bool DialogSaid(const std::string& fragment) const {
+    for (auto& r : dialog->requests)
+      if (r.content.find(fragment) != std::string::npos || r.header.find(fragment) != std::string::npos) return true;
+    return false;
+  }
+
+  testing_support::TempFolder data;
+  std::unique_ptr<shell_test::ScopedPrefs> prefs;
+  game::DialogWindow* dialog = nullptr;
+  game::Loading* loading = nullptr;
+  game::Root *top = nullptr, *hanging = nullptr, *wired = nullptr, *tower = nullptr;
+  std::map<GameObject*, game::ConnectionSave> ends;
+  std::map<GameObject*, std::string> bearingGuids;
+  std::map<game::MultiBlock*, game::PushButtonSave> pushed;
+};
+
+}  // namespace restore_testing
