@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/content/BuildContent.h"
 #include "game/content/GameContent.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAnimator.h"
@@ -172,7 +173,7 @@ void BuildPlayerObject(GameObject& root, bool networked) {
   text->characterSize = 0.2f;
   pc->nicknameText = text;
 
-  Child(r, "BuildController");
+  BuildContent::SetupBuildController(*Child(r, "BuildController"));
   GameObject* lookGo = Child(r, "PlayerLook");
   auto* look = lookGo->AddComponent<PlayerLook>();
   look->camera = camGo->transform();

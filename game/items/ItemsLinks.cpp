@@ -4,9 +4,6 @@
 
 namespace game {
 
-std::function<void(InventoryItem*)> ItemsLinks::buildControllerChange;
-std::function<InventoryItem*()> ItemsLinks::buildControllerNothing;
-std::function<engine::GameObject*(int)> ItemsLinks::localToolModel;
 std::function<QuickAccessSlots*()> ItemsLinks::sceneQuickAccess;
 std::function<std::vector<std::string>()> ItemsLinks::tutorialItems;
 std::function<void(InventoryItem*)> ItemsLinks::initPreview;
@@ -18,9 +15,6 @@ bool ItemsLinks::SavePreferences() {
 }
 
 void ItemsLinks::Reset() {
-  buildControllerChange = {};
-  buildControllerNothing = {};
-  localToolModel = {};
   sceneQuickAccess = {};
   tutorialItems = {};
   initPreview = {};
