@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/construction/Block.h"
 #include "game/construction/BuildLinks.h"
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/ItemPlacementTool.h"
@@ -136,7 +137,10 @@ MultiBlock* BuildController::PartOf(Collider* collider) {
   if (!collider) return nullptr;
   if (auto* proxy = collider->GetComponent<MultiBlockProxy>(); proxy && proxy->MultiBlock)
     return proxy->MultiBlock.get();
-  return collider->GetComponent<MultiBlock>();
+  if (auto* own = collider->GetComponent<MultiBlock>()) return own;
+  // A part's cells carry their colliders, each standing for the part its block belongs to.
+  auto* cell = collider->GetComponent<Block>();
+  return cell ? cell->MultiBlock.get() : nullptr;
 }
 
 void BuildController::PlaceFixed() {

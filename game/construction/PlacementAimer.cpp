@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/construction/Block.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/GridMath.h"
 #include "game/construction/ItemPlacementTool.h"
@@ -33,8 +34,11 @@ MultiBlock* PartOf(Collider* c, bool proxyFirst) {
   MultiBlock* own = c->GetComponent<MultiBlock>();
   auto* proxy = c->GetComponent<MultiBlockProxy>();
   MultiBlock* viaProxy = proxy ? proxy->MultiBlock.get() : nullptr;
-  if (proxyFirst) return viaProxy ? viaProxy : own;
-  return own ? own : viaProxy;
+  MultiBlock* found = proxyFirst ? (viaProxy ? viaProxy : own) : (own ? own : viaProxy);
+  if (found) return found;
+  // A part's cells carry their colliders, each standing for the part its block belongs to.
+  auto* cell = c->GetComponent<Block>();
+  return cell ? cell->MultiBlock.get() : nullptr;
 }
 }  // namespace
 
