@@ -25,6 +25,7 @@
 #include "game/construction/Root.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
+#include "game/multiplayer/Sync.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAudio.h"
@@ -84,7 +85,10 @@ InventoryItem* BuildController::LocalNothing() {
   return b ? b->nothing.get() : nullptr;
 }
 
-void BuildController::Awake() {
+void BuildController::Awake() { FindAudioSource(); }
+
+void BuildController::FindAudioSource() {
+  if (audioSource) return;
   if (Transform* p = transform()->parent())
     if (auto* audio = p->gameObject()->GetComponentInChildren<PlayerAudio>(true))
       audioSource = audio->GetComponent<AudioSource>();
@@ -125,6 +129,8 @@ void BuildController::Attach(PlayerController& player) {
   if (tools.empty() && player.tools)
     for (Transform* c : player.tools->children()) tools.push_back(c->gameObject());
   if (!toolTransform && player.tools) toolTransform = player.tools.get();
+  // The player's sounds are made after this child on the player template.
+  FindAudioSource();
   SetEnabled(true);
 }
 
@@ -205,6 +211,50 @@ void BuildController::OpenPopup(MultiBlock* part) {
     }
     return;
   }
+}
+
+namespace {
+// The component on a hit collider, or, on a wire end, on the collider's parent.
+Component* OnColliderOrWireEnd(Collider* c, const char* type) {
+  if (Component* own = c->gameObject()->GetComponent(type)) return own;
+  if (!c->gameObject()->GetComponent("Connection")) return nullptr;
+  Transform* p = c->transform()->parent();
+  return p ? p->gameObject()->GetComponent(type) : nullptr;
+}
+}  // namespace
+
+void BuildController::SetupSensorClicked() {
+  RaycastHit hit;
+  if (!Ray(PreviewLayerMask, hit)) return;
+  if (Component* s = OnColliderOrWireEnd(hit.collider.get(), "Sensor"); s && BuildLinks::openPopup)
+    BuildLinks::openPopup("sensorSetupPopup", s);
+}
+
+void BuildController::SetupTimerControllerClicked() {
+  RaycastHit hit;
+  if (!Ray(PreviewLayerMask, hit)) return;
+  if (Component* t = OnColliderOrWireEnd(hit.collider.get(), "TimerController"); t && BuildLinks::openPopup)
+    BuildLinks::openPopup("timerControllerSetupPopup", t);
+}
+
+void BuildController::SetupSuspensionCliked() {
+  RaycastHit hit;
+  if (!Ray(PreviewLayerMask, hit)) return;
+  MultiBlock* part = PartOf(hit.collider.get());
+  if (auto* s = part ? part->GetComponent<Suspension>() : nullptr; s && BuildLinks::openPopup)
+    BuildLinks::openPopup("suspensionSetupPopup", s);
+}
+
+void BuildController::EnterVehicleClicked() {
+  RaycastHit hit;
+  if (!Ray(PreviewLayerMask, hit)) return;
+  auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeatStandIn>(true);
+  if (!seat) return;
+  // This client takes physics ownership of the machine it is about to drive.
+  if (auto* part = seat->GetComponentInParent<MultiBlock>(true))
+    if (game::Root* root = part->Root())
+      if (Sync* sync = root->sync()) sync->SetMaster();
+  if (BuildLinks::enterSeat) BuildLinks::enterSeat(seat);
 }
 
 bool BuildController::HasSpecialSetup(MultiBlock* part) {

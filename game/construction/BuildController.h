@@ -82,6 +82,11 @@ class BuildController : public engine::Behaviour {
   void ReleaseButton();
   void SetupClicked();
   void OpenPopup(MultiBlock* part);
+  // HUD buttons bound in the scene; each aims 8 units against PreviewLayerMask.
+  void SetupSensorClicked();
+  void SetupTimerControllerClicked();
+  void SetupSuspensionCliked();
+  void EnterVehicleClicked();
 
   engine::Image* GetMassiveButtonImage();
   void MassiveBuildButtonActive(bool show);
@@ -121,6 +126,7 @@ class BuildController : public engine::Behaviour {
   void UpdateSetupLabel();
   bool Ray(int mask, engine::RaycastHit& hit) const;
   void DropFirstWire(engine::Transform* partParent);
+  void FindAudioSource();
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/construction/BlockProxy.h"
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
@@ -320,6 +321,43 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   build->OpenPopup(part);
   EXPECT_TRUE(gs->isOn) << "the gravity switch row comes before the switch row";
   EXPECT_TRUE(sw->isOn);
+}
+
+TEST_F(BuildControllerTest, WithTheConnectToolTheDeleteGoesToTheWireUnderTheCrosshair) {
+  Inject();
+  std::vector<std::string> cut;
+  BuildLinks::destroyConnection = [&](Collider* c) { cut.push_back(c->gameObject()->name()); };
+  build->selectedItem = Item("tool.connector", ItemKind::Connectiontool);
+  Aim(Vector3(10, 0.5f, -3), Vector3(10, 0.5f, 0));
+  build->Delete();
+  Step();
+  EXPECT_TRUE(cut.empty());
+  EXPECT_TRUE(Logged("miss"));
+  GameObject* wire = GameObject::Create("Wire");
+  wire->SetLayer(LayerMask::NameToLayer("ConnectMode"));
+  wire->transform()->SetPosition(Vector3(10, 0.5f, 0));
+  wire->AddComponent<BoxCollider>()->SetSize(Vector3(0.05f, 0.05f, 0.05f));
+  build->Delete();
+  Step();
+  EXPECT_EQ(cut, (std::vector<std::string>{"Wire"}));
+  EXPECT_TRUE(BlockAlive());
+}
+
+TEST_F(BuildControllerTest, ABlockProxyColliderDeletesTheBlockItStandsFor) {
+  Inject();
+  Ref<MultiBlock> tube = Part("blocks/tube", Vector3(-5, 0.5f, 0));
+  tube->SetRoot(groundRoot, false);
+  ASSERT_EQ(groundRoot->_matrix.Keys().size(), 4u);
+  GameObject* handle = GameObject::Create("Handle");
+  handle->transform()->SetPosition(Vector3(-5, 2.5f, 0));
+  handle->AddComponent<BoxCollider>()->SetSize(Vector3::one);
+  handle->AddComponent<BlockProxy>()->Block = tube->Blocks()[0].get();
+  Aim(Vector3(-5, 2.5f, -3), Vector3(-5, 2.5f, 0));
+  build->Delete();
+  Step(2);
+  EXPECT_FALSE(tube) << "the block's part goes with it";
+  EXPECT_EQ(handle->tag(), "Untagged");
+  EXPECT_TRUE(BlockAlive());
 }
 
 }  // namespace
