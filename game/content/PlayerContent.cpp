@@ -18,6 +18,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/content/BuildContent.h"
 #include "game/content/GameContent.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/multiplayer/MultiplayerNicknamePin.h"
@@ -169,7 +170,7 @@ void BuildPlayerObject(GameObject& root, bool networked) {
   shot->SetEnabled(false);
   pc->screenshootCamera = shot;
 
-  Child(r, "BuildController");
+  BuildContent::SetupBuildController(*Child(r, "BuildController"));
   GameObject* lookGo = Child(r, "PlayerLook");
   auto* look = lookGo->AddComponent<PlayerLook>();
   look->camera = camGo->transform();

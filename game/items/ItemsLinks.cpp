@@ -7,9 +7,6 @@
 
 namespace game {
 
-std::function<void(InventoryItem*)> ItemsLinks::buildControllerChange;
-std::function<InventoryItem*()> ItemsLinks::buildControllerNothing;
-std::function<engine::GameObject*(int)> ItemsLinks::localToolModel;
 namespace {
 // The HUD's inventory popup holds the scene's bar; a popup on its own (tests, the showcase) too.
 QuickAccessSlots* HudQuickAccess() {
@@ -31,9 +28,6 @@ bool ItemsLinks::SavePreferences() {
 }
 
 void ItemsLinks::Reset() {
-  buildControllerChange = {};
-  buildControllerNothing = {};
-  localToolModel = {};
   sceneQuickAccess = HudQuickAccess;
   tutorialItems = {};
   initPreview = {};

@@ -4,26 +4,15 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-}
-
 namespace game {
 
 class InventoryItem;
 class QuickAccessSlots;
 
-// The items' calls into parts of the game that arrive later: the local player's build controller,
-// the HUD's and the save service's quick-access model, the tutorial's item list and the bootstrap's
-// placement ghosts. Each is empty until its owner registers, and an empty link is skipped the way
-// a call to an absent object is. Delete a link in the change that builds its owner.
+// The items' calls into parts of the game that arrive later: the HUD's and the save service's quick-access model, the
+// tutorial's item list and the bootstrap's placement ghosts. Each is empty until its owner registers, and an empty link
+// is skipped the way a call to an absent object is. Delete a link in the change that builds its owner.
 struct ItemsLinks {
-  // BuildController.Change on the local player's build controller.
-  static std::function<void(InventoryItem*)> buildControllerChange;
-  // BuildController.nothing, the item of the empty hand.
-  static std::function<InventoryItem*()> buildControllerNothing;
-  // The child `index` of the local player's build-controller tool models, or null.
-  static std::function<engine::GameObject*(int index)> localToolModel;
   // The scene's quick-access model: the HUD popup's (the save service's copy is the same slots).
   // Calls the HUD unless a test replaces it; Reset puts that back.
   static std::function<QuickAccessSlots*()> sceneQuickAccess;
@@ -34,10 +23,6 @@ struct ItemsLinks {
   // Commits the preferences; the engine's store unless a test replaces it.
   static std::function<bool()> savePreferences;
 
-  static void Change(InventoryItem* item) {
-    if (buildControllerChange) buildControllerChange(item);
-  }
-  static InventoryItem* Nothing() { return buildControllerNothing ? buildControllerNothing() : nullptr; }
   static bool SavePreferences();
   // Drops every link (tests).
   static void Reset();

@@ -1,6 +1,7 @@
 #include "game/items/QuickAccessPanel.h"
 
 #include "engine/core/Log.h"
+#include "game/construction/BuildController.h"
 #include "game/items/ItemsLinks.h"
 #include "game/shell/ShellLinks.h"
 
@@ -37,7 +38,7 @@ void QuickAccessPanel::UpdateSelection(QuickAccessSlot* button) {
   for (auto& v : views)
     if (v) v->SetHighlighted(v->index == SelectedIndex);
   InventoryItem* item = ItemAt(SelectedIndex);
-  ItemsLinks::Change(item ? item : ItemsLinks::Nothing());
+  if (BuildController* build = BuildController::Local()) build->Change(item ? item : build->nothing.get());
   if (item) ShellLinks::TutorialAction("Select_" + item->id);
 }
 

@@ -1,12 +1,13 @@
 #include "game/items/ToolInventoryItem.h"
 
-#include "game/items/ItemsLinks.h"
+#include "game/construction/BuildController.h"
 
 namespace game {
 
 engine::GameObject* ToolInventoryItem::tool() {
   if (tool_ && !tool_->IsPendingDestroy()) return tool_.get();
-  tool_ = ItemsLinks::localToolModel ? ItemsLinks::localToolModel(toolIndex) : nullptr;
+  BuildController* build = BuildController::Local();
+  tool_ = build ? build->ToolModel(toolIndex) : nullptr;
   return tool_.get();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BuildController.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/ToolInventoryItem.h"
 #include "game/multiplayer/MonoBehaviourWithSetParent.h"
@@ -136,7 +137,8 @@ void MultiplayerPlayerController::OnUpdate() {
     if (MultiplayerAnimator* a = multiplayerAnimator()) a->SetBool("OnGround", grounded);
     lastGroundState = grounded;
   }
-  if (ControlsKit::Current().GetButtonUp("Action") && PlayerLinks::buildPlace) PlayerLinks::buildPlace();
+  if (ControlsKit::Current().GetButtonUp("Action"))
+    if (BuildController* build = BuildController::Local()) build->Place();
   VerticalMove(dt);
   Posture();
   if (head && headHelper && head->parent()) {

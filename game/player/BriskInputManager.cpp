@@ -17,6 +17,7 @@
 #include "engine/ui/KitView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/construction/BuildController.h"
 #include "game/player/FirstPersonController.h"
 #include "game/player/FirstPersonLinks.h"
 #include "game/player/MenuElements.h"
@@ -93,11 +94,11 @@ void BriskInputManager::Read() {
 
 // The build controller belongs to the game's own player; a scene without one places nothing.
 void BriskInputManager::Place() {
-  if (PlayerLinks::buildPlace) PlayerLinks::buildPlace();
+  if (BuildController* build = BuildController::Local()) build->Place();
 }
 
 void BriskInputManager::Delete() {
-  if (PlayerLinks::buildDelete) PlayerLinks::buildDelete();
+  if (BuildController* build = BuildController::Local()) build->Delete();
 }
 
 void BriskInputManager::ReadStandaloneInput() {

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/construction/BuildController.h"
 #include "game/player/BriskInputManager.h"
 #include "game/player/CameraHeadBob.h"
 #include "game/player/FirstPersonLinks.h"
@@ -68,7 +69,8 @@ void FirstPersonExample::Update() {
   if (Input::GetKeyDown(KeyCode::Space)) Jumping();
   if (kit.GetButtonDown("jumpBtn")) Jumping();
   if (kit.GetButton("fireBtn")) PlayerFiring();
-  if (kit.GetButtonUp("Action") && PlayerController::Instance && PlayerLinks::buildPlace) PlayerLinks::buildPlace();
+  if (kit.GetButtonUp("Action") && PlayerController::Instance)
+    if (BuildController* build = BuildController::Local()) build->Place();
   if (controller_ && controller_->isGrounded() && !isLanded) {
     isLanded = true;
     toolAngleOffset.y += velocity_.y;

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/construction/BuildController.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerLayers.h"
@@ -132,7 +133,8 @@ void PlayerController::OnStart() {
     v->RPC("SetNickname", RpcTarget::AllBuffered, v->client() ? v->client()->NickName() : std::string());
   }
   if (nicknameText) Object::Destroy(nicknameText->gameObject());
-  if (PlayerLinks::buildAttach) PlayerLinks::buildAttach(*this);
+  buildController = GetComponentInChildren<BuildController>(true);
+  if (buildController) buildController->Attach(*this);
   if (auto* src = GetComponentInChildren<AudioSource>(true)) src->spatialBlend = 0.f;
   if (PlayerLinks::hudBind) PlayerLinks::hudBind(*this);
   if (!hatSubscribed) {
@@ -152,7 +154,7 @@ void PlayerController::OnUpdate() {
     init = true;
     if (collider) SetLayerRecursively(collider->gameObject(), PlayerLayers::Player());
   }
-  if (ControlsKit::Current().GetButtonUp("Action") && PlayerLinks::buildPlace) PlayerLinks::buildPlace();
+  if (ControlsKit::Current().GetButtonUp("Action") && buildController) buildController->Place();
   if (seat && camera && PlayerLinks::vehicleViewRotation) {
     Quaternion target;
     if (PlayerLinks::vehicleViewRotation(target))

@@ -20,6 +20,7 @@ class TextMesh;
 
 namespace game {
 
+class BuildController;
 class HandsIK;
 class MultiplayerAnimator;
 class PlayerAudio;
@@ -85,6 +86,8 @@ class PlayerController : public engine::Behaviour {
   bool hatSubscribed = false;
   engine::Vector3 sitPosition;
   engine::Vector2 lastInput;
+  // The player's build controller, found among its children when the player starts.
+  engine::Ref<BuildController> buildController;
 
   // Cached lookups.
   PlayerLook* playerLook();

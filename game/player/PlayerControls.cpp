@@ -3,6 +3,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/construction/BuildController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
@@ -14,7 +15,7 @@ using namespace engine;
 
 namespace {
 void Rotate(const char* axis) {
-  if (PlayerLinks::buildRotate) PlayerLinks::buildRotate(axis);
+  if (BuildController* b = BuildController::Local()) b->Rotate(axis);
 }
 void ClickSlot(int slot) {
   if (PlayerLinks::hudSlotClicked) PlayerLinks::hudSlotClicked(slot);
@@ -42,8 +43,8 @@ void PlayerController::GetInput() {
     if (Input::GetKeyUp(KeyCode::LeftShift)) StopRun();
   }
   if (PlayerLinks::injectorExists && PlayerLinks::injectorExists() && PlayerLinks::hudMassiveButtonActive &&
-      PlayerLinks::hudMassiveButtonActive() && Input::GetMouseButtonDown(2) && PlayerLinks::buildToggleMassive)
-    PlayerLinks::buildToggleMassive();
+      PlayerLinks::hudMassiveButtonActive() && Input::GetMouseButtonDown(2) && buildController)
+    buildController->ToggleMassive();
   if (desktop && Input::GetKeyDown(KeyCode::Tab) && PlayerLinks::hudShowInventory) PlayerLinks::hudShowInventory();
 }
 
@@ -61,23 +62,24 @@ void PlayerController::MouseStep() {
   }
   if (!Input::GetMouseButton(2))
     if (PlayerLook* look = playerLook()) look->Rotate(Input::GetAxis("Mouse X") * 8.f, Input::GetAxis("Mouse Y") * 8.f);
-  const bool massive = PlayerLinks::buildMassiveAvailable && PlayerLinks::buildMassiveAvailable();
-  if (Input::GetMouseButtonDown(0) && massive) {
-    if (PlayerLinks::buildSetMassive) PlayerLinks::buildSetMassive(true);
-    if (PlayerLinks::buildPlaceFixed) PlayerLinks::buildPlaceFixed();
+  BuildController* build = buildController.get();
+  if (!build) return;
+  if (Input::GetMouseButtonDown(0) && build->massiveBuildingAvailable) {
+    build->SetMassive(true);
+    build->PlaceFixed();
   }
   if (Input::GetMouseButtonUp(0)) {
-    if (PlayerLinks::buildPlaceFixed) PlayerLinks::buildPlaceFixed();
-    if (isntMobile() && PlayerLinks::buildSetMassive) PlayerLinks::buildSetMassive(false);
+    build->PlaceFixed();
+    if (isntMobile()) build->SetMassive(false);
   }
-  if (Input::GetMouseButtonDown(1) && PlayerLinks::buildDelete) PlayerLinks::buildDelete();
+  if (Input::GetMouseButtonDown(1)) build->Delete();
 }
 
 void PlayerController::OnRemoveButton() {
-  if (PlayerLinks::buildDelete) PlayerLinks::buildDelete();
+  if (buildController) buildController->Delete();
 }
 void PlayerController::OnMassiveButton() {
-  if (PlayerLinks::buildToggleMassive) PlayerLinks::buildToggleMassive();
+  if (buildController) buildController->ToggleMassive();
 }
 void PlayerController::OnRotateXButton() { Rotate("x"); }
 void PlayerController::OnRotateYButton() { Rotate("y"); }

@@ -8,15 +8,6 @@
 
 namespace game {
 
-std::function<void(PlayerController&)> PlayerLinks::buildAttach;
-std::function<void()> PlayerLinks::buildPlace;
-std::function<void()> PlayerLinks::buildPlaceFixed;
-std::function<void()> PlayerLinks::buildDelete;
-std::function<void(const std::string&)> PlayerLinks::buildRotate;
-std::function<void()> PlayerLinks::buildToggleMassive;
-std::function<void(bool)> PlayerLinks::buildSetMassive;
-std::function<bool()> PlayerLinks::buildMassiveAvailable;
-std::function<void(bool)> PlayerLinks::buildVehicle;
 std::function<void(engine::Camera*)> PlayerLinks::hudSetCamera;
 std::function<void()> PlayerLinks::hudFlash;
 std::function<int()> PlayerLinks::hudSelectedSlot;
@@ -85,15 +76,6 @@ engine::Event<>& PlayerLinks::skinChanged() {
 }
 
 void PlayerLinks::Reset() {
-  buildAttach = nullptr;
-  buildPlace = nullptr;
-  buildPlaceFixed = nullptr;
-  buildDelete = nullptr;
-  buildRotate = nullptr;
-  buildToggleMassive = nullptr;
-  buildSetMassive = nullptr;
-  buildMassiveAvailable = nullptr;
-  buildVehicle = nullptr;
   CallHudAndBootstrap();
   tutorialExists = nullptr;
   tutorialAction = nullptr;

@@ -28,21 +28,10 @@ struct PlayerItemInfo {
   bool available = true;
 };
 
-// The player's calls into subsystems that arrive later (build controller, HUD, tutorial, maps,
+// The player's calls into subsystems that arrive later (HUD, tutorial, maps,
 // atmosphere, multiplayer manager, items). Each is empty until its owner registers, and an empty
 // link is skipped the way a call to an absent object is.
 struct PlayerLinks {
-  // BuildController of the player: set up at start-up, then the requests of the controls.
-  static std::function<void(PlayerController&)> buildAttach;
-  static std::function<void()> buildPlace;
-  static std::function<void()> buildPlaceFixed;
-  static std::function<void()> buildDelete;
-  static std::function<void(const std::string&)> buildRotate;
-  static std::function<void()> buildToggleMassive;
-  static std::function<void(bool)> buildSetMassive;
-  static std::function<bool()> buildMassiveAvailable;
-  static std::function<void(bool)> buildVehicle;
-
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
   // whether its mass-build button is shown. The touch buttons bind through hudBind. These and
   // injectorExists call the HUD and the bootstrap unless a test replaces them; Reset puts that back.

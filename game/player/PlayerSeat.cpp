@@ -4,6 +4,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/construction/BuildController.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
@@ -23,7 +24,7 @@ const Vector3 kFallback(5029.f, 40.51f, -847.f);
 void PlayerController::Sitdown(DriverSeatStandIn* newSeat) {
   if (IsRemoteCopy()) return;
   seat = newSeat;
-  if (PlayerLinks::buildVehicle) PlayerLinks::buildVehicle(newSeat != nullptr);
+  if (buildController) buildController->Vehicle(newSeat != nullptr);
   PlayerLook* look = playerLook();
   if (newSeat) {
     newSeat->player = this;

@@ -238,20 +238,17 @@ TEST_F(CatalogueContentTest, GetPrefabCallsBackOnALaterFrameOrAtOnceForNoPath) {
 TEST_F(CatalogueContentTest, AToolEntryHoldsItsModelWhileItLivesAndLooksItUpAgainAfter) {
   ProductsManager* p = Products();
   std::vector<GameObject*> models = {GameObject::Create("Gravity"), GameObject::Create("Connector")};
-  int lookups = 0;
-  ItemsLinks::localToolModel = [&](int i) -> GameObject* {
-    ++lookups;
-    return i >= 0 && i < static_cast<int>(models.size()) ? models[i] : nullptr;
-  };
+  BuildController* build = LocalBuildController();
+  build->tools = {models[0], models[1]};
   ToolInventoryItem* connector = p->GetToolItem("tool.connector");
   EXPECT_EQ(connector->tool(), models[1]);
-  EXPECT_EQ(connector->tool(), models[1]);
-  EXPECT_EQ(lookups, 1);
+  build->tools[1] = models[0];
+  EXPECT_EQ(connector->tool(), models[1]) << "the cached model while it lives";
   Object::Destroy(models[1]);
   Step();
   models[1] = GameObject::Create("Connector2");
-  EXPECT_EQ(connector->tool(), models[1]);
-  EXPECT_EQ(lookups, 2);
+  build->tools[1] = models[1];
+  EXPECT_EQ(connector->tool(), models[1]) << "looked up again once the cached model is gone";
   EXPECT_EQ(p->GetToolItem("tool.paint")->tool(), nullptr) << "no model at that index";
 }
 

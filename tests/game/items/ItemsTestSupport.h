@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BuildController.h"
 #include "game/content/ItemsContent.h"
 #include "game/items/Customisation.h"
 #include "game/items/GearsManager.h"
@@ -18,27 +19,12 @@
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/items/ShopManager.h"
+#include "game/player/PlayerController.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/TestWorld.h"
 
 namespace items_test {
-
-// Stands in for the local player's build controller until it exists: it holds what the bar hands it.
-class BuildControllerStandIn : public engine::Behaviour {
-  TINKER_COMPONENT(BuildControllerStandIn)
- public:
-  engine::Ref<game::InventoryItem> nothing;
-  engine::Ref<game::InventoryItem> selectedItem;
-  std::vector<std::string> changes;
-  void Change(game::InventoryItem* item) {
-    selectedItem = item;
-    changes.push_back(item ? item->id : "<null>");
-  }
-  game::InventoryItem* SelectedTool() const {
-    return game::Item::Exists(selectedItem.get()) ? selectedItem.get() : nothing.get();
-  }
-};
 
 class ItemsTest : public testing_support::TestWorld {
  protected:
@@ -83,13 +69,8 @@ class ItemsTest : public testing_support::TestWorld {
     nothing = nothingGo->AddComponent<game::InventoryItem>();
     nothing->id = "nothing";
     nothing->itemType = game::ItemKind::Nothing;
-    controller = engine::GameObject::Create("BuildController")->AddComponent<BuildControllerStandIn>();
+    controller = LocalBuildController();
     controller->nothing = nothing;
-    game::ItemsLinks::buildControllerChange =
-        [c = engine::Ref<BuildControllerStandIn>(controller)](game::InventoryItem* item) {
-          if (c) c->Change(item);
-        };
-    game::ItemsLinks::buildControllerNothing = [n = engine::Ref<game::InventoryItem>(nothing)] { return n.get(); };
     hud.popup->Inventory = inventory;
     hud.popup->QuickAccess = slots;
     hud.row->Inventory = inventory;
@@ -107,6 +88,20 @@ class ItemsTest : public testing_support::TestWorld {
     Step();
   }
 
+  // The local player's build controller without the rest of the player: the player's object stays
+  // inactive, so none of its steps run.
+  game::BuildController* LocalBuildController() {
+    auto* playerGo = engine::GameObject::Create("Player");
+    playerGo->SetActive(false);
+    auto* player = playerGo->AddComponent<game::PlayerController>();
+    game::PlayerController::Instance = player;
+    auto* build = engine::GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+    player->buildController = build;
+    return build;
+  }
+  // Long enough for a change of the held item to finish.
+  void Switch() { StepSeconds(0.25); }
+
   std::vector<std::string> ShownIds(const std::vector<engine::Ref<game::QuickAccessSlot>>& views) {
     std::vector<std::string> out;
     for (auto& v : views) out.push_back(v ? v->shownId : "<dead>");
@@ -120,7 +115,7 @@ class ItemsTest : public testing_support::TestWorld {
   std::shared_ptr<game::QuickAccessSlots> slots;
   game::ItemsHud hud;
   game::InventoryItem* nothing = nullptr;
-  BuildControllerStandIn* controller = nullptr;
+  game::BuildController* controller = nullptr;
 };
 
 }  // namespace items_test

@@ -19,27 +19,28 @@ TEST_F(QuickAccessTest, TheBarShowsTheDefaultIdsAndChoosingASlotPutsItsItemInHan
   EXPECT_EQ(ShownIds(hud.bar->views), QuickAccessSlots::DefaultBar());
   EXPECT_EQ(ShownIds(hud.row->views), QuickAccessSlots::DefaultBar());
   EXPECT_EQ(hud.bar->SelectedIndex, 0);
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "block.yellow");
 
   hud.bar->OnButtonClicked(1);
-  StepSeconds(0.2);
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "tool.controller");
   EXPECT_NE(std::find(actions.begin(), actions.end(), "Select_tool.controller"), actions.end());
   hud.bar->OnButtonClicked(9);
-  StepSeconds(0.2);
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "bearing");
   EXPECT_EQ(hud.bar->SelectedIndex, 9);
   EXPECT_TRUE(hud.bar->views[9]->highlight->gameObject()->activeSelf());
   EXPECT_FALSE(hud.bar->views[1]->highlight->gameObject()->activeSelf());
 
   // Choosing the selected slot again, or a slot that does not exist, changes nothing.
-  const size_t changes = controller->changes.size();
   hud.bar->OnButtonClicked(9);
   hud.bar->OnButtonClicked(10);
   hud.bar->OnButtonClicked(-1);
-  EXPECT_EQ(controller->changes.size(), changes);
+  EXPECT_FALSE(controller->changeRoutine) << "no switch started";
   // A click on the slot's button chooses it too.
   hud.bar->views[2]->button->Press();
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "tool.connector");
 }
 
@@ -53,7 +54,7 @@ TEST_F(QuickAccessTest, ReInitLeavesTenViewsPerPanelShowingTheRestoredIds) {
     hud.bar->Init();
     hud.row->Init();
   }
-  Step();
+  Switch();
   EXPECT_EQ(hud.bar->views.size(), 10u);
   EXPECT_EQ(hud.row->views.size(), 10u);
   EXPECT_EQ(hud.bar->GetComponentsInChildren<QuickAccessSlot>(true).size(), 10u);
@@ -61,12 +62,12 @@ TEST_F(QuickAccessTest, ReInitLeavesTenViewsPerPanelShowingTheRestoredIds) {
   EXPECT_EQ(ShownIds(hud.bar->views), restored);
   EXPECT_EQ(ShownIds(hud.row->views), restored);
   EXPECT_EQ(hud.bar->SelectedIndex, 0);
-  EXPECT_EQ(controller->changes.back(), "tnt");
+  EXPECT_EQ(controller->SelectedTool()->id, "tnt");
 
   // An empty first slot gives the empty hand.
   slots->slots[0] = "";
   hud.bar->Init();
-  EXPECT_EQ(controller->changes.back(), "nothing");
+  Switch();
   EXPECT_EQ(controller->SelectedTool(), nothing);
 
   // A model replaced by a shorter list still gives ten views, the missing slots empty.
@@ -77,6 +78,7 @@ TEST_F(QuickAccessTest, ReInitLeavesTenViewsPerPanelShowingTheRestoredIds) {
   EXPECT_EQ(hud.bar->views[0]->shownId, "engine");
   EXPECT_EQ(hud.bar->views[9]->shownId, "");
   hud.bar->OnButtonClicked(9);
+  Switch();
   EXPECT_EQ(controller->SelectedTool(), nothing);
   slots->SetItem("tnt", 9);
   EXPECT_EQ(slots->slots.size(), 10u);
@@ -85,19 +87,22 @@ TEST_F(QuickAccessTest, ReInitLeavesTenViewsPerPanelShowingTheRestoredIds) {
 TEST_F(QuickAccessTest, AddingOrRemovingTheSelectedSlotSwitchesTheHandAndOthersOnlyRefresh) {
   BuildScene();
   hud.bar->OnButtonClicked(3);
+  Switch();
   ASSERT_EQ(controller->SelectedTool()->id, "suspansion");
-  const size_t changes = controller->changes.size();
   slots->SetItem("tnt", 6);
-  EXPECT_EQ(controller->changes.size(), changes) << "another slot";
+  EXPECT_FALSE(controller->changeRoutine) << "another slot";
   EXPECT_EQ(hud.bar->views[6]->shownId, "tnt");
   EXPECT_EQ(hud.row->views[6]->shownId, "tnt");
   slots->RemoveAt(3);
+  Switch();
   EXPECT_EQ(controller->SelectedTool(), nothing);
   slots->SetItem("engine", 3);
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "engine");
   // Standing up from a seat re-applies the current selection.
   controller->selectedItem = nullptr;
   hud.bar->UpdateSelection(nullptr);
+  Switch();
   EXPECT_EQ(controller->SelectedTool()->id, "engine");
   EXPECT_EQ(hud.bar->SelectedIndex, 3);
   // Bad slot numbers from a caller are refused with a log line.

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BuildController.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
 #include "game/player/IKHelper.h"
@@ -170,10 +171,10 @@ TEST_F(PlayerItemsSeat, HatComesFromThePreferenceAndAnUnavailableOneBecomesNone)
 }
 
 TEST_F(PlayerItemsSeat, SeatOnAMovingBodyCarriesThePlayerAndStandingUpLeavesItUprightAboveTheSeat) {
-  bool inVehicle = false;
-  PlayerLinks::buildVehicle = [&](bool v) { inVehicle = v; };
   PlayerController* p = LoadWalk();
   ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->buildController);
+  const bool& inVehicle = p->buildController->inVehicle;
   StepSeconds(0.5);
   GameObject* cart = GameObject::Create("Cart");
   cart->transform()->SetPosition(Vector3(0, 0.5f, 5));

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/construction/BuildController.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace engine;
@@ -101,10 +102,9 @@ TEST_F(PlayerWalk, AirborneForceIsHalfTheGroundForceAndSidewaysInputKeepsForward
 }
 
 TEST_F(PlayerWalk, JoystickOfTheOnScreenKitMovesThePlayerAndActionReleasePlaces) {
-  int places = 0;
-  PlayerLinks::buildPlace = [&] { ++places; };
   PlayerController* p = LoadWalk();
   ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->buildController);
   StepSeconds(0.5);
   auto& stick = ControlsKit::Current().Add("Joystick", KitControlType::Joystick);
   stick.horizontalAxisName = "Horizontal";
@@ -115,10 +115,11 @@ TEST_F(PlayerWalk, JoystickOfTheOnScreenKitMovesThePlayerAndActionReleasePlaces)
   EXPECT_LT(p->transform()->position().x, -1.f) << "the stick walks the player to the left";
   ControlsKit::QueuePress("Action");
   Step(2);
-  EXPECT_EQ(places, 0);
+  EXPECT_FALSE(p->buildController->placeRequested);
   ControlsKit::QueueRelease("Action");
   Step(2);
-  EXPECT_EQ(places, 1) << "the Action control places on release";
+  // Without a scene bootstrap the request stays pending.
+  EXPECT_TRUE(p->buildController->placeRequested) << "the Action control places on release";
 }
 
 TEST_F(PlayerWalk, CrouchIsIgnoredInTheAirAndStandingUpIsRefusedUnderTheLowCeiling) {

@@ -1,0 +1,39 @@
+#include "game/construction/BuildLinks.h"
+
+namespace game {
+
+BuildHud BuildLinks::hud;
+std::function<bool()> BuildLinks::injectorExists;
+std::function<bool()> BuildLinks::injectorInjected;
+std::function<bool()> BuildLinks::snowBattleExists;
+std::function<bool()> BuildLinks::snowBattleInjected;
+std::function<void(const std::string&, engine::Component*)> BuildLinks::openPopup;
+std::function<void(engine::Component*)> BuildLinks::enterSeat;
+std::function<void(engine::Component*)> BuildLinks::goProSetOwner;
+std::function<void(bool)> BuildLinks::tutorialSetMassive;
+std::function<void()> BuildLinks::tutorialDelete;
+std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
+std::function<void(engine::Transform*)> BuildLinks::dropFirstWire;
+std::function<void(engine::GameObject*)> BuildLinks::destroyBearing;
+std::function<void(engine::GameObject*)> BuildLinks::destroyTankTrack;
+std::function<bool(engine::GameObject*)> BuildLinks::bearingIsNeutral;
+
+void BuildLinks::Reset() {
+  hud = BuildHud{};
+  injectorExists = {};
+  injectorInjected = {};
+  snowBattleExists = {};
+  snowBattleInjected = {};
+  openPopup = {};
+  enterSeat = {};
+  goProSetOwner = {};
+  tutorialSetMassive = {};
+  tutorialDelete = {};
+  destroyConnection = {};
+  dropFirstWire = {};
+  destroyBearing = {};
+  destroyTankTrack = {};
+  bearingIsNeutral = {};
+}
+
+}  // namespace game

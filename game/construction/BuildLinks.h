@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Collider;
+class Component;
+class GameObject;
+class Image;
+class Text;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class Fade;
+class MultiBlock;
+
+// The HUD pieces the build controller and the tools drive; the HUD fills them when it is built
+// and each reads as empty once its object is gone.
+struct BuildHud {
+  engine::Ref<engine::GameObject> setupButton;
+  engine::Ref<engine::Image> setupIcon;
+  engine::Ref<engine::Text> setupText;
+  engine::Ref<Fade> rotationFade;
+  engine::Ref<engine::Image> massiveButton;
+  engine::Ref<engine::Image> forceSlider;
+};
+
+// The build controller's calls into the scene bootstrap, the HUD, the wiring and the parts that
+// arrive later. Each is empty until its owner registers, and an empty link is skipped the way a
+// call to an absent object is. Delete a link in the change that builds its owner.
+struct BuildLinks {
+  static BuildHud hud;
+  // DependencyInjector.Instance exists, and its `injected`; the same of the snowball battle's.
+  static std::function<bool()> injectorExists;
+  static std::function<bool()> injectorInjected;
+  static std::function<bool()> snowBattleExists;
+  static std::function<bool()> snowBattleInjected;
+  // Opens the HUD setup popup named like its InterfaceManager field for a part's component.
+  static std::function<void(const std::string& popup, engine::Component* target)> openPopup;
+  // Seats the local player: CarController.Init, DriverSeat.SetPlayer, CamerasManager.EnterVehicle.
+  static std::function<void(engine::Component* seat)> enterSeat;
+  // GoPro.SetOwner.
+  static std::function<void(engine::Component* goPro)> goProSetOwner;
+  // Tutorial.SetMassive and Tutorial.OnDelete while a tutorial runs.
+  static std::function<void(bool)> tutorialSetMassive;
+  static std::function<void()> tutorialDelete;
+  // Wires: removes the wire line or every wire of the wire end under a collider (the connect
+  // tool's delete), and the first wire of the wire end among a part's parent's children.
+  static std::function<void(engine::Collider*)> destroyConnection;
+  static std::function<void(engine::Transform* partParent)> dropFirstWire;
+  // Deletes a bearing object (its joint slot, the joint and the bearing) and a tank track.
+  static std::function<void(engine::GameObject* bearing)> destroyBearing;
+  // Bearing.IsNeutral: an engine, seat or controller drives it when false (neutral when unset).
+  static std::function<bool(engine::GameObject* bearing)> bearingIsNeutral;
+  static std::function<void(engine::GameObject* track)> destroyTankTrack;
+
+  static bool InjectorExists() { return injectorExists && injectorExists(); }
+  // Drops every link (tests).
+  static void Reset();
+};
+
+}  // namespace game
