@@ -3,6 +3,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/PersistenceContent.h"
+#include "game/content/ServicesContent.h"
 #include "game/player/PlayerBuilder.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void RegisterGameContent() {
   RegisterConstructionContent();
   RegisterPlayerContent();
   RegisterPersistenceContent();
+  RegisterServicesContent();
 }
 
 }  // namespace game
