@@ -114,6 +114,8 @@ void AnalyticsPlugin::Flush() {
 
 int AnalyticsPlugin::Buffered() { return int(PluginBuffer().size()); }
 
+void AnalyticsPlugin::Discard() { PluginBuffer().clear(); }
+
 void EngineAnalytics::CustomEvent(const std::string& event, const AnalyticsParams& params) {
   AnalyticsJournal::Main().Append("engine", event, params);
 }

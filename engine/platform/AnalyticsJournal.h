@@ -43,6 +43,8 @@ class AnalyticsPlugin {
   static void ReportEvent(const std::string& event, const AnalyticsParams& params);
   static void Flush();
   static int Buffered();
+  // Drops the buffer unwritten (tests).
+  static void Discard();
 };
 
 // The engine's own analytics stand-in: a custom event is written at once.

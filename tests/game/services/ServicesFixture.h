@@ -48,6 +48,7 @@ class ServicesWorld : public testing_support::WebWorld {
     engine::Device::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     engine::SocialService::Reset();
     engine::SocialService::readyDelay = 1.0;
+    engine::AnalyticsPlugin::Discard();
     game::InternetConnection::Reset();
     auto ads = std::make_unique<engine::ScriptedAdService>();
     adService = ads.get();
