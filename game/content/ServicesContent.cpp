@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DateTime.h"
 #include "engine/platform/Localization.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
@@ -195,6 +197,21 @@ void BuildServicesTitle() {
   ServicesTitleObjects objects = BuildServicesTitleObjects(canvas, menu->gameObject());
   GDPR::ShowIfNotAnswered(objects.consent.get());
 }
+
+// The title stand-in after a rewarded video four and a half minutes from its end, for pictures of
+// the countdown; the consent popup stays closed.
+void BuildServicesCooldown() {
+  const DateTime end = DeviceClock::LocalNow().AddSeconds(270);
+  PlayerPrefs::SetString("LastTime", DateTimeFormats::LongTime(end));
+  PlayerPrefs::SetString("LastTimeDate", DateTimeFormats::ShortDate(end));
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  Transform* canvas = OwnCanvas("TitleCanvas", 10);
+  Image* menu = UIFactory::CreateImage("MainMenu", canvas, Color(0.16f, 0.19f, 0.25f, 0.9f), {420.f, 320.f},
+                                       Sprite::RoundedBox(16));
+  Label(menu->transform(), "Title", "Tinker", 48, {380.f, 70.f}, {0.f, 100.f}, Color::white);
+  BuildServicesTitleObjects(canvas, menu->gameObject());
+}
 }  // namespace
 
 void RegisterServicesContent() {
@@ -207,6 +224,7 @@ void RegisterServicesContent() {
     if (AdsManager::instance) AdsManager::instance->ShowInterstitial(placement);
   };
   SceneRegistry::Register("services_title", 120, BuildServicesTitle);
+  SceneRegistry::Register("services_cooldown", 121, BuildServicesCooldown);
 }
 
 }  // namespace game

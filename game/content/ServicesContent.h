@@ -33,7 +33,8 @@ ServicesTitleObjects BuildServicesTitleObjects(engine::Transform* canvas = nullp
                                                engine::GameObject* mainMenu = nullptr);
 // A game scene's periodic advert with its countdown text.
 AdsShower* BuildServicesGameObjects(engine::Transform* canvas = nullptr);
-// Settings, hooks of earlier parts and the "services_title" scene (a title stand-in for pictures).
+// Settings, hooks of earlier parts, and the "services_title" and "services_cooldown" scenes (title
+// stand-ins for pictures).
 void RegisterServicesContent();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Adverts.h"
 #include "engine/scene/Singleton.h"
+#include "engine/ui/UIFactory.h"
 #include "game/services/Analytics.h"
 #include "game/services/InternetConnection.h"
 
@@ -142,8 +143,33 @@ void AdsManager::Send(std::atomic<int>& report, bool available, const char* adTy
     Analytics::instance->VideoAdsWatch(adType, placement, kResults[size_t(code)], connection);
 }
 
+void AdsManager::ShowStandInPanels() {
+  auto* desktop = dynamic_cast<DesktopAdService*>(&AdService::Current());
+  if (!desktop) return;
+  const bool screen = desktop->FullScreenShowing();
+  const bool banner = bannerView && bannerView->visible();
+  if (!standInScreen_ && !screen && !banner) return;
+  if (!standInScreen_) {
+    Canvas* canvas = UIFactory::CreateCanvas("AdvertCanvas", 1000);
+    canvas->transform()->SetParent(transform(), false);
+    Image* full = UIFactory::CreateImage("Advert", canvas->transform(), Color(0.08f, 0.08f, 0.1f, 0.97f));
+    UIFactory::Stretch(full->rectTransform());
+    UIFactory::CreateText("Text", full->transform(), "Advert", 48, {600.f, 80.f}, TextAnchor::MiddleCenter,
+                          Color(0.9f, 0.9f, 0.92f, 1.f));
+    Image* strip =
+        UIFactory::CreateImage("Banner", canvas->transform(), Color(0.85f, 0.86f, 0.9f, 1.f), {1280.f, 80.f});
+    strip->rectTransform()->SetAnchoredPosition({0.f, -320.f});
+    UIFactory::CreateText("Text", strip->transform(), "Advert banner", 28, {600.f, 60.f});
+    standInScreen_ = full->gameObject();
+    standInBanner_ = strip->gameObject();
+  }
+  if (standInScreen_->activeSelf() != screen) standInScreen_->SetActive(screen);
+  if (standInBanner_ && standInBanner_->activeSelf() != banner) standInBanner_->SetActive(banner);
+}
+
 void AdsManager::Update() {
   if (!kept_) return;
+  ShowStandInPanels();
   Send(reports_->bannerAvailable, true, "banner", bannerPlacement);
   Send(reports_->bannerWatch, false, "banner", bannerPlacement);
   Send(reports_->interstitialAvailable, true, "interstitial", interstitialPlacement);

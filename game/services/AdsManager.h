@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/platform/AdService.h"
 
@@ -55,11 +56,15 @@ class AdsManager : public engine::Behaviour {
 
  private:
   void RequestInterstitial();
+  // The desktop stand-in's adverts are plain panels drawn here.
+  void ShowStandInPanels();
   void Send(std::atomic<int>& report, bool available, const char* adType, const std::string& placement);
 
   std::shared_ptr<Reports> reports_ = std::make_shared<Reports>();
   std::string bannerUnit_, interstitialUnit_, rewardedUnit_;
   bool kept_ = false;
+  engine::Ref<engine::GameObject> standInScreen_;
+  engine::Ref<engine::GameObject> standInBanner_;
 };
 
 }  // namespace game

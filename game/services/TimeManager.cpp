@@ -57,7 +57,9 @@ Routine TimeManager::RequestTimeRoutine() {
     }
   }
   if (request && !request->isDone()) request->Cancel();
-  currentDateTime_ = DeviceClock::LocalNow();
+  // Whole seconds, as a server's answer gives them, so countdowns read 4:30 rather than 4:29.87.
+  const DateTime device = DeviceClock::LocalNow();
+  currentDateTime_ = DateTime{device.ms - device.ms % 1000};
   sync = true;
   // The device time ticks on too, so the reachability recheck keeps measuring its interval.
   RestartTicker();
