@@ -5,6 +5,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
+#include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
@@ -20,6 +21,7 @@ void RegisterGameContent() {
   ShellScenes::Register();
   FirstPersonContent::Register();
   RegisterWorldContent();
+  RegisterServicesContent();
 }
 
 }  // namespace game
