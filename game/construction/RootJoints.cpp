@@ -368,7 +368,9 @@ void Root::CalculateConnectedAnchor(ConfigurableJoint* joint, const Vector3& up)
   MultiBlock* m = multiBlockConnectedTo.get();
   if (!m) return;
   joint->SetAutoConfigureConnectedAnchor(false);
-  const Vector3 target = m->transform()->position() + up;
+  // The Root's origin belongs one step out from the part it hangs on; the joint's own anchor sits
+  // off that origin, and the connected anchor has to meet it there or the joint drags the Root.
+  const Vector3 target = m->transform()->position() + up + transform()->TransformVector(joint->anchor());
   Rigidbody* connected = joint->connectedBody();
   joint->SetConnectedAnchor(connected ? connected->transform()->InverseTransformPoint(target) : target);
 }

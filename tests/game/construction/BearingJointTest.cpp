@@ -210,6 +210,21 @@ TEST_F(Bearings, AnchorsAreRecalculatedOntoTheBearingAndKinematicStateIsKept) {
   EXPECT_FALSE(hanging->rigidbody()->isKinematic());
 }
 
+TEST_F(Bearings, TheConnectedAnchorMeetsAJointAnchorSetOffTheRootsOrigin) {
+  // A joint read back from a world file keeps the anchor it was saved with, which need not be the
+  // Root's origin: the recalculated connected anchor must land on that same point.
+  Block* carrier = Carrier();
+  Root* hanging = Hang(carrier, Vector3::down);
+  ASSERT_NE(hanging, nullptr);
+  engine::ConfigurableJoint* joint = hanging->configurableJoint();
+  joint->SetAnchor(Vector3(0, 0.5f, 0));
+  hanging->RecalculateConnectedAnchor();
+  const Vector3 own = hanging->transform()->TransformPoint(joint->anchor());
+  const Vector3 held = carrierRoot->transform()->TransformPoint(joint->connectedAnchor());
+  EXPECT_LT(Vector3::Distance(own, held), 1e-4f) << "anchor at " << own.y << ", connected anchor at " << held.y;
+  EXPECT_LT(Vector3::Distance(joint->connectedAnchor(), Vector3(0, -0.5f, 0)), 1e-4f);
+}
+
 TEST_F(Bearings, CarriedAsOneObjectAndLetGoUnlessKeptStatic) {
   Block* carrier = Carrier();
   Root* hanging = Hang(carrier, Vector3::up);
