@@ -2,8 +2,6 @@
 
 namespace game {
 
-std::function<std::optional<ConnectionSave>(engine::GameObject&)> SaveLinks::wireEnd;
-std::function<void(engine::GameObject&, BearingSave&)> SaveLinks::bearingState;
 std::function<std::optional<TankTrackScriptSave>(MultiBlock&)> SaveLinks::tankTrack;
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
@@ -11,8 +9,6 @@ std::function<std::string()> SaveLinks::currentMap;
 std::function<void(const std::string&)> SaveLinks::requestInterstitial;
 
 void SaveLinks::Reset() {
-  wireEnd = {};
-  bearingState = {};
   tankTrack = {};
   releaseHeldTools = {};
   dayNight = {};
