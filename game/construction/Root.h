@@ -85,6 +85,8 @@ class Root : public engine::Behaviour {
   static Point CalculatePoint(const engine::Transform& space, const engine::Vector3& worldPosition);
   // Distinct live parts of the grid, in key order.
   std::vector<engine::Ref<MultiBlock>> MultiBlocks() const;
+  // The renderer's merge group that draws the grid's plain blocks together (0 before the first).
+  int mergeGroup() const { return mergeGroup_.id; }
 
   // Bodies and mass.
   void AddRigidbody(engine::Rigidbody* body);
@@ -196,6 +198,7 @@ class Root : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -225,6 +228,9 @@ class Root : public engine::Behaviour {
   void FinishSeparation(Root* created, engine::Rigidbody* body);
   void AddRigidbodiesToRoot(Root* created);
   bool HasBlockOf(const std::vector<Point>& group, MultiBlock* m) const;
+  // Merge group membership follows the grid: a block's cube joins as it enters, leaves as it goes.
+  void JoinMergeGroup(Block* b);
+  void LeaveMergeGroup(Block* b);
 
   engine::Ref<Root> connectedToRoot_;
   engine::Ref<Sync> sync_;
@@ -232,6 +238,13 @@ class Root : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
   bool removing_ = false;
+  // A copy of a Root starts without a group: the id belongs to the Root that made it.
+  struct MergeGroupId {
+    int id = 0;
+    MergeGroupId() = default;
+    MergeGroupId(const MergeGroupId&) {}
+    MergeGroupId& operator=(const MergeGroupId&) { return *this; }
+  } mergeGroup_;
 };
 
 }  // namespace game
