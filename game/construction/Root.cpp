@@ -532,6 +532,8 @@ engine::Routine Root::RemoveFromRoom() {
 }
 
 void Root::Update() {
+  // Every copy draws, so every copy merges while it stands still.
+  UpdateMergeGroup();
   auto* view = networkView();
   // In a room the controller decides for everyone; the copies follow its destroy.
   if (ConstructionNet::InRoom(view) && !view->IsMine()) return;
@@ -569,8 +571,29 @@ void Root::RPCClear() {
   _matrix.Clear();
 }
 
+void Root::UpdateMergeGroup() {
+  const engine::Transform* t = transform();
+  const Vector3 position = t->position();
+  const engine::Quaternion rotation = t->rotation();
+  const bool moved = !(position == mergeGroup_.lastPosition) ||
+                     std::fabs(engine::Quaternion::Dot(rotation, mergeGroup_.lastRotation)) < 1.f - 1e-6f;
+  mergeGroup_.lastPosition = position;
+  mergeGroup_.lastRotation = rotation;
+  if (moved) {
+    mergeGroup_.stillFrames = 0;
+    if (!mergeGroup_.active) return;
+    mergeGroup_.active = false;
+    if (engine::Renderer* renderer = engine::Renderer::Find()) renderer->DestroyMergeGroup(mergeGroup_.id);
+    mergeGroup_.id = 0;
+    return;
+  }
+  if (mergeGroup_.active || ++mergeGroup_.stillFrames < kStillFramesBeforeMerging) return;
+  mergeGroup_.active = true;
+  _matrix.ForEach([this](const Point&, Block* b) { JoinMergeGroup(b); });
+}
+
 void Root::JoinMergeGroup(Block* b) {
-  engine::MeshRenderer* cube = PlainBlockCube(b);
+  engine::MeshRenderer* cube = mergeGroup_.active ? PlainBlockCube(b) : nullptr;
   engine::Renderer* renderer = cube ? engine::Renderer::Find() : nullptr;
   if (!renderer) return;
   // The group's cells are laid out from the first cube, so the grid's cells line up with them.

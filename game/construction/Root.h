@@ -85,8 +85,10 @@ class Root : public engine::Behaviour {
   static Point CalculatePoint(const engine::Transform& space, const engine::Vector3& worldPosition);
   // Distinct live parts of the grid, in key order.
   std::vector<engine::Ref<MultiBlock>> MultiBlocks() const;
-  // The renderer's merge group that draws the grid's plain blocks together (0 before the first).
+  // The renderer's merge group that draws the grid's plain blocks together while the Root stands
+  // still (0: none; the blocks draw alone).
   int mergeGroup() const { return mergeGroup_.id; }
+  static constexpr int kStillFramesBeforeMerging = 30;
 
   // Bodies and mass.
   void AddRigidbody(engine::Rigidbody* body);
@@ -238,13 +240,19 @@ class Root : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
   bool removing_ = false;
-  // A copy of a Root starts without a group: the id belongs to the Root that made it.
-  struct MergeGroupId {
+  // Merging waits until the Root has stood still for a while: a moving body would build its
+  // merged meshes again every frame. A copy of a Root starts without a group of its own.
+  struct MergeState {
     int id = 0;
-    MergeGroupId() = default;
-    MergeGroupId(const MergeGroupId&) {}
-    MergeGroupId& operator=(const MergeGroupId&) { return *this; }
+    bool active = false;  // the grid's plain blocks are in the group
+    int stillFrames = 0;
+    engine::Vector3 lastPosition;
+    engine::Quaternion lastRotation;
+    MergeState() = default;
+    MergeState(const MergeState&) {}
+    MergeState& operator=(const MergeState&) { return *this; }
   } mergeGroup_;
+  void UpdateMergeGroup();
 };
 
 }  // namespace game

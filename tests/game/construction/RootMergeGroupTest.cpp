@@ -46,6 +46,7 @@ class RootMergeGroups : public construction_testing::ConstructionWorld {
   }
   // Part models drawn on their own last frame (every part's model object is named so).
   static int ModelsDrawnAlone() { return Renderer::Current().lastFrame().CountDraws("Model"); }
+  void StandStill() { Step(Root::kStillFramesBeforeMerging); }
 };
 
 TEST_F(RootMergeGroups, PlainBlocksDrawAsOneMeshPerLookAndOtherPartsDrawAlone) {
@@ -58,7 +59,7 @@ TEST_F(RootMergeGroups, PlainBlocksDrawAsOneMeshPerLookAndOtherPartsDrawAlone) {
   }
   On(root, Vector3(0, 0, 2), "blocks/tube");                             // three cells behind the first block
   construction_testing::PlaceBearing(*first->Blocks()[0], Vector3::up);  // its disc turns with what hangs on it
-  Step();
+  StandStill();
   engine::MergeGroup* group = GroupOf(root);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(group->memberCount(), 4u) << "the four blocks, not the tube";
@@ -80,7 +81,7 @@ TEST_F(RootMergeGroups, DeletingAndSplittingMoveBlocksBetweenTheGroupsOfTheirRoo
   MultiBlock* left = On(root, Vector3(0, 0, 0));
   MultiBlock* middle = On(root, Vector3(1, 0, 0));
   MultiBlock* right = On(root, Vector3(2, 0, 0));
-  Step();
+  StandStill();
   ASSERT_NE(GroupOf(root), nullptr);
   EXPECT_EQ(GroupOf(root)->triangleCount(), 3 * 12 - 2 * 4);
   EXPECT_EQ(MergedDraws(), 1);
@@ -91,15 +92,21 @@ TEST_F(RootMergeGroups, DeletingAndSplittingMoveBlocksBetweenTheGroupsOfTheirRoo
   ASSERT_NE(split, root);
   Step();
   Step();  // the deleted block still draws, on its own, until the frame it is destroyed ends
-  ASSERT_NE(GroupOf(split), nullptr);
-  EXPECT_NE(split->mergeGroup(), root->mergeGroup());
   EXPECT_EQ(GroupOf(root)->memberCount(), 1u);
   EXPECT_EQ(GroupOf(root)->triangleCount(), 12);
+  EXPECT_EQ(split->mergeGroup(), 0) << "a falling body would build its mesh again every frame";
+  EXPECT_EQ(ModelsDrawnAlone(), 1);
+
+  split->rigidbody()->SetIsKinematic(true);  // at rest
+  StandStill();
+  ASSERT_NE(GroupOf(split), nullptr);
+  EXPECT_NE(split->mergeGroup(), root->mergeGroup());
   EXPECT_EQ(GroupOf(split)->memberCount(), 1u);
   EXPECT_EQ(MergedDraws(), 2) << "one mesh per Root";
   EXPECT_EQ(ModelsDrawnAlone(), 0);
 
-  On(split, Vector3(3, 0, 0));  // the split Root's grid lines up with its group's cells
+  // A block placed on the resting Root joins at once, on cells that line up with the grid's.
+  On(split, split->transform()->TransformPoint(Vector3(1, 0, 0)));
   Step();
   EXPECT_EQ(GroupOf(split)->memberCount(), 2u);
   EXPECT_EQ(GroupOf(split)->triangleCount(), 2 * 12 - 4);
