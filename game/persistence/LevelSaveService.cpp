@@ -348,14 +348,14 @@ void LevelSaveService::BuildBearingSave(engine::GameObject& bearing, Side face, 
   record.Side = face;
   record.Multiplier = block.GetMultiplierBySide(face);
   if (Colorful* colorful = bearing.GetComponent<Colorful>()) record.colorful = ColorfulSave{colorful->color()};
-  if (Bearing* part = bearing.GetComponentInChildren<Bearing>(true)) {
-    record.GUID = part->GUID();
-    record.index = part->index();
-    record.indificator = part->indificator();
-    record.IsNeutral = part->IsNeutral;
-    record.IsControlledBySeat = part->IsControlledBySeat;
-    record.IsControlledByEngine = part->IsControlledByEngine;
-    if (Connection* end = BearingWireEnd(*part)) record.Connection = WireEndSave(*end);
+  if (Bearing* component = bearing.GetComponentInChildren<Bearing>(true)) {
+    record.GUID = component->GUID();
+    record.index = component->index();
+    record.indificator = component->indificator();
+    record.IsNeutral = component->IsNeutral;
+    record.IsControlledBySeat = component->IsControlledBySeat;
+    record.IsControlledByEngine = component->IsControlledByEngine;
+    if (Connection* end = BearingWireEnd(*component)) record.Connection = WireEndSave(*end);
   }
   if (engine::ConfigurableJoint* joint = block.GetJointBySide(face))
     if (Root* owner = RootOf(joint)) SetSideJointGuid(owner->GUID.ToString(), face, record);

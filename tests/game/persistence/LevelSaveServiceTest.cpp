@@ -295,6 +295,15 @@ TEST_F(WorldSave, APartThatCannotBeWrittenWhollyIsKeptWithoutWhatIsMissing) {
   EXPECT_TRUE(Logged("has no Root"));
 }
 
+TEST_F(WorldSave, AJointLetGoThisFrameIsNotSaved) {
+  engine::Object::Destroy(hanging->configurableJoint());  // the bearing under it was just deleted
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  const RootSave* low = Find(ReadBack("World3"), hanging);
+  ASSERT_NE(low, nullptr);
+  EXPECT_FALSE(low->Joint);
+  EXPECT_FALSE(low->MultiblockAttachedToBearingGUID);
+}
+
 TEST_F(WorldSave, AFailedWriteKeepsTheOldFileAndShowsTheErrorNotSuccess) {
   const std::string path = data / "World3_brassmoth.txt";
   data.Write("World3_brassmoth.txt", "the old world");
