@@ -298,7 +298,8 @@ TEST_F(WorldSave, APartThatCannotBeWrittenWhollyIsKeptWithoutWhatIsMissing) {
 TEST_F(WorldSave, AJointLetGoThisFrameIsNotSaved) {
   engine::Object::Destroy(hanging->configurableJoint());  // the bearing under it was just deleted
   ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
-  const RootSave* low = Find(ReadBack("World3"), hanging);
+  const LevelSave save = ReadBack("World3");
+  const RootSave* low = Find(save, hanging);
   ASSERT_NE(low, nullptr);
   EXPECT_FALSE(low->Joint);
   EXPECT_FALSE(low->MultiblockAttachedToBearingGUID);
