@@ -24,7 +24,7 @@ void BrickAutoDestroy::SetScale(const engine::Vector3& s) {
 }
 
 void BrickAutoDestroy::Start() {
-  auto* view = GetComponent<engine::NetworkView>();
+  engine::NetworkView* view = networkView();
   if (!ConstructionNet::InRoom(view)) {
     StartRoutine(ShrinkAway());
     return;
@@ -54,7 +54,7 @@ engine::Routine BrickAutoDestroy::ShrinkAway() {
     shrinkVelocity = shrink.shrinkVelocity;
     co_await engine::NextFrame();
   }
-  auto* view = GetComponent<engine::NetworkView>();
+  engine::NetworkView* view = networkView();
   if (ConstructionNet::InRoom(view) && view->IsMine()) {
     view->client()->Destroy(gameObject());
   } else {

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
 #include "engine/net/RemoteCalls.h"
+#include "game/multiplayer/MonoBehaviourWithSetParent.h"
 
 namespace game {
 
 // Gives any template the debris ending: a start sound at a random pitch, wait, shrink, then real
-// destruction (for everyone when this player owns the object in a room).
-class BrickAutoDestroy : public engine::Behaviour {
+// destruction (for everyone when this player owns the object in a room). Debris is parented
+// across the room like any other networked object.
+class BrickAutoDestroy : public MonoBehaviourWithSetParent {
   TINKER_COMPONENT(BrickAutoDestroy)
  public:
   float delay = 1.f;

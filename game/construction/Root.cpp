@@ -16,6 +16,9 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/construction/Block.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
@@ -32,6 +35,27 @@ constexpr const char* kLog = "[Root]: ";
 constexpr size_t kMaxNameLength = 128;
 // Seconds an emptied Root waits for the owners of parts still under it to take them away.
 constexpr double kPartsGoneTimeout = 2.0;
+
+bool Near(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-6f; }
+
+// The unit cube that draws a plain one-cell block at its cell, or null. Only such cubes merge
+// correctly; other parts have their own shapes or moving pieces and draw alone.
+engine::MeshRenderer* PlainBlockCube(Block* b) {
+  MultiBlock* m = b && b->ItemType == ItemKind::block ? b->MultiBlock.get() : nullptr;
+  if (!m || m->ItemType != ItemKind::block || m->Blocks().size() != 1) return nullptr;
+  // The part's own model only: deeper down hang the bearings on its faces.
+  engine::Transform* part = m->transform();
+  for (int i = -1; i < part->childCount(); ++i) {
+    engine::Transform* t = i < 0 ? part : part->GetChild(i);
+    auto* r = t->GetComponent<engine::MeshRenderer>();
+    engine::MeshFilter* filter = r ? r->filter() : nullptr;
+    engine::Mesh* mesh = filter ? filter->meshPtr() : nullptr;
+    if (mesh && mesh->name() == "Cube" && Near(mesh->bounds().size(), Vector3::one) &&
+        Near(t->position(), b->transform()->position()) && Near(t->lossyScale(), Vector3::one))
+      return r;
+  }
+  return nullptr;
+}
 }  // namespace
 
 const bool Root::rpcRegistered =
@@ -150,12 +174,16 @@ void Root::Add(Block* b, bool /*sync*/) {
       if (!c) continue;
       const Point key = CalculatePoint(*c->transform());
       c->SetPointInRoot(key);
-      if (!_matrix.Add(key, c)) engine::Debug::Log("_matrix ContainsKey " + key.ToString());
+      if (_matrix.Add(key, c)) {
+        JoinMergeGroup(c);
+      } else {
+        engine::Debug::Log("_matrix ContainsKey " + key.ToString());
+      }
     }
   } else {
     const Point key = CalculatePoint(*b->transform());
     b->SetPointInRoot(key);
-    _matrix.Add(key, b);
+    if (_matrix.Add(key, b)) JoinMergeGroup(b);
   }
   RecalculateMass();
 }
@@ -168,8 +196,12 @@ void Root::Remove(const Point& p, bool sync) {
   if (!b || b->IsPendingDestroy()) return;
   if (MultiBlock* m = b->MultiBlock.get()) {
     for (auto& ref : m->Blocks())
-      if (Block* c = ref.get()) _matrix.Remove(c->PointInRoot());
+      if (Block* c = ref.get()) {
+        LeaveMergeGroup(c);
+        _matrix.Remove(c->PointInRoot());
+      }
   } else {
+    LeaveMergeGroup(b);
     _matrix.Remove(p);
   }
 }
@@ -186,6 +218,7 @@ void Root::Delete(const Point& p, bool sync) {
     BlockAttachedToBearing.Reset();
     if (auto* joint = GetComponent<engine::ConfigurableJoint>()) engine::Object::Destroy(joint);
   }
+  LeaveMergeGroup(b);
   _matrix.Remove(p);
   if (_matrix.Count() > 0) {
     RecalculateMass();
@@ -227,7 +260,7 @@ void Root::Delete(MultiBlock* m) {
 void Root::Clear() {
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCClear", engine::RpcTarget::OthersBuffered);
-  _matrix.Clear();
+  RPCClear();
 }
 
 std::vector<engine::Ref<MultiBlock>> Root::MultiBlocks() const {
@@ -499,6 +532,8 @@ engine::Routine Root::RemoveFromRoom() {
 }
 
 void Root::Update() {
+  // Every copy draws, so every copy merges while it stands still.
+  UpdateMergeGroup();
   auto* view = networkView();
   // In a room the controller decides for everyone; the copies follow its destroy.
   if (ConstructionNet::InRoom(view) && !view->IsMine()) return;
@@ -531,7 +566,55 @@ void Root::RPCDelete(Vector3 p) {
   Delete(*point, false);
 }
 
-void Root::RPCClear() { _matrix.Clear(); }
+void Root::RPCClear() {
+  _matrix.ForEach([this](const Point&, Block* b) { LeaveMergeGroup(b); });
+  _matrix.Clear();
+}
+
+void Root::UpdateMergeGroup() {
+  const engine::Transform* t = transform();
+  const Vector3 position = t->position();
+  const engine::Quaternion rotation = t->rotation();
+  const bool moved = !(position == mergeGroup_.lastPosition) ||
+                     std::fabs(engine::Quaternion::Dot(rotation, mergeGroup_.lastRotation)) < 1.f - 1e-6f;
+  mergeGroup_.lastPosition = position;
+  mergeGroup_.lastRotation = rotation;
+  if (moved) {
+    mergeGroup_.stillFrames = 0;
+    if (!mergeGroup_.active) return;
+    mergeGroup_.active = false;
+    if (engine::Renderer* renderer = engine::Renderer::Find()) renderer->DestroyMergeGroup(mergeGroup_.id);
+    mergeGroup_.id = 0;
+    return;
+  }
+  if (mergeGroup_.active || ++mergeGroup_.stillFrames < kStillFramesBeforeMerging) return;
+  mergeGroup_.active = true;
+  _matrix.ForEach([this](const Point&, Block* b) { JoinMergeGroup(b); });
+}
+
+void Root::JoinMergeGroup(Block* b) {
+  engine::MeshRenderer* cube = mergeGroup_.active ? PlainBlockCube(b) : nullptr;
+  engine::Renderer* renderer = cube ? engine::Renderer::Find() : nullptr;
+  if (!renderer) return;
+  // The group's cells are laid out from the first cube, so the grid's cells line up with them.
+  if (!renderer->FindMergeGroup(mergeGroup_.id))
+    mergeGroup_.id = renderer->CreateMergeGroup(cube->transform()->position(), 1.f);
+  renderer->AddToMergeGroup(mergeGroup_.id, cube);
+}
+
+void Root::LeaveMergeGroup(Block* b) {
+  // A block that already went over to another Root draws with that Root's group now.
+  if (!b || mergeGroup_.id == 0 || (b->Root && b->Root.get() != this)) return;
+  engine::MeshRenderer* cube = PlainBlockCube(b);
+  engine::Renderer* renderer = cube ? engine::Renderer::Find() : nullptr;
+  if (renderer) renderer->RemoveFromMergeGroup(cube);
+}
+
+void Root::OnDestroy() {
+  if (mergeGroup_.id == 0) return;
+  if (engine::Renderer* renderer = engine::Renderer::Find()) renderer->DestroyMergeGroup(mergeGroup_.id);
+  mergeGroup_.id = 0;
+}
 
 void Root::RPCResetCenterOfMass() {
   if (Rigidbody* body = rigidbody()) ResetBody(body);

@@ -85,6 +85,10 @@ class Root : public engine::Behaviour {
   static Point CalculatePoint(const engine::Transform& space, const engine::Vector3& worldPosition);
   // Distinct live parts of the grid, in key order.
   std::vector<engine::Ref<MultiBlock>> MultiBlocks() const;
+  // The renderer's merge group that draws the grid's plain blocks together while the Root stands
+  // still (0: none; the blocks draw alone).
+  int mergeGroup() const { return mergeGroup_.id; }
+  static constexpr int kStillFramesBeforeMerging = 30;
 
   // Bodies and mass.
   void AddRigidbody(engine::Rigidbody* body);
@@ -196,6 +200,7 @@ class Root : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDestroy() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
@@ -225,6 +230,9 @@ class Root : public engine::Behaviour {
   void FinishSeparation(Root* created, engine::Rigidbody* body);
   void AddRigidbodiesToRoot(Root* created);
   bool HasBlockOf(const std::vector<Point>& group, MultiBlock* m) const;
+  // Merge group membership follows the grid: a block's cube joins as it enters, leaves as it goes.
+  void JoinMergeGroup(Block* b);
+  void LeaveMergeGroup(Block* b);
 
   engine::Ref<Root> connectedToRoot_;
   engine::Ref<Sync> sync_;
@@ -232,6 +240,19 @@ class Root : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
   bool removing_ = false;
+  // Merging waits until the Root has stood still for a while: a moving body would build its
+  // merged meshes again every frame. A copy of a Root starts without a group of its own.
+  struct MergeState {
+    int id = 0;
+    bool active = false;  // the grid's plain blocks are in the group
+    int stillFrames = 0;
+    engine::Vector3 lastPosition;
+    engine::Quaternion lastRotation;
+    MergeState() = default;
+    MergeState(const MergeState&) {}
+    MergeState& operator=(const MergeState&) { return *this; }
+  } mergeGroup_;
+  void UpdateMergeGroup();
 };
 
 }  // namespace game

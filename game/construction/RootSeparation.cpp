@@ -132,6 +132,7 @@ void Root::DeleteMultiblockIgnoreSep(const std::vector<Point>& points) {
       SetConnectedToRoot(nullptr);
       if (auto* joint = configurableJoint()) engine::Object::Destroy(joint);
     }
+    LeaveMergeGroup(b);
     _matrix.Remove(q);
   }
   for (auto it = collected.rbegin(); it != collected.rend(); ++it) {

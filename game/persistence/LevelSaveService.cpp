@@ -17,8 +17,10 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/items/QuickAccessSlots.h"
@@ -49,6 +51,34 @@ SaveText GuidText(const engine::Guid& g) {
 }
 
 Root* RootOf(engine::Component* c) { return c ? c->gameObject()->GetComponent<Root>() : nullptr; }
+
+// A part's own wire end: the ends of bearings sitting on its blocks are theirs, not the part's.
+Connection* PartWireEnd(engine::GameObject& part) {
+  for (Connection* end : part.GetComponentsInChildren<Connection>(true))
+    if (!end->IsPendingDestroy() && !end->GetComponentInParent<Bearing>(true)) return end;
+  return nullptr;
+}
+
+Connection* BearingWireEnd(Bearing& bearing) {
+  if (engine::GameObject* object = bearing.RootObject.get())
+    for (Connection* end : object->GetComponentsInChildren<Connection>(true))
+      if (!end->IsPendingDestroy()) return end;
+  Connection* end = bearing.connection.get();
+  return end && !end->IsPendingDestroy() ? end : nullptr;
+}
+
+// Partners destroyed this frame are already gone for the save: a wire to nothing is not written.
+ConnectionSave WireEndSave(const Connection& end) {
+  ConnectionSave save;
+  save.ItemType = end.Type;
+  save.GUID = GuidText(end.GUID);
+  for (const auto& wire : end.OutgoingConnections)
+    if (Connection* far = wire.Connection.get(); far && !far->IsPendingDestroy())
+      save.OutgoingConnections.push_back(far->GUID.ToString());
+  for (const auto& partner : end.OtherConnections)
+    if (partner && !partner->IsPendingDestroy()) ++save.ConnectionsCount;
+  return save;
+}
 
 // The full name of an error's type, for the error dialog's header.
 std::string TypeNameOf(const std::exception& e) {
@@ -264,7 +294,7 @@ RootSave LevelSaveService::BuildRootSave(Root& root, bool forBlueprint) {
     save.multiBlockConnectedToGUID = GuidText(root.multiBlockConnectedToGUID);
   if (engine::Rigidbody* body = root.rigidbody()) save.Mass = body->mass();
 
-  if (auto* joint = root.gameObject()->GetComponent<engine::ConfigurableJoint>()) {
+  if (engine::ConfigurableJoint* joint = root.configurableJoint()) {
     if (MultiBlock* bearingPart = root.MultiblockAttachedToBearing.get())
       save.MultiblockAttachedToBearingGUID = bearingPart->GUID.ToString();
     JointSave j;
@@ -305,11 +335,11 @@ MultiblockSave& LevelSaveService::BuildMultiblockSave(MultiBlock& multiBlock, Ro
 }
 
 void LevelSaveService::BuildConnectionSave(MultiBlock& multiBlock, MultiblockSave& record) {
-  // Until wire ends exist in the game there is nothing to find, and nothing is missing.
-  if (!SaveLinks::wireEnd) return;
-  record.Connection = SaveLinks::wireEnd(*multiBlock.gameObject());
-  if (!record.Connection && PartSaveRegistry::AlwaysWired(multiBlock.ItemType))
+  if (Connection* end = PartWireEnd(*multiBlock.gameObject())) {
+    record.Connection = WireEndSave(*end);
+  } else if (PartSaveRegistry::AlwaysWired(multiBlock.ItemType)) {
     Warn(multiBlock.gameObject()->name() + " has lost its wire end; it is saved without its wires");
+  }
 }
 
 void LevelSaveService::BuildBearingSave(engine::GameObject& bearing, Side face, Block& block, RootSave& rootSave) {
@@ -322,7 +352,15 @@ void LevelSaveService::BuildBearingSave(engine::GameObject& bearing, Side face, 
   record.Side = face;
   record.Multiplier = block.GetMultiplierBySide(face);
   if (Colorful* colorful = bearing.GetComponent<Colorful>()) record.colorful = ColorfulSave{colorful->color()};
-  if (SaveLinks::bearingState) SaveLinks::bearingState(bearing, record);
+  if (Bearing* component = bearing.GetComponentInChildren<Bearing>(true)) {
+    record.GUID = component->GUID();
+    record.index = component->index();
+    record.indificator = component->indificator();
+    record.IsNeutral = component->IsNeutral;
+    record.IsControlledBySeat = component->IsControlledBySeat;
+    record.IsControlledByEngine = component->IsControlledByEngine;
+    if (Connection* end = BearingWireEnd(*component)) record.Connection = WireEndSave(*end);
+  }
   if (engine::ConfigurableJoint* joint = block.GetJointBySide(face))
     if (Root* owner = RootOf(joint)) SetSideJointGuid(owner->GUID.ToString(), face, record);
   record.jointsGUID.clear();

@@ -2,8 +2,6 @@
 
 namespace game {
 
-std::function<std::optional<ConnectionSave>(engine::GameObject&)> SaveLinks::wireEnd;
-std::function<void(engine::GameObject&, BearingSave&)> SaveLinks::bearingState;
 std::function<std::optional<TankTrackScriptSave>(MultiBlock&)> SaveLinks::tankTrack;
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
@@ -24,8 +22,6 @@ std::function<bool()> SaveLinks::sceneReady;
 std::function<void()> SaveLinks::afterLoad;
 
 void SaveLinks::Reset() {
-  wireEnd = {};
-  bearingState = {};
   tankTrack = {};
   releaseHeldTools = {};
   dayNight = {};

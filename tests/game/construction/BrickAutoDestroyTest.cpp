@@ -12,6 +12,7 @@ using game::BrickAutoDestroy;
 namespace {
 
 constexpr const char* kDie = "miscs/testdie";
+constexpr const char* kBox = "miscs/testbox";
 
 class AutoDestroy : public net_testing::RoomFixture {
  protected:
@@ -25,6 +26,7 @@ class AutoDestroy : public net_testing::RoomFixture {
       ending->delay = 0.2f;
       ending->destroingTime = 0.1f;
     });
+    TemplateRegistry::Register(kBox, [](GameObject& root) { root.AddComponent<NetworkView>(); });
     NetworkClient::instantiateTemplate = [](const std::string& path, const Vector3& p, const Quaternion& q) {
       return engine::Instantiate(path, p, q);
     };
@@ -33,6 +35,7 @@ class AutoDestroy : public net_testing::RoomFixture {
   void TearDown() override {
     RoomFixture::TearDown();
     TemplateRegistry::Unregister(kDie);
+    TemplateRegistry::Unregister(kBox);
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -85,6 +88,23 @@ TEST_F(AutoDestroy, InARoomTheOwnerPlaysOnePitchForAllAndEndsItForEveryone) {
   EXPECT_EQ(ann.FindView(id), nullptr);
   EXPECT_EQ(bob.FindView(id), nullptr);
   EXPECT_EQ(server->CacheSize("room"), 0);
+}
+
+TEST_F(AutoDestroy, WhileItLastsTheDebrisParentsSharedObjectsForEveryone) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  GameObject* die = ann.Instantiate(kDie, Vector3(0, 1, 0), Quaternion::identity);
+  GameObject* child = ann.Instantiate(kBox, Vector3(2, 0, 0), Quaternion::identity);
+  GameObject* parent = ann.Instantiate(kBox, Vector3(4, 0, 0), Quaternion::identity);
+  ASSERT_TRUE(die && child && parent);
+  Frames(2);
+  die->GetComponent<BrickAutoDestroy>()->SetParent(child->transform(), parent->transform());
+  Frames(3);
+  NetworkView* bobsChild = bob.FindView(child->GetComponent<NetworkView>()->viewID());
+  NetworkView* bobsParent = bob.FindView(parent->GetComponent<NetworkView>()->viewID());
+  ASSERT_TRUE(bobsChild && bobsParent);
+  EXPECT_EQ(child->transform()->parent(), parent->transform());
+  EXPECT_EQ(bobsChild->transform()->parent(), bobsParent->transform());
 }
 
 }  // namespace

@@ -2,16 +2,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <map>
-
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
+#include "game/content/ConstructionContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/items/ItemsLinks.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
@@ -22,6 +24,7 @@
 #include "game/shell/ShellLinks.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/construction/ConstructionFixture.h"
+#include "tests/game/construction/Hanging.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -57,28 +60,24 @@ class WorldSave : public construction_testing::ConstructionWorld {
 
     // The bearing-joined pair: a bearing under the top block holds the lower body on its joint.
     top = FreeRoot(Vector3(0, 5, 0));
+    top->rigidbody()->SetIsKinematic(true);
     topPart = Part("blocks/block", Vector3(0, 5, 0));
     EXPECT_TRUE(topPart->SetRoot(top, false));
-    hanging = FreeRoot(Vector3(0, 4, 0));
-    EXPECT_TRUE(Part("blocks/block", Vector3(0, 3.5f, 0))->SetRoot(hanging, false));
-    auto* joint = hanging->gameObject()->AddComponent<engine::ConfigurableJoint>();
-    joint->SetConnectedBody(top->rigidbody());
-    joint->SetAngularXMotion(engine::ConfigurableJointMotion::Free);
-    joint->SetAnchor(Vector3(0, 0.5f, 0));
-    hanging->connectionSide = Side::Bottom;
-    hanging->SetConnectedToRoot(top);
-    hanging->multiBlockConnectedTo = topPart;
-    hanging->MultiblockAttachedToBearing = topPart;
-    top->AddRigidbody(hanging->rigidbody());
     Block* topBlock = topPart->Blocks()[0].get();
-    GameObject* bearing = GameObject::Create("Bearing");
-    bearing->transform()->SetParent(topBlock->transform(), false);
-    bearing->transform()->SetLocalPosition(Vector3(0, -0.5f, 0));
-    topBlock->SetBearing(bearing, Side::Bottom);
-    topBlock->SetJointBySide(Side::Bottom, joint);
+    bearing = construction_testing::PlaceBearing(*topBlock, Vector3::down);
+    bearing->SetIndex(2);
+    hangingPart = Part("blocks/block", Vector3(0, 4, 0));
+    hanging = construction_testing::HangOnBearing(*bearing, *hangingPart);
+    EXPECT_NE(hanging, nullptr);
     topBlock->SetMultiplierBySide(Side::Bottom, -1);
 
-    // The button wired to the engine.
+    // The button wired to the engine, which drives the bearing.
+    rules = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+    rules->Register(ItemKind::Button, ItemKind::Engine,
+                    {[](ItemsConnector& table, Connection& from, Connection& to) {
+                       table.CreateLine(&from, &to, from.baseColor());
+                     },
+                     {}});
     wired = FreeRoot(Vector3(10, 0, 0));
     button = Part("blocks/block", Vector3(10, 0, 0));
     button->ItemType = ItemKind::Button;
@@ -88,13 +87,10 @@ class WorldSave : public construction_testing::ConstructionWorld {
     motor->SetIndificator("engine");
     EXPECT_TRUE(button->SetRoot(wired, false));
     EXPECT_TRUE(motor->SetRoot(wired, false));
-    ends[button->gameObject()] = {ItemKind::Button, "e-button", {"e-engine"}, 1};
-    ends[motor->gameObject()] = {ItemKind::Engine, "e-engine", {}, 1};
-    SaveLinks::wireEnd = [this](GameObject& owner) -> std::optional<ConnectionSave> {
-      auto it = ends.find(&owner);
-      if (it == ends.end()) return std::nullopt;
-      return it->second;
-    };
+    buttonEnd = AddWireEnd(*button->gameObject(), button->gameObject(), Vector3(0, 0.6f, 0), Color(1, 0, 0, 1));
+    motorEnd = AddWireEnd(*motor->gameObject(), motor->gameObject(), Vector3(0, 0.6f, 0), Color(1, 0, 0, 1));
+    rules->ConnectSynced(buttonEnd, motorEnd);
+    rules->ConnectSynced(motorEnd, bearing->connection.get());
     PartSaveRegistry::Register(ItemKind::Button, [](MultiBlock&, MultiblockSave& r) { r.PushButton = {true, 1}; });
     PartSaveRegistry::Register(ItemKind::Engine, [](MultiBlock&, MultiblockSave& r) {
       r.Engine = EngineSave{90.f, 45.f, true};
@@ -141,8 +137,10 @@ class WorldSave : public construction_testing::ConstructionWorld {
   testing_support::TempFolder data;
   DialogWindow* dialog = nullptr;
   Root *top = nullptr, *hanging = nullptr, *wired = nullptr, *tower = nullptr;
-  MultiBlock *topPart = nullptr, *button = nullptr, *motor = nullptr;
-  std::map<GameObject*, ConnectionSave> ends;
+  MultiBlock *topPart = nullptr, *hangingPart = nullptr, *button = nullptr, *motor = nullptr;
+  Bearing* bearing = nullptr;
+  ItemsConnector* rules = nullptr;
+  Connection *buttonEnd = nullptr, *motorEnd = nullptr;
 };
 
 TEST_F(WorldSave, ThreeMachinesSaveOfflineToTheSlotFile) {
@@ -178,6 +176,19 @@ TEST_F(WorldSave, ThreeMachinesSaveOfflineToTheSlotFile) {
   EXPECT_FALSE(b.UpJointGUID || b.BackJointGUID || b.ForwardJointGUID || b.LeftJointGUID || b.RightJointGUID);
   EXPECT_TRUE(b.jointsGUID.empty());
   EXPECT_EQ(b.Position, Vector3(0, -0.5f, 0));
+  EXPECT_EQ(b.GUID, bearing->GUID());
+  EXPECT_EQ(b.index, 2);
+  EXPECT_EQ(b.indificator, "bearing");
+  EXPECT_FALSE(b.IsNeutral) << "the engine drives it";
+  EXPECT_TRUE(b.IsControlledByEngine);
+  EXPECT_FALSE(b.IsControlledBySeat);
+  ASSERT_TRUE(b.Connection) << "the bearing's own wire end, not one of its block's part";
+  EXPECT_EQ(b.Connection->GUID, bearing->connection->GUID.ToString());
+  EXPECT_EQ(b.Connection->ItemType, ItemKind::bearing);
+  EXPECT_TRUE(b.Connection->OutgoingConnections.empty());
+  EXPECT_EQ(b.Connection->ConnectionsCount, 1);
+  ASSERT_EQ(pair->Multiblocks.size(), 1u);
+  EXPECT_FALSE(pair->Multiblocks[0].Connection) << "a plain block has no wire end of its own";
   EXPECT_EQ(pair->rigidbodiesGUID, (std::vector<SaveText>{hanging->GUID.ToString()}));
   EXPECT_FALSE(pair->Joint);
 
@@ -185,12 +196,20 @@ TEST_F(WorldSave, ThreeMachinesSaveOfflineToTheSlotFile) {
   ASSERT_NE(low, nullptr);
   ASSERT_TRUE(low->Joint);
   EXPECT_EQ(low->Joint->ConnectedBodyGUID, top->GUID.ToString());
-  EXPECT_EQ(low->Joint->AngularXMotion, engine::ConfigurableJointMotion::Free);
-  EXPECT_EQ(low->Joint->Anchor, Vector3(0, 0.5f, 0));
+  const engine::ConfigurableJoint* joint = hanging->configurableJoint();
+  EXPECT_EQ(low->Joint->Anchor, joint->anchor());
+  EXPECT_EQ(low->Joint->ConnectedAnchor, joint->connectedAnchor());
+  EXPECT_EQ(low->Joint->AngularXMotion, joint->angularXMotion());
+  EXPECT_EQ(low->Joint->AngularYMotion, joint->angularYMotion());
+  EXPECT_EQ(low->Joint->AngularZMotion, joint->angularZMotion());
+  EXPECT_TRUE(low->Joint->AngularXMotion == engine::ConfigurableJointMotion::Free ||
+              low->Joint->AngularYMotion == engine::ConfigurableJointMotion::Free ||
+              low->Joint->AngularZMotion == engine::ConfigurableJointMotion::Free)
+      << "it turns about the bearing's axis";
   EXPECT_EQ(low->side, "Bottom");
   EXPECT_EQ(low->connectedToRootGUID, top->GUID.ToString());
   EXPECT_EQ(low->multiBlockConnectedToGUID, topPart->GUID.ToString());
-  EXPECT_EQ(low->MultiblockAttachedToBearingGUID, topPart->GUID.ToString());
+  EXPECT_EQ(low->MultiblockAttachedToBearingGUID, hangingPart->GUID.ToString()) << "the part that sits on the bearing";
   EXPECT_FLOAT_EQ(low->Mass, 0.5f);
 
   const RootSave* pushEngine = Find(save, wired);
@@ -202,10 +221,18 @@ TEST_F(WorldSave, ThreeMachinesSaveOfflineToTheSlotFile) {
   ASSERT_TRUE(push.PushButton);
   EXPECT_TRUE(push.PushButton->isOn);
   ASSERT_TRUE(push.Connection);
-  EXPECT_EQ(push.Connection->OutgoingConnections, std::vector<std::string>{"e-engine"});
+  EXPECT_EQ(push.Connection->GUID, buttonEnd->GUID.ToString());
+  EXPECT_EQ(push.Connection->ItemType, ItemKind::Button);
+  EXPECT_EQ(push.Connection->OutgoingConnections, std::vector<std::string>{motorEnd->GUID.ToString()});
+  EXPECT_EQ(push.Connection->ConnectionsCount, 1);
   ASSERT_TRUE(pushEngine->Multiblocks[1].Engine);
   EXPECT_EQ(pushEngine->Multiblocks[1].Engine->maxSpeed, 90.f);
-  EXPECT_EQ(pushEngine->Multiblocks[1].Connection->GUID, "e-engine");
+  const auto& engineEnd = pushEngine->Multiblocks[1].Connection;
+  ASSERT_TRUE(engineEnd);
+  EXPECT_EQ(engineEnd->GUID, motorEnd->GUID.ToString());
+  EXPECT_EQ(engineEnd->OutgoingConnections, std::vector<std::string>{bearing->connection->GUID.ToString()})
+      << "only the wire it draws, not the one that comes in";
+  EXPECT_EQ(engineEnd->ConnectionsCount, 2);
 
   const RootSave* painted = Find(save, tower);
   ASSERT_NE(painted, nullptr);
@@ -253,7 +280,7 @@ TEST_F(WorldSave, OnlySceneRootsNamedObjectWithARootAreSaved) {
 }
 
 TEST_F(WorldSave, APartThatCannotBeWrittenWhollyIsKeptWithoutWhatIsMissing) {
-  ends.erase(button->gameObject());
+  engine::Object::Destroy(buttonEnd);
   auto* stray = GameObject::Create("stray")->AddComponent<engine::Rigidbody>();
   top->AddRigidbody(stray);
   ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
@@ -266,6 +293,16 @@ TEST_F(WorldSave, APartThatCannotBeWrittenWhollyIsKeptWithoutWhatIsMissing) {
   EXPECT_EQ(Find(save, top)->rigidbodiesGUID, (std::vector<SaveText>{hanging->GUID.ToString(), std::nullopt}));
   EXPECT_TRUE(Logged("lost its wire end"));
   EXPECT_TRUE(Logged("has no Root"));
+}
+
+TEST_F(WorldSave, AJointLetGoThisFrameIsNotSaved) {
+  engine::Object::Destroy(hanging->configurableJoint());  // the bearing under it was just deleted
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  const LevelSave save = ReadBack("World3");
+  const RootSave* low = Find(save, hanging);
+  ASSERT_NE(low, nullptr);
+  EXPECT_FALSE(low->Joint);
+  EXPECT_FALSE(low->MultiblockAttachedToBearingGUID);
 }
 
 TEST_F(WorldSave, AFailedWriteKeepsTheOldFileAndShowsTheErrorNotSuccess) {
