@@ -2,6 +2,7 @@
 
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ShellScenes.h"
@@ -16,6 +17,7 @@ void RegisterGameContent() {
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
   ShellScenes::Register();
+  RegisterMechanismsContent();
 }
 
 }  // namespace game
