@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 constexpr const char* kLog = "[InputActivator]: ";
-bool Gone(const engine::Ref<Mechanism>& m) { return !m || m->IsPendingDestroy(); }
+bool Gone(const engine::Ref<Mechanism>& m) { return !PartLookup::Alive(m.get()); }
 }  // namespace
 
 const bool InputActivator::rpcRegistered =

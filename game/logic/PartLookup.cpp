@@ -25,6 +25,10 @@ bool PartLookup::IsMaster(const engine::Component& part, engine::NetworkView* vi
   return sync && sync->isMaster();
 }
 
+bool PartLookup::Alive(const engine::Component* c) {
+  return c && !c->IsPendingDestroy() && !c->gameObject()->IsPendingDestroy();
+}
+
 void PartLookup::DebugLine(const engine::Component& part, const std::string& message) {
   engine::Debug::Log(part.gameObject()->name() + " " + message);
 }

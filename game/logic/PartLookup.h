@@ -25,6 +25,8 @@ struct PartLookup {
   // Whether this copy decides for the part: offline or no view, a view of its own, or else the
   // master of the structure (the Sync on the object or its parents, looked up once into `sync`).
   static bool IsMaster(const engine::Component& part, engine::NetworkView* view, engine::Ref<Sync>& sync, bool& looked);
+  // Neither the component nor its object is destroyed or on its way out.
+  static bool Alive(const engine::Component* c);
   // A debug line: the object's name, one blank, the message.
   static void DebugLine(const engine::Component& part, const std::string& message);
 };

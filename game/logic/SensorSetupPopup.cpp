@@ -6,13 +6,14 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/logic/PartLookup.h"
 #include "game/logic/Sensor.h"
 #include "game/shell/ShellLinks.h"
 
 namespace game {
 
 namespace {
-game::Sensor* Live(const engine::Ref<game::Sensor>& s) { return s && !s->IsPendingDestroy() ? s.get() : nullptr; }
+game::Sensor* Live(const engine::Ref<game::Sensor>& s) { return PartLookup::Alive(s.get()) ? s.get() : nullptr; }
 }  // namespace
 
 void SensorSetupPopup::Open(game::Sensor* sensor) {

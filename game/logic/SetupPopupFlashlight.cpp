@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/PartLookup.h"
 #include "game/shell/Fade.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void SetupPopupFlashlight::SetColor(int swatch) {
     return;
   }
   FlashlightStandIn* lamp = flashlight.get();
-  if (!lamp || lamp->IsPendingDestroy()) return;
+  if (!PartLookup::Alive(lamp)) return;
   lamp->SetColor(colors[size_t(swatch)]->color());
   lamp->UpdateLight();
   lamp->Sync();
@@ -28,7 +29,7 @@ void SetupPopupFlashlight::SetColor(int swatch) {
 
 void SetupPopupFlashlight::Update() {
   FlashlightStandIn* lamp = flashlight.get();
-  if (lamp && !lamp->IsPendingDestroy()) {
+  if (PartLookup::Alive(lamp)) {
     if (currentColor) currentColor->SetColor(lamp->color);
     return;
   }

@@ -6,11 +6,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/PartLookup.h"
 
 namespace game {
 
 TextSignStandIn* TextSingSetupPopup::sign() const {
-  return textSign && !textSign->IsPendingDestroy() ? textSign.get() : nullptr;
+  return PartLookup::Alive(textSign.get()) ? textSign.get() : nullptr;
 }
 
 void TextSingSetupPopup::Open(TextSignStandIn* s) {
