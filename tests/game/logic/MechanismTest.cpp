@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/ControlsKit.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/ui/Image.h"
 #include "game/construction/Connection.h"
+#include "game/logic/ButtonCarUIButton.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
+#include "game/logic/SwitcherCarUIButton.h"
 #include "game/persistence/SaveRecords.h"
 #include "tests/game/logic/LogicFixture.h"
 #include "tests/support/TestWorld.h"
@@ -222,6 +226,50 @@ TEST_F(Mechanisms, AWireEndThatLosesItsLastPartnerResetsTheNumbers) {
   EXPECT_TRUE(sw->mechanisms.empty());
   EXPECT_EQ(sw->index(), -1);
   EXPECT_EQ(sw->indexText()->text, "");
+}
+
+}  // namespace
+
+namespace {
+
+class VehiclePanelButtons : public Mechanisms {
+ protected:
+  void TearDown() override {
+    ControlsKit::Current().Clear();
+    Mechanisms::TearDown();
+  }
+};
+
+TEST_F(VehiclePanelButtons, AHeldKitButtonKeepsItsPushButtonOnUntilTheReleaseFrame) {
+  auto* button = Make<PushButton>("blocks/button", "Button");
+  ControlsKit::Current().Add("Seat.Button0", KitControlType::Button);
+  GameObject* ui = GameObject::Create("Seat.Button0");
+  ui->AddComponent<ButtonCarUIButton>()->Button = button;
+  Step();
+  EXPECT_FALSE(button->isOn());
+  ControlsKit::QueuePress("Seat.Button0");
+  Step();
+  EXPECT_TRUE(button->isOn());
+  Step(5);
+  EXPECT_TRUE(button->isOn()) << "held";
+  ControlsKit::QueueRelease("Seat.Button0");
+  Step();
+  EXPECT_FALSE(button->isOn());
+}
+
+TEST_F(VehiclePanelButtons, ASwitchButtonFlipsTheSwitchAndShowsItsState) {
+  auto* sw = Make<Switcher>("blocks/switch", "Switch");
+  GameObject* ui = GameObject::Create("SwitchButton");
+  GameObject* icon = GameObject::Create("Icon");
+  icon->transform()->SetParent(ui->transform(), false);
+  auto* status = icon->AddComponent<Image>();
+  auto* flip = ui->AddComponent<SwitcherCarUIButton>();
+  flip->Switcher = sw;
+  flip->UpdateStatus();
+  EXPECT_EQ(status->color(), Color(1, 0, 0, 1)) << "the child image, red while off";
+  flip->OnButtonClicked();
+  EXPECT_TRUE(sw->isOn());
+  EXPECT_EQ(status->color(), Color(0, 1, 0, 1));
 }
 
 }  // namespace
