@@ -3,6 +3,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ServicesContent.h"
@@ -22,6 +23,7 @@ void RegisterGameContent() {
   FirstPersonContent::Register();
   RegisterWorldContent();
   RegisterServicesContent();
+  RegisterMechanismsContent();
 }
 
 }  // namespace game

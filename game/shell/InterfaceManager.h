@@ -28,6 +28,9 @@ class InventoryPopup;
 class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
+class SensorSetupPopup;
+class SetupPopupFlashlight;
+class TextSingSetupPopup;
 
 namespace Brassmoth::Interface {
 
@@ -79,6 +82,10 @@ class InterfaceManager : public engine::Behaviour {
   engine::Template colorPrefab;
   bool pause = false;
   engine::Ref<PaletteColor> editedSwatch;
+  // The parts' setup windows, opened by the build controller for the aimed part.
+  engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
+  engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
+  engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();
