@@ -229,8 +229,13 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
   };
   const std::vector<Case> cases = {
       {"plain block", [](GameObject&) {}, ItemKind::Nothing, false, nullptr},
-      {"configurable switch, on", [](GameObject& g) { g.AddComponent<Switcher>()->SetOn(true); }, ItemKind::Nothing,
-       true, "<level.on>"},
+      {"configurable switch, on",
+       [](GameObject& g) {
+         auto* sw = g.AddComponent<Switcher>();
+         sw->configurable = true;
+         sw->SetOn(true);
+       },
+       ItemKind::Nothing, true, "<level.on>"},
       {"switch that cannot be set", [](GameObject& g) { g.AddComponent<Switcher>()->configurable = false; },
        ItemKind::Nothing, false, nullptr},
       {"push button", [](GameObject& g) { g.AddComponent<PushButton>(); }, ItemKind::Nothing, true, "<level.push>"},
@@ -272,6 +277,7 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
 
 TEST_F(SetupLabelTest, SwitchTextsFollowTheStateEveryFrameWhileTheSamePartStaysAimed) {
   auto* sw = block->gameObject()->AddComponent<Switcher>();
+  sw->configurable = true;
   Step(2);
   EXPECT_EQ(text->text(), "<level.off>");
   EXPECT_EQ(text->color(), Color::yellow);

@@ -131,11 +131,6 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
 
   void LinkStandIns() {
     using game::SaveLinks;
-    SaveLinks::wireEnd = [this](GameObject& owner) -> std::optional<game::ConnectionSave> {
-      auto it = ends.find(&owner);
-      if (it == ends.end()) return std::nullopt;
-      return it->second;
-    };
     SaveLinks::restoreWireEnd = [this](GameObject& owner, const game::SaveText& guid) {
       auto* part = owner.GetComponent<game::MultiBlock>();
       if (!part || (part->ItemType != game::ItemKind::Button && part->ItemType != game::ItemKind::Engine)) return false;
@@ -147,10 +142,6 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
       ++ends[&from].ConnectionsCount;
       ++ends[&to].ConnectionsCount;
       return true;
-    };
-    SaveLinks::bearingState = [this](GameObject& bearing, game::BearingSave& record) {
-      record.GUID = bearingGuids[&bearing];
-      record.indificator = "bearing";
     };
     SaveLinks::restoreBearingGuid = [this](GameObject& bearing, const game::BearingSave& record) {
       bearingGuids[&bearing] = record.GUID.value_or("");
