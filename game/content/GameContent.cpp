@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/ConstructionContent.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
@@ -16,6 +17,7 @@ void RegisterGameContent() {
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
   ShellScenes::Register();
+  EnvironmentContent::Register();
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "engine/ui/KitView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
@@ -414,7 +415,7 @@ void ShellScenes::BuildLevel1() {
   injectorObject->SetActive(true);
 
   ItemsHud items = ItemsContent::BuildHud();
-  BuildHud(items);
+  EnvironmentContent::BuildGameScene(BuildHud(items));
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});
