@@ -18,6 +18,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
 #include "game/shell/ButtonScript.h"
@@ -29,8 +30,10 @@
 #include "game/world/DayNightManager.h"
 #include "game/world/Fade3D.h"
 #include "game/world/GraphicsSettings.h"
+#include "game/world/MapButton.h"
 #include "game/world/MusicController.h"
 #include "game/world/Rotate.h"
+#include "game/world/SelectWorldMenu.h"
 #include "game/world/Spiner.h"
 #include "game/world/csDestroyEffect.h"
 
@@ -181,9 +184,58 @@ void BuildDecorations() {
   top->AddComponent<Spiner>()->spinForce = 9.f;
 }
 
+Fade* MenuPanel(Transform* parent, const std::string& name, Vector2 size) {
+  Image* img = UIFactory::CreateImage(name, parent, kPanel, size, Sprite::RoundedBox(18));
+  img->type = ImageType::Sliced;
+  img->gameObject()->AddComponent<CanvasGroup>();
+  auto* fade = img->gameObject()->AddComponent<Fade>();
+  fade->interactive = true;
+  return fade;
+}
+
 }  // namespace
 
 void EnvironmentContent::Register() {
+  // A map of the world list: picture, name and the price block of a locked map.
+  TemplateRegistry::Register("ui/MapButton", [](GameObject& root) {
+    root.AddComponent<RectTransform>()->SetSizeDelta({250.f, 210.f});
+    Image* face = root.AddComponent<Image>();
+    face->SetColor(Color(0.24f, 0.28f, 0.36f, 1.f));
+    face->sprite = Sprite::RoundedBox(14);
+    face->type = ImageType::Sliced;
+    root.AddComponent<Button>();
+    auto* mb = root.AddComponent<MapButton>();
+    Image* icon = UIFactory::CreateImage("Icon", root.transform(), Color::white, {230.f, 120.f});
+    icon->rectTransform()->SetAnchoredPosition({0.f, 35.f});
+    icon->raycastTarget = false;
+    mb->iconImage = icon;
+    Text* name =
+        UIFactory::CreateText("Name", root.transform(), "", 24, {230.f, 32.f}, TextAnchor::MiddleCenter, kLight);
+    name->rectTransform()->SetAnchoredPosition({0.f, -45.f});
+    name->raycastTarget = false;
+    mb->mapNameText = name;
+    Image* info = UIFactory::CreateImage("BuyingInfo", root.transform(), Color(0.f, 0.f, 0.f, 0.55f), {230.f, 36.f});
+    info->rectTransform()->SetAnchoredPosition({0.f, -82.f});
+    mb->buyingInfo = info->gameObject();
+    Image* gears = UIFactory::CreateImage("Gears", info->transform(), kAccent, {26.f, 26.f}, Sprite::Circle(32));
+    gears->rectTransform()->SetAnchoredPosition({-90.f, 0.f});
+    gears->raycastTarget = false;
+    mb->gearsIcon = gears->gameObject();
+    Text* price =
+        UIFactory::CreateText("Price", info->transform(), "", 20, {120.f, 30.f}, TextAnchor::MiddleLeft, kLight);
+    price->rectTransform()->SetAnchoredPosition({-10.f, 0.f});
+    price->raycastTarget = false;
+    mb->priceText = price;
+    Button* buy = UIFactory::CreateButton("Buy", info->transform(), "Buy", {60.f, 28.f}, kAccent);
+    buy->GetComponent<RectTransform>()->SetAnchoredPosition({80.f, 0.f});
+    Ref<MapButton> self(mb);
+    buy->onClick.AddPersistentListener(
+        [self] {
+          if (!self) return;
+          if (SelectWorldMenu* menu = FindObjectOfType<SelectWorldMenu>()) menu->OpenBuyingWindow(self.get());
+        },
+        mb);
+  });
   TemplateRegistry::Register("world/AudioSource", [](GameObject& root) {
     auto* source = root.AddComponent<AudioSource>();
     source->playOnAwake = false;
@@ -266,6 +318,61 @@ void EnvironmentContent::BuildGameScene(InterfaceManager* hud) {
 
   BuildDecorations();
   if (hud) hud->graphicsSettings = BuildGraphicsPanel(hud);
+}
+
+SelectWorldMenu* EnvironmentContent::BuildWorldMenu(Transform* root) {
+  Fade* listFade = MenuPanel(root, "SelectWorld", {900.f, 560.f});
+  listFade->closeble = true;
+  GameObject* listObject = listFade->gameObject();
+  Text* title = UIFactory::CreateText("Title", listObject->transform(), "Choose a world", 34, {600.f, 50.f},
+                                      TextAnchor::MiddleCenter, kLight);
+  title->rectTransform()->SetAnchoredPosition({0.f, 235.f});
+  RectTransform* list = UIFactory::CreateElement("Maps", listObject->transform(), {820.f, 430.f});
+  list->SetAnchoredPosition({0.f, -10.f});
+  auto* grid = list->gameObject()->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {250.f, 210.f};
+  grid->spacing = {20.f, 16.f};
+
+  Fade* buying = MenuPanel(root, "BuyingWindow", {520.f, 360.f});
+  GameObject* buyingObject = buying->gameObject();
+  Image* icon = UIFactory::CreateImage("Icon", buyingObject->transform(), Color::white, {300.f, 150.f});
+  icon->rectTransform()->SetAnchoredPosition({0.f, 75.f});
+  Text* mapName = UIFactory::CreateText("MapName", buyingObject->transform(), "", 28, {460.f, 40.f},
+                                        TextAnchor::MiddleCenter, kLight);
+  mapName->rectTransform()->SetAnchoredPosition({0.f, -25.f});
+  Text* price = UIFactory::CreateText("Price", buyingObject->transform(), "", 22, {460.f, 36.f},
+                                      TextAnchor::MiddleCenter, kLight);
+  price->rectTransform()->SetAnchoredPosition({0.f, -70.f});
+  Button* confirm = UIFactory::CreateButton("Confirm", buyingObject->transform(), "Buy", {200.f, 50.f}, kAccent);
+  confirm->GetComponent<RectTransform>()->SetAnchoredPosition({-110.f, -130.f});
+  Button* cancel = UIFactory::CreateButton("Cancel", buyingObject->transform(), "Cancel", {200.f, 50.f});
+  cancel->GetComponent<RectTransform>()->SetAnchoredPosition({110.f, -130.f});
+  buyingObject->SetActive(false);
+
+  Button* back = UIFactory::CreateButton("Back", listObject->transform(), "Back", {200.f, 44.f});
+  back->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -252.f});
+
+  listObject->SetActive(false);
+  auto* menu = listObject->AddComponent<SelectWorldMenu>();
+  menu->buyingWindow = buying;
+  menu->mapNameText = mapName;
+  menu->mapPriceText = price;
+  menu->buyingConfirm = confirm;
+  menu->mapIcon = icon;
+  menu->mapPrefab = Template{"ui/MapButton"};
+  menu->mapsList = list->transform();
+  Ref<SelectWorldMenu> m(menu);
+  cancel->onClick.AddPersistentListener(
+      [m] {
+        if (m) m->OnBuyCancel();
+      },
+      menu);
+  back->onClick.AddPersistentListener(
+      [m] {
+        if (m) m->OnBackClicked();
+      },
+      menu);
+  return menu;
 }
 
 }  // namespace game

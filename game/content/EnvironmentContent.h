@@ -1,6 +1,12 @@
 #pragma once
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
+
+class SelectWorldMenu;
 
 namespace Brassmoth::Interface {
 class InterfaceManager;
@@ -12,6 +18,8 @@ struct EnvironmentContent {
   static void Register();
   // Adds the environment to the game scene being built; `hud` gets its graphics panel.
   static void BuildGameScene(Brassmoth::Interface::InterfaceManager* hud);
+  // The title scene's world list and its buying window under `root`, hidden until shown.
+  static SelectWorldMenu* BuildWorldMenu(engine::Transform* root);
 };
 
 }  // namespace game

@@ -259,6 +259,7 @@ void ShellScenes::BuildMenu() {
           gdprObject);
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
+  EnvironmentContent::BuildWorldMenu(root);
 }
 
 void ShellScenes::Register() {
