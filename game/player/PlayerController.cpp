@@ -86,8 +86,7 @@ void PlayerController::Start() { StartRoutine(StartUp()); }
 
 Routine PlayerController::StartUp() {
   // Every copy's head camera is fitted to the fog, so remote players' views match the local one.
-  if (CamerasCollector* collector = CamerasCollector::Instance.get(); collector && head)
-    collector->Add(head->GetComponent<Camera>());
+  if (CamerasCollector* collector = CamerasCollector::Instance.get()) collector->Add(camera.get());
   if (IsRemoteCopy()) {
     StartRoutine(FollowOwner());
     SetEnabled(false);
