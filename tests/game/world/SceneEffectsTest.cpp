@@ -20,6 +20,17 @@ using namespace engine;
 
 class SceneEffects : public world_test::WorldTest {};
 
+// Reads a light late in each frame, after Start and before the frame's destructions.
+class LightProbe : public Behaviour {
+  TINKER_COMPONENT(LightProbe)
+ public:
+  Ref<Light> light;
+  std::vector<float> seen;
+  void LateUpdate() override {
+    if (light) seen.push_back(light->intensity);
+  }
+};
+
 TEST_F(SceneEffects, ReverseNormalsTwiceRestoresTheMesh) {
   GameObject* go = GameObject::Create("Dome");
   go->SetActive(false);
@@ -72,8 +83,7 @@ TEST_F(SceneEffects, Fade3DWithNoFadeTimeStaysFinite) {
   fade->renderer = r;
   fade->fadeTime = 0.f;
   std::shared_ptr<Material> m = r->material();
-  Step();
-  EXPECT_TRUE(std::isfinite(fade->level()));
+  Step();  // the one frame it lives: its material is what stays behind to check
   const Color e = m->GetColor("_EmissionColor"), b = m->GetColor("_BaseColor");
   for (float v : {e.r, e.g, e.b, e.a, b.r, b.g, b.b, b.a}) EXPECT_TRUE(std::isfinite(v));
 }
@@ -106,10 +116,13 @@ TEST_F(SceneEffects, DestroyEffectWithoutParticlesLeavesItsLightsAlone) {
   Light* light = go->AddComponent<Light>();
   light->intensity = 1.5f;
   go->AddComponent<game::csDestroyEffect>();
+  auto* probe = GameObject::Create("Probe")->AddComponent<LightProbe>();
+  probe->light = light;
   Ref<GameObject> alive(go);
   Step();
   EXPECT_FALSE(alive);
-  EXPECT_EQ(light->intensity, 1.5f);  // destroyed in this frame, before its lights were touched
+  // Gone at the end of its first frame, and its light was never dimmed.
+  EXPECT_EQ(probe->seen, std::vector<float>{1.5f});
 }
 
 }  // namespace
