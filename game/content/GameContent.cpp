@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/ConstructionContent.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MechanismsContent.h"
@@ -24,6 +25,7 @@ void RegisterGameContent() {
   RegisterWorldContent();
   RegisterServicesContent();
   RegisterMechanismsContent();
+  EnvironmentContent::Register();
 }
 
 }  // namespace game

@@ -23,6 +23,7 @@ namespace game {
 
 class ColorPanelScript;
 class Fade;
+class GraphicsSettings;
 class HSVPalette;
 class InventoryPopup;
 class PlayerController;
@@ -78,6 +79,7 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<PaletteColor> randomColor;
   engine::Ref<engine::Button> menuWorldSettings;
   engine::Ref<engine::Toggle> dayNightToggle;
+  engine::Ref<game::GraphicsSettings> graphicsSettings;
   engine::Ref<engine::Transform> colorsParent;
   engine::Template colorPrefab;
   bool pause = false;
