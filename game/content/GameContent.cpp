@@ -3,6 +3,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/player/PlayerBuilder.h"
@@ -15,6 +16,7 @@ void RegisterGameContent() {
   RegisterPlayerContent();
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
+  RegisterOnlineMenuContent();
   ShellScenes::Register();
 }
 

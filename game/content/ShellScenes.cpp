@@ -22,6 +22,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/BuildControllerStandIn.h"
@@ -258,6 +259,7 @@ void ShellScenes::BuildMenu() {
           gdprObject);
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
+  BuildOnlineMenu(root, main);
 }
 
 void ShellScenes::Register() {

@@ -1,0 +1,60 @@
+#include "game/multiplayer/OnlineSession.h"
+
+#include "engine/core/Log.h"
+#include "engine/net/lobby/LevelSync.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneRegistry.h"
+#include "server/host/EmbeddedServer.h"
+
+namespace game {
+
+using namespace engine;
+
+std::string OnlineSession::configuredServer;
+std::string OnlineSession::region;
+
+namespace {
+std::map<NetworkClient*, std::unique_ptr<LevelSync>>& Syncs() {
+  static std::map<NetworkClient*, std::unique_ptr<LevelSync>> syncs;
+  return syncs;
+}
+}  // namespace
+
+RegionSettings& OnlineSession::Regions() {
+  static RegionSettings settings;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    if (Resources::Exists("net/regions"))
+      if (auto text = Resources::LoadText("net/regions")) {
+        int bad = settings.LoadText(*text);
+        if (bad) Debug::LogWarning(Str("[Multiplayer]: ", bad, " region lines not understood"));
+      }
+  }
+  return settings;
+}
+
+bool OnlineSession::Resolve(const std::string& regionCode, ServerAddress& out) {
+  if (!regionCode.empty() && Regions().Has(regionCode) && Regions().Resolve(regionCode, out)) return true;
+  std::string configured = configuredServer;
+  if (configured.empty() && Regions().defaultAddress().valid()) {
+    const ServerAddress& d = Regions().defaultAddress();
+    configured = Str(d.host, ":", d.port, ":", d.chatPort);
+  }
+  return server::EmbeddedServer::AddressFor(configured, out);
+}
+
+LevelSync& OnlineSession::SyncFor(NetworkClient& client) {
+  auto& slot = Syncs()[&client];
+  if (!slot) slot = std::make_unique<LevelSync>(client);
+  return *slot;
+}
+
+std::string OnlineSession::RoomScene() { return SceneRegistry::Find(kRoomScene) ? kRoomScene : "level1"; }
+
+void OnlineSession::Reset() {
+  Syncs().clear();
+  region.clear();
+}
+
+}  // namespace game
