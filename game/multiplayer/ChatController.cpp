@@ -16,6 +16,12 @@ using namespace engine;
 Ref<ChatController> ChatController::Instance;
 
 void ChatController::Awake() {
+  // A controller given its own room connection is a client of its own (a second local player).
+  if (roomClient) {
+    chatClient.Reset(std::make_unique<ChatClient>(this));
+    if (!Instance) Instance = this;
+    return;
+  }
   if (Instance && Instance.get() != this) return;  // a later copy stays inert
   Instance = this;
   chatClient.Reset(std::make_unique<ChatClient>(this));
@@ -23,7 +29,7 @@ void ChatController::Awake() {
 
 void ChatController::Start() {
   NetworkClient* c = client();
-  if (!c || !chatClient) return;
+  if (!c || !chatClient || followed_ == c) return;
   followed_ = c;
   c->onJoinedRoom.Subscribe(this, [this] { Connect(); });
   c->onLeftRoom.Subscribe(this, [this] { Disconnect(); });
@@ -56,6 +62,12 @@ void ChatController::SetServer(const std::string& host, uint16_t port) {
 }
 
 void ChatController::Update() {
+  // The scene that held the first one is gone: the inert copy takes over.
+  if (!chatClient && !Instance) {
+    Instance = this;
+    chatClient.Reset(std::make_unique<ChatClient>(this));
+    Start();
+  }
   if (!chatClient) return;
   ChatState s = chatClient->State();
   if (s != ChatState::Disconnected && s != ChatState::Uninitialized) chatClient->Service();
