@@ -6,6 +6,7 @@
 #include "engine/net/Network.h"
 #include "engine/net/NetworkClient.h"
 #include "game/multiplayer/ChatInterface.h"
+#include "game/multiplayer/OnlineSession.h"
 #include "game/multiplayer/OnlineTexts.h"
 #include "game/shell/ShellLinks.h"
 
@@ -31,13 +32,21 @@ void ChatController::Start() {
   NetworkClient* c = client();
   if (!c || !chatClient || followed_ == c) return;
   followed_ = c;
-  c->onJoinedRoom.Subscribe(this, [this] { Connect(); });
+  // Already signed in (the title connects on every connection): only the room's channel is new.
+  c->onJoinedRoom.Subscribe(this, [this] {
+    if (isConnected())
+      CheckConnection();
+    else
+      Connect();
+  });
   c->onLeftRoom.Subscribe(this, [this] { Disconnect(); });
   c->onDisconnected.Subscribe(this, [this](DisconnectCause) { Disconnect(); });
   c->onPlayerEnteredRoom.Subscribe(
       this, [this](const NetPlayer& p) { SendNotification(p.nickName + " " + ShellLinks::Localize("OnJoined")); });
   c->onPlayerLeftRoom.Subscribe(
       this, [this](const NetPlayer& p) { SendNotification(p.nickName + " " + ShellLinks::Localize("OnLeft")); });
+  // A game scene's controller starts inside the room the title's joined.
+  if (c->InRoom()) Connect();
 }
 
 void ChatController::OnDestroy() {
@@ -90,10 +99,16 @@ std::string ChatController::RoomChannel() const {
 }
 
 void ChatController::Connect() {
-  if (!chatClient || isConnected() || chatClient->State() == ChatState::Disconnecting) return;
+  // Connecting already, or on the way out (a reconnect connects once that is done).
+  if (!chatClient ||
+      (chatClient->State() != ChatState::Disconnected && chatClient->State() != ChatState::Uninitialized))
+    return;
   NetworkClient* c = client();
   if (!c || c->UserId().empty()) return;
   userID = c->UserId();
+  if (cloudRegion.empty()) cloudRegion = OnlineSession::region;
+  const ServerAddress& server = OnlineSession::chatServer;
+  if (chatClient->serverPort() == 0 && server.valid()) chatClient->SetServer(server.host, server.chatPort);
   chatClient->SetChatRegion(ChatRegionFor(cloudRegion));
   LogState();
   chatClient->Connect(chatID, Application::version(), c->UserId(), c->ChatTicket());
@@ -196,6 +211,14 @@ void ChatController::OnSubscribed(const std::vector<std::string>& channels, cons
     for (size_t i = 0; i < channels.size(); ++i)
       line += "\n" + channels[i] + " success: " + (i < results.size() && results[i] ? "True" : "False");
     Debug::Log(line);
+  }
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const bool ok = i < results.size() && results[i];
+    std::erase_if(pending_, [&](const std::pair<std::string, std::string>& p) {
+      if (p.first != channels[i]) return false;
+      if (ok && chatClient) chatClient->PublishMessage(p.first, p.second);
+      return true;
+    });
   }
   if (!onOwnChannelSubscribed) return;
   for (const std::string& name : channels)

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -93,7 +95,10 @@ class ChatController : public engine::Behaviour, public engine::ChatClientListen
   engine::Routine ModerationRoutine();
   engine::Routine DeliverWhenReady(std::string senderName, std::string text, bool fromMaster);
 
+  static constexpr size_t kPendingLimit = 8;
   engine::NetworkClient* followed_ = nullptr;
+  // Room lines waiting for their channel's subscription: (channel, text).
+  std::vector<std::pair<std::string, std::string>> pending_;
   engine::RoutineHandle moderationRoutine_;
 };
 

@@ -156,6 +156,7 @@ Routine MenuMultiPlayerManager::ConnectRoutine(bool showLoading) {
     co_return;
   }
   OnlineSession::region = region.empty() ? "default" : region;
+  OnlineSession::chatServer = address;
   if (ChatController* chat = chatController()) chat->SetServer(address.host, address.chatPort);
   c->Connect(address.host, address.port);
 }

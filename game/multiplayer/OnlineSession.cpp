@@ -12,6 +12,7 @@ using namespace engine;
 
 std::string OnlineSession::configuredServer;
 std::string OnlineSession::region;
+ServerAddress OnlineSession::chatServer;
 
 namespace {
 std::map<NetworkClient*, std::unique_ptr<LevelSync>>& Syncs() {
@@ -55,6 +56,7 @@ std::string OnlineSession::RoomScene() { return SceneRegistry::Find(kRoomScene) 
 void OnlineSession::Reset() {
   Syncs().clear();
   region.clear();
+  chatServer = ServerAddress();
 }
 
 }  // namespace game

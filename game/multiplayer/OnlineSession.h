@@ -21,6 +21,8 @@ struct OnlineSession {
   static std::string configuredServer;
   // The region the room client last connected to, as the region buttons name it.
   static std::string region;
+  // The chat server of the room server the client last connected to.
+  static engine::ServerAddress chatServer;
   // The scene the room loads for a map that is not a battle map.
   static constexpr const char* kRoomScene = "level1 (multiplayer)";
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <regex>
 #include <thread>
@@ -232,10 +233,14 @@ TEST_F(OnlineLoopback, ChatShowsNicknamesAndOnlyTheMastersNotices) {
   ASSERT_TRUE(RunUntil([&] { return b->InRoom(); }));
   ChatController* chatA = menuA->chatController();
   ChatController* chatB = menuB->chatController();
-  ASSERT_TRUE(RunUntil([&] {
+  chatA->debug = chatB->debug = true;
+  const bool subscribed = (RunUntil([&] {
     return chatA->isConnected() && chatB->isConnected() && chatA->chatClient->PublicChannels().count("Hall") &&
            chatB->chatClient->PublicChannels().count("Hall");
   }));
+  if (!subscribed)
+    for (auto& l : logs) std::cerr << l.text << "\n";
+  ASSERT_TRUE(subscribed);
   ChatInterface* panel = ChatInterface::Instance.get();
   ASSERT_NE(panel, nullptr);
   panel->CleanUpChat();
