@@ -353,6 +353,8 @@ void BuildChatPanel(Transform* hudRoot) {
   scroll->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, 25.f});
   scroll->horizontal = false;
   chat->scrollbar = scroll;
+  // The lines float over the game; only the background shows while the panel is open.
+  if (Image* frame = scroll->GetComponent<Image>()) frame->SetColor(Color(0.f, 0.f, 0.f, 0.f));
   chat->scroll = scroll->gameObject()->AddComponent<CanvasGroup>();
   chat->viewport = scroll->viewport ? scroll->viewport->GetComponent<Image>() : nullptr;
   RectTransform* content = scroll->content.get();
