@@ -389,7 +389,10 @@ void MenuMultiPlayerManager::OnLeaveRoomClicked() {
 void MenuMultiPlayerManager::OnStartClicked() {
   NetworkClient* c = client();
   if (!c || !c->InRoom() || !c->IsMasterClient()) return;
-  if (NetworkView* view = view_.get()) view->RPC("ShowLoading", RpcTarget::All);
+  // The others are told; here the title scene may be gone before the call comes back.
+  if (NetworkView* view = view_.get()) view->RPC("ShowLoading", RpcTarget::Others);
+  if (OnlineLinks::hideBanner) OnlineLinks::hideBanner();
+  OpenLoading(1.f);
   bool battle = OnlineLinks::currentMapIsBattle && OnlineLinks::currentMapIsBattle();
   if (battle) c->SetRoomProperties({{"run", NetValue(true)}});
   if (!slotName.empty())
