@@ -1,9 +1,11 @@
 #include "game/multiplayer/OnlineSession.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/net/lobby/LevelSync.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneRegistry.h"
+#include "game/multiplayer/RoomSceneSync.h"
 #include "server/host/EmbeddedServer.h"
 
 namespace game {
@@ -15,8 +17,8 @@ std::string OnlineSession::region;
 ServerAddress OnlineSession::chatServer;
 
 namespace {
-std::map<NetworkClient*, std::unique_ptr<LevelSync>>& Syncs() {
-  static std::map<NetworkClient*, std::unique_ptr<LevelSync>> syncs;
+std::map<NetworkClient*, Ref<RoomSceneSync>>& Syncs() {
+  static std::map<NetworkClient*, Ref<RoomSceneSync>> syncs;
   return syncs;
 }
 }  // namespace
@@ -46,14 +48,22 @@ bool OnlineSession::Resolve(const std::string& regionCode, ServerAddress& out) {
 }
 
 LevelSync& OnlineSession::SyncFor(NetworkClient& client) {
-  auto& slot = Syncs()[&client];
-  if (!slot) slot = std::make_unique<LevelSync>(client);
-  return *slot;
+  std::erase_if(Syncs(), [](const auto& entry) { return !entry.second; });
+  Ref<RoomSceneSync>& slot = Syncs()[&client];
+  if (!slot) {
+    GameObject* go = GameObject::Create("RoomSceneSync");
+    Object::DontDestroyOnLoad(go);
+    slot = go->AddComponent<RoomSceneSync>();
+    slot->client = &client;
+  }
+  return slot->Sync();
 }
 
 std::string OnlineSession::RoomScene() { return SceneRegistry::Find(kRoomScene) ? kRoomScene : "level1"; }
 
 void OnlineSession::Reset() {
+  for (auto& [client, sync] : Syncs())
+    if (sync) Object::Destroy(sync->gameObject());
   Syncs().clear();
   region.clear();
   chatServer = ServerAddress();

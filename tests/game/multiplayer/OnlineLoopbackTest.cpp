@@ -5,7 +5,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <thread>
 
 #include "engine/core/Time.h"
@@ -98,7 +97,7 @@ TEST_F(OnlineLoopback, CreateAPasswordRoomJoinItAndStart) {
   // A has no "nick" yet: the input offers a generated one.
   menuA->OnOnlineClicked();
   ASSERT_TRUE(RunUntil([&] { return menuA->loginPanel->active; }));
-  EXPECT_TRUE(std::regex_match(menuA->loginInput->text(), std::regex("Player[1-9][0-9]{3}")));
+  EXPECT_TRUE(online_testing::NamedWithNumber(menuA->loginInput->text(), "Player"));
   // A listed word comes back masked.
   menuA->loginInput->SetText("idiot builder");
   menuA->OnLoginClicked();

@@ -24,6 +24,16 @@
 
 namespace online_testing {
 
+// `prefix` followed by a whole number from 1000 to 9999.
+inline bool NamedWithNumber(const std::string& text, const std::string& prefix) {
+  if (text.size() != prefix.size() + 4 || text.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::string digits = text.substr(prefix.size());
+  if (digits[0] < '1' || digits[0] > '9') return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 // A headless world with preferences in a temporary folder, the menu's templates and a loading
 // screen; menus are built with the panels the online menu needs.
 class OnlineWorld : public testing_support::TestWorld {

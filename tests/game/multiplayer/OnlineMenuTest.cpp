@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "engine/core/Time.h"
 #include "engine/net/chat/ChatClient.h"
@@ -40,10 +39,9 @@ TEST(OnlineTexts, ErrorPanelTexts) {
 
 TEST(OnlineTexts, GeneratedNamesStayInRange) {
   std::mt19937 random(7);
-  const std::regex player("Player[1-9][0-9]{3}"), room("Room [1-9][0-9]{3}");
   for (int i = 0; i < 2000; ++i) {
-    EXPECT_TRUE(std::regex_match(OnlineTexts::WithNumber("Player", random), player));
-    EXPECT_TRUE(std::regex_match(OnlineTexts::RoomNameFor("", random), room));
+    EXPECT_TRUE(online_testing::NamedWithNumber(OnlineTexts::WithNumber("Player", random), "Player"));
+    EXPECT_TRUE(online_testing::NamedWithNumber(OnlineTexts::RoomNameFor("", random), "Room "));
   }
   // Only an exactly empty name is replaced; blanks are a name.
   EXPECT_EQ(OnlineTexts::RoomNameFor("   ", random), "   ");
@@ -252,7 +250,7 @@ TEST_F(OnlineMenu, AnOldPasswordPreferenceMovesToTheStoreOnce) {
   Step(2);
   menu->OnCreateRoomClicked();
   EXPECT_EQ(menu->createRoomPassword->text(), "swordfish");
-  EXPECT_TRUE(std::regex_match(menu->createRoomInput->text(), std::regex("Room[1-9][0-9]{3}")));
+  EXPECT_TRUE(online_testing::NamedWithNumber(menu->createRoomInput->text(), "Room"));
   PlayerPrefs::Save();
   std::ifstream file(prefsDir / "preferences.sqlite", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
