@@ -6,6 +6,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
@@ -20,6 +21,7 @@ void RegisterGameContent() {
   RegisterPlayerContent();
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
+  RegisterOnlineMenuContent();
   ShellScenes::Register();
   FirstPersonContent::Register();
   RegisterWorldContent();

@@ -23,6 +23,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/BuildControllerStandIn.h"
@@ -260,6 +261,7 @@ void ShellScenes::BuildMenu() {
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
+  BuildOnlineMenu(root, main);
 }
 
 void ShellScenes::Register() {
