@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/Resources.h"
 #include "game/items/ItemsLinks.h"
 #include "game/items/ProductsManager.h"
 #include "game/persistence/LevelSaveService.h"
@@ -126,8 +128,13 @@ Routine Tutorial::CompletionRoutine() {
     stepIndex += 1;
     PlayerPrefs::SetInt("currentStep", stepIndex);
     if (stepIndex < int(steps.size()) && !steps[size_t(stepIndex)].fileName.empty()) {
-      LevelSaveService::Instance().LoadFromResources("Tutorial/" + steps[size_t(stepIndex)].fileName, *this);
-      co_return;
+      const std::string path = "Tutorial/" + steps[size_t(stepIndex)].fileName;
+      if (Resources::LoadText(path)) {
+        LevelSaveService::Instance().LoadFromResources(path, *this);
+        co_return;
+      }
+      // A build without the prepared world goes on in the current one rather than stalling.
+      Debug::LogWarning("[Tutorial] No prepared world \"" + path + "\"; the step goes on here");
     }
     if (stepIndex < int(steps.size())) {
       substepIndex = 0;

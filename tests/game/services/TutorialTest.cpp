@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/items/Catalogue.h"
+#include "game/items/Item.h"
+#include "game/items/ProductsManager.h"
 #include "game/player/PlayerLinks.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/ShellLinks.h"
@@ -23,12 +27,12 @@ class TutorialTest : public services_test::ServicesWorld {
   }
 
   // Two steps in one world: three builds then a delete; then opening the shop.
-  Tutorial* Make() {
+  Tutorial* Make(std::vector<std::string> available = {}) {
     PlayerPrefs::SetInt("Tutorial", 1);
     auto* go = GameObject::Create("hud");
     go->SetActive(false);
     auto* t = go->AddComponent<Tutorial>();
-    game::Step build{"Build", "", {}, {}};
+    game::Step build{"Build", "", {}, std::move(available)};
     build.substeps.push_back(Substep{"T.Place", {}, {}, {"Build", "Build", "Build"}, "Nice", 0.f});
     build.substeps.push_back(Substep{"T.Delete", {}, {}, {"Delete"}, "Good", 0.5f});
     game::Step shop{"Shop", "", {}, {}};
@@ -78,6 +82,43 @@ TEST_F(TutorialTest, ActionsAreCountedPerSubstepAndIgnoredBetweenSteps) {
   StepSeconds(3.0);
   EXPECT_EQ(PlayerPrefs::GetInt("TutorialSkip"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 0);
+}
+
+TEST_F(TutorialTest, AMissingPreparedWorldGoesOnInTheCurrentOne) {
+  Tutorial* t = Make();
+  t->steps[1].fileName = "no_such_world";
+  for (int i = 0; i < 3; ++i) t->Action("Build");
+  t->Action("Delete");
+  StepSeconds(3.0);
+  EXPECT_EQ(t->stepIndex, 1);
+  EXPECT_EQ(t->pendingTasks.size(), 2u);
+}
+
+TEST_F(TutorialTest, ARandomPraiseIsLocalisedAndOthersShownAsTheyStand) {
+  Tutorial* t = Make();
+  t->onTaskCompleteText = GameObject::Create("praise")->AddComponent<Text>();
+  t->onCompleteReplics = {"praise.one"};
+  t->steps[0].substeps[0].onCompleteReplic = "/r";
+  for (int i = 0; i < 3; ++i) t->Action("Build");
+  EXPECT_EQ(t->onTaskCompleteText->text(), Localization::Get("praise.one"));
+  t->Action("Delete");
+  EXPECT_EQ(t->onTaskCompleteText->text(), "Good");
+}
+
+TEST_F(TutorialTest, ItemsHiddenForAStepReturnWhenTheTutorialIsDisabled) {
+  auto* products = GameObject::Create("products")->AddComponent<ProductsManager>();
+  Catalogue catalogue;
+  CatalogueEntry block, lamp;
+  block.id = "block";
+  lamp.id = "lamp";
+  catalogue.items = {block, lamp};
+  products->Build(catalogue);
+  Tutorial* t = Make({"block"});
+  EXPECT_FALSE(products->GetItem("block")->hidden);
+  EXPECT_TRUE(products->GetItem("lamp")->hidden);
+  t->gameObject()->SetActive(false);
+  EXPECT_FALSE(products->GetItem("lamp")->hidden);
+  EXPECT_TRUE(t->hiddenItems.empty());
 }
 
 }  // namespace
