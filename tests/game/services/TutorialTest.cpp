@@ -5,6 +5,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/items/Catalogue.h"
 #include "game/items/Item.h"
+#include "game/items/ItemsLinks.h"
 #include "game/items/ProductsManager.h"
 #include "game/player/PlayerLinks.h"
 #include "game/services/Tutorial.h"
@@ -23,6 +24,7 @@ class TutorialTest : public services_test::ServicesWorld {
     ShellLinks::tutorialAction = {};
     PlayerLinks::tutorialExists = {};
     PlayerLinks::tutorialAction = {};
+    ItemsLinks::tutorialItems = {};
     ServicesWorld::TearDown();
   }
 
@@ -77,6 +79,7 @@ TEST_F(TutorialTest, ActionsAreCountedPerSubstepAndIgnoredBetweenSteps) {
   EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 1);
   EXPECT_EQ(t->pendingTasks, (std::vector<std::string>{"OpenShop", "Buy_nothing"}));
   EXPECT_TRUE(t->items.empty()) << "the catalogue does not know the item";
+  EXPECT_TRUE(ItemsLinks::tutorialItems().empty());
   t->Action("OpenShop");
   t->Action("Buy_nothing");
   StepSeconds(3.0);
