@@ -13,8 +13,10 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/items/InventoryItem.h"
@@ -23,6 +25,7 @@
 #include "game/items/QuickAccessInventoryPanel.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
@@ -43,6 +46,48 @@ namespace {
 
 constexpr const char* kPrefix = "[SaveManager]: ";
 constexpr const char* kYellowBlock = "block.yellow";
+
+// The wire end of a restored part or bearing object: a bearing's own end, else the first end
+// under the object that no bearing sitting on it owns.
+Connection* WireEndOf(GameObject& owner) {
+  if (Bearing* bearing = owner.GetComponentInChildren<Bearing>(true)) {
+    if (GameObject* object = bearing->RootObject.get())
+      for (Connection* end : object->GetComponentsInChildren<Connection>(true))
+        if (!end->IsPendingDestroy()) return end;
+    if (Connection* end = bearing->connection.get(); end && !end->IsPendingDestroy()) return end;
+  }
+  for (Connection* end : owner.GetComponentsInChildren<Connection>(true))
+    if (!end->IsPendingDestroy() && !end->GetComponentInParent<Bearing>(true)) return end;
+  for (Connection* end : owner.GetComponentsInChildren<Connection>(true))
+    if (!end->IsPendingDestroy()) return end;
+  return nullptr;
+}
+
+// Gives the wire end under `owner` its saved GUID (an unreadable or empty one keeps its own);
+// false when the object has no wire end.
+bool RestoreWireEnd(GameObject& owner, const SaveText& guid) {
+  Connection* end = WireEndOf(owner);
+  if (!end) return false;
+  engine::Guid parsed;
+  if (guid && !guid->empty() && engine::Guid::TryParse(*guid, parsed)) end->GUID = parsed;
+  return true;
+}
+
+// A saved wire between two restored ends. The wire rules draw it where they know the pair; a pair
+// the rules do not know yet still gets its wire listed on both ends, so the next save keeps it.
+void ConnectWires(GameObject& from, GameObject& to) {
+  Connection* first = WireEndOf(from);
+  Connection* second = WireEndOf(to);
+  if (!first || !second || first == second) return;
+  for (const auto& wire : first->OutgoingConnections)
+    if (wire.Connection.get() == second) return;
+  ItemsConnector* rules = ItemsConnector::Instance.get();
+  if (rules && rules->CanConnect(first, second)) return rules->Connect(first, second);
+  first->OutgoingConnections.push_back({second, {}});
+  second->IncomingConnections.push_back({first, {}});
+  first->OtherConnections.emplace_back(second);
+  second->OtherConnections.emplace_back(first);
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -149,10 +194,7 @@ void SaveLoadManager::SetupRootFromSave(Root& root, const RootSave& record, Rest
     if (!g.IsEmpty()) root.GUID = g;
   }
   const Side side = record.side ? SideFromName(*record.side).value_or(Side::None) : Side::None;
-  if (SaveLinks::setConnectionSide)
-    SaveLinks::setConnectionSide(root, side);
-  else
-    root.connectionSide = side;
+  root.SetConnectionSide(side);
   root.connectedToRootGUID = GuidOf(record.connectedToRootGUID, &unreadable);
   root.multiBlockConnectedToGUID = GuidOf(record.multiBlockConnectedToGUID, &unreadable);
   if (unreadable) Problem("a body of the save has an identifier that is not a GUID; its link is left out");
@@ -206,10 +248,7 @@ void SaveLoadManager::RestoreMultiblock(Root& root, const RootSave& rootRecord, 
   part->SetIndificator(id);
   if (engine::Guid g = GuidOf(record.GUID); !g.IsEmpty()) part->GUID = g;
   if (Named(rootRecord.MultiblockAttachedToBearingGUID) && rootRecord.MultiblockAttachedToBearingGUID == record.GUID) {
-    if (SaveLinks::setMultiblockAttachedToBearing)
-      SaveLinks::setMultiblockAttachedToBearing(root, *part);
-    else
-      root.MultiblockAttachedToBearing = part;
+    root.SetMultiblockAttachedToBearing(part);
   }
   if (!part->SetRoot(&root, true)) {
     // Two parts of one body in one cell: the file was edited or damaged. The first one stays.
@@ -255,7 +294,9 @@ void SaveLoadManager::RestoreBearing(Root& root, const BearingSave& record, Rest
   bearing->transform()->SetLocalPosition(record.Position);
   bearing->transform()->SetLocalRotation(record.Rotation);
   bearing->transform()->SetLocalScale(record.Scale);
-  if (SaveLinks::restoreBearingGuid) SaveLinks::restoreBearingGuid(*bearing, record);
+  if (Bearing* component = bearing->GetComponentInChildren<Bearing>(true))
+    if (!component->SetGUID(record.GUID.value_or("")))
+      Problem(id + ": the bearing's identifier is not a GUID; it gets a new one");
   block->SetBearing(bearing, block->GetSideByPosition(bearing->transform()->position()));
   if (!record.Connection || record.Connection->ConnectionsCount == 0) SetupFromSave(*bearing, record, *block);
   RegisterConnection(lists.cachedConnections, *bearing, record, *block);
@@ -285,7 +326,13 @@ void SaveLoadManager::SetupFromSave(MultiBlock& part, const MultiblockSave& reco
 }
 
 void SaveLoadManager::SetupFromSave(engine::GameObject& bearing, const BearingSave& record, Block& block) {
-  if (SaveLinks::restoreBearingState) SaveLinks::restoreBearingState(bearing, record);
+  if (Bearing* component = bearing.GetComponentInChildren<Bearing>(true)) {
+    component->SetIndex(record.index);
+    component->SetIndificator(record.indificator.value_or(""));
+    component->IsNeutral = record.IsNeutral;
+    component->IsControlledBySeat = record.IsControlledBySeat;
+    component->IsControlledByEngine = record.IsControlledByEngine;
+  }
   if (Colorful* colorful = bearing.GetComponent<Colorful>(); colorful && record.colorful)
     colorful->SetColor(record.colorful->color, true);
   block.SetMultiplierBySide(record.Side, record.Multiplier);
@@ -301,8 +348,8 @@ void SaveLoadManager::SetupFromSave(PendingConnectionLink& link) {
 
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, MultiBlock& part,
                                          const MultiblockSave& record) {
-  if (!record.Connection || !SaveLinks::restoreWireEnd) return;
-  if (!SaveLinks::restoreWireEnd(*part.gameObject(), record.Connection->GUID)) return;
+  if (!record.Connection) return;
+  if (!RestoreWireEnd(*part.gameObject(), record.Connection->GUID)) return;
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = part.gameObject();
@@ -314,7 +361,7 @@ void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& lin
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, engine::GameObject& bearing,
                                          const BearingSave& record, Block& block) {
   if (!record.Connection) return;
-  if (SaveLinks::restoreWireEnd) SaveLinks::restoreWireEnd(bearing, record.Connection->GUID);
+  RestoreWireEnd(bearing, record.Connection->GUID);
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = &bearing;
@@ -334,8 +381,8 @@ std::vector<Ref<ConfigurableJoint>> SaveLoadManager::Relink(RestoreLists& lists)
     for (const std::string& g : p.connectionSave.OutgoingConnections) {
       auto q = std::find_if(links.begin(), links.end(),
                             [&](const PendingConnectionLink& l) { return l.connectionSave.GUID == g; });
-      if (q == links.end() || !p.connection || !q->connection || !SaveLinks::connectWires) continue;
-      SaveLinks::connectWires(*p.connection, *q->connection);
+      if (q == links.end() || !p.connection || !q->connection) continue;
+      ConnectWires(*p.connection, *q->connection);
     }
   for (auto& link : links) SetupFromSave(link);
 
@@ -397,7 +444,7 @@ void SaveLoadManager::RestoreJoint(JointRestoreState& state, const std::vector<J
   joint->SetZMotion(j.zMotion);
   joint->SetEnableCollision(true);
   if (other) joint->SetConnectedBody(other->rigidbody());
-  if (SaveLinks::syncJoint) SaveLinks::syncJoint(root);
+  root.SyncJoint();
 }
 
 void SaveLoadManager::SetJointBySideFromGuid(Side side, const SaveText& guid, Block& block,
@@ -407,8 +454,8 @@ void SaveLoadManager::SetJointBySideFromGuid(Side side, const SaveText& guid, Bl
     ConfigurableJoint* joint = ref.get();
     Root* owner = RootOfJoint(joint);
     if (!owner || !SameGuid(guid, owner->GUID)) continue;
-    if (SaveLinks::setJointBySide && block.Root)
-      SaveLinks::setJointBySide(*block.Root, block, side, *joint);
+    if (block.Root)
+      block.Root->SetJointBySide(&block, side, joint);
     else
       block.SetJointBySide(side, joint);
     return;
@@ -423,8 +470,8 @@ void SaveLoadManager::AddJointsFromGuids(Block& block, const BearingSave& record
       if (!joint) return;  // destroyed meanwhile: this block's list ends here
       Root* owner = RootOfJoint(joint);
       if (!owner || owner->GUID.ToString() != g) continue;
-      if (SaveLinks::addJoint && block.Root)
-        SaveLinks::addJoint(*block.Root, block, *joint);
+      if (block.Root)
+        block.Root->AddJoint(&block, joint);
       else
         block.AddJoint(joint);
       break;
@@ -437,10 +484,7 @@ bool SaveLoadManager::LinkRoots(const std::vector<Root*>& roots, const std::vect
     if (!r->multiBlockConnectedToGUID.IsEmpty())
       for (MultiBlock* m : multiBlocks)
         if (m && m->GUID == r->multiBlockConnectedToGUID) {
-          if (SaveLinks::setMultiBlockConnectedTo)
-            SaveLinks::setMultiBlockConnectedTo(*r, *m);
-          else
-            r->multiBlockConnectedTo = m;
+          r->SetMultiBlockConnectedTo(m);
           break;
         }
     for (Root* t : roots) {

@@ -22,8 +22,6 @@ class WorldRestore : public restore_testing::RestoreWorld {
     for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
       if (go->name().compare(0, 6, "object") == 0) engine::Object::Destroy(go);
     Step(1);
-    ends.clear();
-    bearingGuids.clear();
     pushed.clear();
   }
   // Rebuilds `save` and steps until the rebuild has ended.
@@ -104,9 +102,8 @@ TEST_F(WorldRestore, TheThreeMachinesComeBackAsTheyWereSaved) {
   EXPECT_EQ(topBlock->GetJointBySide(Side::Bottom), joint);
   EXPECT_EQ(topBlock->GetMultiplierBySide(Side::Bottom), -1);
   for (Root* r : Machines()) EXPECT_FALSE(r->rigidbody()->isKinematic()) << r->gameObject()->name();
-  int wires = 0;
-  for (auto& [owner, end] : ends) wires += int(end.OutgoingConnections.size());
-  EXPECT_EQ(wires, 1);
+  EXPECT_EQ(Wires(),
+            std::vector<std::string>{"e0000000-0000-4000-8000-00000000000b>e0000000-0000-4000-8000-00000000000e"});
   EXPECT_EQ(s.quickAccessSlots->slots[3], "engine");
 }
 
