@@ -209,6 +209,8 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     game::Block* topBlock = topPart->Blocks()[0].get();
     GameObject* bearing = engine::Instantiate("blocks/BearingPrefab", topBlock->transform(), false);
     bearing->transform()->SetLocalPosition(Vector3(0, -0.5f, 0));
+    // Facing out of the block's bottom face, so its disc sits inside the block, clear of the part below.
+    bearing->transform()->SetLocalRotation(engine::Quaternion::FromToRotation(Vector3::up, Vector3::down));
     auto* bearingPart = bearing->GetComponent<game::Bearing>();
     EXPECT_TRUE(bearingPart->SetGUID("b0000000-0000-4000-8000-000000000001"));
     bearingPart->SetIndificator("bearing");
