@@ -47,37 +47,38 @@ namespace {
 constexpr const char* kPrefix = "[SaveManager]: ";
 constexpr const char* kYellowBlock = "block.yellow";
 
-// The wire end of a restored part or bearing object: a bearing's own end, else the first end
-// under the object that no bearing sitting on it owns.
-Connection* WireEndOf(GameObject& owner) {
-  if (Bearing* bearing = owner.GetComponentInChildren<Bearing>(true)) {
-    if (GameObject* object = bearing->RootObject.get())
-      for (Connection* end : object->GetComponentsInChildren<Connection>(true))
-        if (!end->IsPendingDestroy()) return end;
-    if (Connection* end = bearing->connection.get(); end && !end->IsPendingDestroy()) return end;
-  }
-  for (Connection* end : owner.GetComponentsInChildren<Connection>(true))
+// A part's own wire end: the ends of bearings sitting on its blocks are theirs, not the part's.
+Connection* PartWireEnd(GameObject& part) {
+  for (Connection* end : part.GetComponentsInChildren<Connection>(true))
     if (!end->IsPendingDestroy() && !end->GetComponentInParent<Bearing>(true)) return end;
-  for (Connection* end : owner.GetComponentsInChildren<Connection>(true))
-    if (!end->IsPendingDestroy()) return end;
   return nullptr;
 }
 
-// Gives the wire end under `owner` its saved GUID (an unreadable or empty one keeps its own);
-// false when the object has no wire end.
-bool RestoreWireEnd(GameObject& owner, const SaveText& guid) {
-  Connection* end = WireEndOf(owner);
-  if (!end) return false;
+Connection* BearingWireEnd(GameObject& bearingObject) {
+  Bearing* bearing = bearingObject.GetComponentInChildren<Bearing>(true);
+  if (!bearing) return nullptr;
+  if (GameObject* object = bearing->RootObject.get())
+    for (Connection* end : object->GetComponentsInChildren<Connection>(true))
+      if (!end->IsPendingDestroy()) return end;
+  Connection* end = bearing->connection.get();
+  return end && !end->IsPendingDestroy() ? end : nullptr;
+}
+
+Connection* WireEndOf(const PendingConnectionLink& link) {
+  if (GameObject* bearing = link.bearing.get()) return BearingWireEnd(*bearing);
+  GameObject* owner = link.connection.get();
+  return owner ? PartWireEnd(*owner) : nullptr;
+}
+
+// Gives a restored wire end its saved GUID; an unreadable or empty one keeps the end's own.
+void RestoreWireEnd(Connection& end, const SaveText& guid) {
   engine::Guid parsed;
-  if (guid && !guid->empty() && engine::Guid::TryParse(*guid, parsed)) end->GUID = parsed;
-  return true;
+  if (guid && !guid->empty() && engine::Guid::TryParse(*guid, parsed)) end.GUID = parsed;
 }
 
 // A saved wire between two restored ends. The wire rules draw it where they know the pair; a pair
 // the rules do not know yet still gets its wire listed on both ends, so the next save keeps it.
-void ConnectWires(GameObject& from, GameObject& to) {
-  Connection* first = WireEndOf(from);
-  Connection* second = WireEndOf(to);
+void ConnectWires(Connection* first, Connection* second) {
   if (!first || !second || first == second) return;
   for (const auto& wire : first->OutgoingConnections)
     if (wire.Connection.get() == second) return;
@@ -349,7 +350,9 @@ void SaveLoadManager::SetupFromSave(PendingConnectionLink& link) {
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, MultiBlock& part,
                                          const MultiblockSave& record) {
   if (!record.Connection) return;
-  if (!RestoreWireEnd(*part.gameObject(), record.Connection->GUID)) return;
+  Connection* end = PartWireEnd(*part.gameObject());
+  if (!end) return;
+  RestoreWireEnd(*end, record.Connection->GUID);
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = part.gameObject();
@@ -361,7 +364,7 @@ void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& lin
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, engine::GameObject& bearing,
                                          const BearingSave& record, Block& block) {
   if (!record.Connection) return;
-  RestoreWireEnd(bearing, record.Connection->GUID);
+  if (Connection* end = BearingWireEnd(bearing)) RestoreWireEnd(*end, record.Connection->GUID);
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = &bearing;
@@ -381,8 +384,7 @@ std::vector<Ref<ConfigurableJoint>> SaveLoadManager::Relink(RestoreLists& lists)
     for (const std::string& g : p.connectionSave.OutgoingConnections) {
       auto q = std::find_if(links.begin(), links.end(),
                             [&](const PendingConnectionLink& l) { return l.connectionSave.GUID == g; });
-      if (q == links.end() || !p.connection || !q->connection) continue;
-      ConnectWires(*p.connection, *q->connection);
+      if (q != links.end()) ConnectWires(WireEndOf(p), WireEndOf(*q));
     }
   for (auto& link : links) SetupFromSave(link);
 

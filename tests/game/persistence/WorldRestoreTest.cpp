@@ -107,6 +107,35 @@ TEST_F(WorldRestore, TheThreeMachinesComeBackAsTheyWereSaved) {
   EXPECT_EQ(s.quickAccessSlots->slots[3], "engine");
 }
 
+TEST_F(WorldRestore, AWireToAPartThatCarriesABearingEndsAtThePartNotTheBearing) {
+  BuildThreeMachines();
+  MultiBlock* motor = nullptr;
+  for (MultiBlock* m : wired->MultiBlocks())
+    if (m->ItemType == ItemKind::Engine) motor = m;
+  ASSERT_NE(motor, nullptr);
+  Block* motorBlock = motor->Blocks()[0].get();
+  GameObject* bearing = engine::Instantiate("blocks/BearingPrefab", motorBlock->transform(), false);
+  bearing->transform()->SetLocalPosition(Vector3(0, 0.5f, 0));
+  bearing->GetComponent<Bearing>()->SetIndificator("bearing");
+  motorBlock->SetBearing(bearing, Side::Up);
+  const std::string bearingEnd = restore_testing::WireEnd(*bearing)->GUID.ToString();
+
+  LevelSaveService& s = LevelSaveService::Instance();
+  const LevelSave before = s.BuildLevelSave(false);
+  const std::string first = WorldFileFormat::WriteWorld(before);
+  const std::vector<std::string> wires = Wires();
+  ClearMachines();
+  Rebuild(before);
+
+  EXPECT_EQ(WorldFileFormat::WriteWorld(s.BuildLevelSave(false)), first);
+  EXPECT_EQ(Wires(), wires);
+  std::vector<std::string> bearingEnds;
+  for (Bearing* b : engine::FindObjectsOfType<Bearing>(true))
+    if (b->connection) bearingEnds.push_back(b->connection->GUID.ToString());
+  EXPECT_NE(std::find(bearingEnds.begin(), bearingEnds.end(), bearingEnd), bearingEnds.end())
+      << "the bearing keeps its own wire end's GUID";
+}
+
 TEST_F(WorldRestore, JointsFindTheirBodiesWhateverTheRecordOrder) {
   // Two bodies each hanging on the next one's record, listed before the body they hang on.
   LevelSave save = Bare();
