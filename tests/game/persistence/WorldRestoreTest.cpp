@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/logic/ItemsConnector.h"
 #include "tests/game/persistence/RestoreFixture.h"
 
 using engine::GameObject;
@@ -134,6 +136,39 @@ TEST_F(WorldRestore, AWireToAPartThatCarriesABearingEndsAtThePartNotTheBearing) 
     if (b->connection) bearingEnds.push_back(b->connection->GUID.ToString());
   EXPECT_NE(std::find(bearingEnds.begin(), bearingEnds.end(), bearingEnd), bearingEnds.end())
       << "the bearing keeps its own wire end's GUID";
+}
+
+TEST_F(WorldRestore, AWireTheRulesKnowIsMadeThroughTheRules) {
+  auto* rules = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  BuildThreeMachines();
+  MultiBlock* motor = nullptr;
+  for (MultiBlock* m : wired->MultiBlocks())
+    if (m->ItemType == ItemKind::Engine) motor = m;
+  ASSERT_NE(motor, nullptr);
+  Bearing* onTop = engine::FindObjectOfType<Bearing>(true);
+  ASSERT_NE(onTop, nullptr);
+  Connection* motorEnd = restore_testing::WireEnd(*motor->gameObject());
+  ASSERT_TRUE(rules->CanConnect(motorEnd, onTop->connection.get()));
+  rules->Connect(motorEnd, onTop->connection.get());
+  ASSERT_TRUE(onTop->IsControlledByEngine);
+
+  LevelSaveService& s = LevelSaveService::Instance();
+  const LevelSave before = s.BuildLevelSave(false);
+  const std::string first = WorldFileFormat::WriteWorld(before);
+  const std::vector<std::string> wires = Wires();
+  ASSERT_EQ(wires.size(), 2u);
+  ClearMachines();
+  Rebuild(before);
+
+  EXPECT_EQ(WorldFileFormat::WriteWorld(s.BuildLevelSave(false)), first);
+  EXPECT_EQ(Wires(), wires);
+  Bearing* back = engine::FindObjectOfType<Bearing>(true);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->IsControlledByEngine);
+  ASSERT_TRUE(back->connection);
+  EXPECT_TRUE(back->connection->IsBearingAndConnectedToEngine) << "the engine's rule made the wire";
+  ASSERT_EQ(back->connection->IncomingConnections.size(), 1u);
+  EXPECT_TRUE(back->connection->IncomingConnections[0].LineRenderer) << "and drew it";
 }
 
 TEST_F(WorldRestore, JointsFindTheirBodiesWhateverTheRecordOrder) {
