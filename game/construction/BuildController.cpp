@@ -175,13 +175,12 @@ void BuildController::PressAimedButton() {
   RaycastHit hit;
   if (!Ray(buttonsMask, hit)) return;
   pressedButton = hit.collider->GetComponent<PushButton>();
-  if (pressedButton) pressedButton->isOn = true;
+  if (pressedButton) pressedButton->PlayerPress();
 }
 
 void BuildController::ReleaseButton() {
   if (!pressedButton) return;
-  pressedButton->isOn = false;
-  pressedButton->Sync();
+  pressedButton->PlayerRelease();
 }
 
 void BuildController::SetupClicked() {
@@ -204,8 +203,7 @@ void BuildController::OpenPopup(MultiBlock* part) {
     } else if (name == "GoPro") {
       if (BuildLinks::goProSetOwner) BuildLinks::goProSetOwner(c);
     } else if (name == "Switcher") {
-      auto* s = static_cast<Switcher*>(c);
-      s->isOn = !s->isOn;
+      static_cast<Switcher*>(c)->ToggleIsOn();
     } else if (BuildLinks::openPopup) {
       BuildLinks::openPopup(row.popup, c);
     }
@@ -370,7 +368,7 @@ void BuildController::UpdateSetupLabel() {
       GameObject* go = part->gameObject();
       if (auto* sw = go->GetComponent<Switcher>()) {
         if (sw->configurable) {
-          onOff(sw->isOn);
+          onOff(sw->isOn());
           show = true;
         }
       } else if (go->GetComponent<PushButton>()) {

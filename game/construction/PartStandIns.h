@@ -4,43 +4,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 
-// Stand-ins for the logic, propulsion and functional parts, with the members the build controller
-// and the placement aimer read. Each part's own class replaces its stand-in.
+// Stand-ins for the propulsion and functional parts not built yet, with the members the build
+// controller and the placement aimer read. Each part's own class replaces its stand-in.
 namespace game {
-
-class Switcher : public engine::Behaviour {
-  TINKER_COMPONENT(Switcher)
- public:
-  bool configurable = true;
-  bool isOn = false;
-};
-
-class PushButton : public engine::Behaviour {
-  TINKER_COMPONENT(PushButton)
- public:
-  bool isOn = false;
-  // Sends the state to the other players in a room; nothing to send yet.
-  void Sync() {}
-};
 
 class GravitySwitch : public engine::Behaviour {
   TINKER_COMPONENT(GravitySwitch)
  public:
   bool isOn = false;
   void Toggle() { isOn = !isOn; }
-};
-
-class Mechanism : public engine::Behaviour {
-  TINKER_COMPONENT(Mechanism)
- public:
-  bool configurable = false;
-};
-
-class InputActivator : public engine::Behaviour {
-  TINKER_COMPONENT(InputActivator)
- public:
-  bool configurable = false;
 };
 
 class TimerController : public engine::Behaviour {

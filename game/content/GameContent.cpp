@@ -1,9 +1,12 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/ConstructionContent.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/content/PersistenceContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
@@ -18,10 +21,13 @@ void RegisterGameContent() {
   RegisterPlayerContent();
   RegisterPersistenceContent();
   RegisterMultiplayerContent();
+  RegisterOnlineMenuContent();
   ShellScenes::Register();
   FirstPersonContent::Register();
   RegisterWorldContent();
   RegisterServicesContent();
+  RegisterMechanismsContent();
+  EnvironmentContent::Register();
 }
 
 }  // namespace game

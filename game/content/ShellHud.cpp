@@ -5,6 +5,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/items/DraggedItem.h"
 #include "game/items/InventoryPopup.h"
@@ -387,6 +388,7 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   hud->flashFade = flash;
   hud->blackScreen = Cover(root, "BlackScreen", Color::black);
 
+  BuildChatPanel(root);
   hudObject->SetActive(true);
   return hud;
 }

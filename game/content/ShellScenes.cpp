@@ -21,7 +21,9 @@
 #include "engine/ui/KitView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/OnlineMenuContent.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/BuildControllerStandIn.h"
@@ -258,6 +260,8 @@ void ShellScenes::BuildMenu() {
           gdprObject);
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
+  EnvironmentContent::BuildWorldMenu(root);
+  BuildOnlineMenu(root, main);
 }
 
 void ShellScenes::Register() {
@@ -414,7 +418,7 @@ void ShellScenes::BuildLevel1() {
   injectorObject->SetActive(true);
 
   ItemsHud items = ItemsContent::BuildHud();
-  BuildHud(items);
+  EnvironmentContent::BuildGameScene(BuildHud(items));
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

@@ -24,6 +24,8 @@
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/AtmosphereController.h"
+#include "game/world/CamerasCollector.h"
 
 namespace game {
 
@@ -84,15 +86,15 @@ bool PlayerController::canStand() const {
 void PlayerController::Start() { StartRoutine(StartUp()); }
 
 Routine PlayerController::StartUp() {
-  if (head && PlayerLinks::registerCamera)
-    if (auto* cam = head->GetComponent<Camera>()) PlayerLinks::registerCamera(cam);
+  // Every copy's head camera is fitted to the fog, so remote players' views match the local one.
+  if (CamerasCollector* collector = CamerasCollector::Instance.get()) collector->Add(camera.get());
   if (IsRemoteCopy()) {
     StartRoutine(FollowOwner());
     SetEnabled(false);
     co_return;
   }
   if (PlayerLinks::hudSetCamera) PlayerLinks::hudSetCamera(uiCamera.get());
-  if (PlayerLinks::applyFog) PlayerLinks::applyFog();
+  if (AtmosphereController* atmosphere = AtmosphereController::Instance.get()) atmosphere->ApplyFog();
   OnStart();
   if (networkView()) co_return;
   co_await EndOfFrame();

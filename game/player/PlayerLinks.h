@@ -28,8 +28,8 @@ struct PlayerItemInfo {
   bool available = true;
 };
 
-// The player's calls into subsystems that arrive later (HUD, tutorial, maps,
-// atmosphere, multiplayer manager, items). Each is empty until its owner registers, and an empty
+// The player's calls into subsystems that arrive later (HUD, tutorial, maps, multiplayer manager,
+// items). Each is empty until its owner registers, and an empty
 // link is skipped the way a call to an absent object is.
 struct PlayerLinks {
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
@@ -50,16 +50,14 @@ struct PlayerLinks {
   static std::function<bool()> tutorialExists;
   static std::function<void(const std::string&)> tutorialAction;
 
-  // MapsManager.ToTitle, AtmosphereController.ApplyFog, LevelSaveService.loadRequested.
+  // MapsManager.ToTitle, LevelSaveService.loadRequested.
   static std::function<void()> toTitle;
-  static std::function<void()> applyFog;
   static std::function<bool()> loadRequested;
   // MultiplayerGameManager.RespawnPlayer, without and with a position.
   static std::function<void()> roomRespawn;
   static std::function<void(const engine::Vector3&)> roomRespawnAt;
-  // MultiplayerControlsManager.currentCamera, the camera registry and the map pin.
+  // MultiplayerControlsManager.currentCamera and the map pin.
   static std::function<void(engine::Transform*)> setNameTagCamera;
-  static std::function<void(engine::Camera*)> registerCamera;
   // The camera rig's view while seated (its FPCamera or its follow camera); false without a rig.
   static std::function<bool(engine::Quaternion&)> vehicleViewRotation;
 

@@ -37,6 +37,11 @@ void TimeManager::RestartTicker() {
 }
 
 Routine TimeManager::RequestTimeRoutine() {
+  requesting_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{requesting_};
   // Without a network the request cannot succeed: settle at once rather than after the time-out.
   const bool offline = Device::internetReachability() == NetworkReachability::NotReachable;
   std::shared_ptr<WebRequest> request;

@@ -21,6 +21,8 @@ class TimeManager : public engine::Behaviour {
   engine::DateTime lastTime;
   engine::DateTime lastTimeDate;
   bool sync = false;
+  // A request for the server's time is on its way (the first one, or a re-sync after an outage).
+  bool requesting() const { return requesting_; }
   engine::RoutineHandle tickRoutine;
 
   engine::DateTime currentDateTime() const { return currentDateTime_; }
@@ -44,6 +46,7 @@ class TimeManager : public engine::Behaviour {
 
   engine::DateTime currentDateTime_;
   bool kept_ = false;
+  bool requesting_ = false;
 };
 
 }  // namespace game

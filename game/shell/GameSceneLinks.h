@@ -12,9 +12,8 @@ namespace game {
 class QuickAccessSlots;
 
 // The game scene's calls into services that arrive later: the level-save service and the scene's
-// save and rebuild, the maps list, the room's game manager and chat, the day/night cycle and the
-// graphics options. Each is empty until its owner registers, and an empty link is skipped the way
-// a call to an absent object is. Delete a link in the change that builds its owner.
+// save and rebuild, the maps list, the room's game manager and chat. Each is empty until its owner registers, and an
+// empty link is skipped the way a call to an absent object is. Delete a link in the change that builds its owner.
 struct GameSceneLinks {
   // LevelSaveService: loadRequested, isLoading, levelSave = none, mapName, quickAccessSlots.
   static std::function<bool()> loadRequested;
@@ -40,10 +39,6 @@ struct GameSceneLinks {
   static std::function<bool()> chatOpen;
   static std::function<void()> openChat;
   static std::function<void()> toggleChat;
-  // DayNightManager: its clock text event, ToggleDayLock; GraphicsSettings Init + ApplySettings.
-  static std::function<void(std::function<void(const std::string&)>)> subscribeTimeText;
-  static std::function<void(bool)> toggleDayLock;
-  static std::function<void()> applyGraphics;
   // The transform the controller tool holds (the blueprint to save), or null.
   static std::function<engine::Transform*()> controllerToolHeld;
   // The paint tool's single instance exists; the colour changer takes a colour.

@@ -21,6 +21,8 @@
 #include "game/shell/InputManager.h"
 #include "game/shell/Palette.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/DayNightManager.h"
+#include "game/world/GraphicsSettings.h"
 
 namespace game::Brassmoth::Interface {
 
@@ -38,15 +40,14 @@ void InterfaceManager::Start() { StartRoutine(StartUp()); }
 
 Routine InterfaceManager::StartUp() {
   while (!PlayerController::Instance) co_await NextFrame();
-  if (GameSceneLinks::subscribeTimeText) {
-    Ref<InterfaceManager> self(this);
-    GameSceneLinks::subscribeTimeText([self](const std::string& text) {
-      if (self) self->SetTimeText(text);
-    });
-  }
+  if (DayNightManager* cycle = DayNightManager::Instance.get())
+    cycle->OnTimeUpdated.Subscribe(this, [this](const std::string& text) { SetTimeText(text); });
   if (DependencyInjector* injector = DependencyInjector::Instance.get())
     injector->InitCamerasManager(CharacterUI.get(), CarUI.get());
-  if (GameSceneLinks::applyGraphics) GameSceneLinks::applyGraphics();
+  if (GraphicsSettings* graphics = graphicsSettings.get()) {
+    graphics->Init();
+    graphics->ApplySettings();
+  }
   SetSensitivity();
   // The paint tool's first swatch is the rainbow one; the tool may appear a few frames later.
   while (!(GameSceneLinks::paintToolExists && GameSceneLinks::paintToolExists())) co_await NextFrame();
@@ -114,7 +115,7 @@ void InterfaceManager::SetFPSActive(Toggle* toggle) {
 }
 
 void InterfaceManager::SetDayLock(Toggle* toggle) {
-  if (toggle && GameSceneLinks::toggleDayLock) GameSceneLinks::toggleDayLock(toggle->isOn());
+  if (DayNightManager* cycle = DayNightManager::Instance.get(); cycle && toggle) cycle->ToggleDayLock(toggle);
 }
 
 void InterfaceManager::SetSensitivity() {

@@ -23,11 +23,15 @@ namespace game {
 
 class ColorPanelScript;
 class Fade;
+class GraphicsSettings;
 class HSVPalette;
 class InventoryPopup;
 class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
+class SensorSetupPopup;
+class SetupPopupFlashlight;
+class TextSingSetupPopup;
 
 namespace Brassmoth::Interface {
 
@@ -75,10 +79,15 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<PaletteColor> randomColor;
   engine::Ref<engine::Button> menuWorldSettings;
   engine::Ref<engine::Toggle> dayNightToggle;
+  engine::Ref<game::GraphicsSettings> graphicsSettings;
   engine::Ref<engine::Transform> colorsParent;
   engine::Template colorPrefab;
   bool pause = false;
   engine::Ref<PaletteColor> editedSwatch;
+  // The parts' setup windows, opened by the build controller for the aimed part.
+  engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
+  engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
+  engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();

@@ -10,6 +10,8 @@
 #include "game/construction/Root.h"
 #include "game/items/ItemPreview.h"
 #include "game/persistence/LevelSaveService.h"
+#include "game/world/AtmosphereController.h"
+#include "game/world/DayNightManager.h"
 #include "game/world/MapsManager.h"
 #include "game/world/WorldLinks.h"
 
@@ -88,9 +90,13 @@ engine::GameObject* AssignGroundRoot::sun() {
         sun_ = child;
         break;
       }
-  if (!atmosphere_ && WorldLinks::isAtmosphere)
+  // A test may name the atmosphere its own way; the game's carries an AtmosphereController.
+  auto isAtmosphere = [](engine::GameObject& o) {
+    return WorldLinks::isAtmosphere ? WorldLinks::isAtmosphere(o) : o.GetComponent<AtmosphereController>() != nullptr;
+  };
+  if (!atmosphere_)
     for (int i = 0; i < t->childCount(); ++i)
-      if (engine::GameObject* child = t->GetChild(i)->gameObject(); WorldLinks::isAtmosphere(*child)) {
+      if (engine::GameObject* child = t->GetChild(i)->gameObject(); isAtmosphere(*child)) {
         atmosphere_ = child;
         child->SetActive(true);
         break;
@@ -103,8 +109,14 @@ void AssignGroundRoot::LoadLightSettings() {
   // A ground without a light keeps the scene as it is lit; the rest still applies.
   if (light) light->SetActive(true);
   if (ItemPreview* preview = ItemPreview::Instance()) preview->sun = light;
-  if (WorldLinks::gameScene && WorldLinks::gameScene() && WorldLinks::initDayNight)
-    WorldLinks::initDayNight(light ? light->transform() : nullptr);
+  if (WorldLinks::gameScene && WorldLinks::gameScene()) {
+    if (WorldLinks::initDayNight) {
+      WorldLinks::initDayNight(light ? light->transform() : nullptr);
+    } else if (DayNightManager* cycle = DayNightManager::Instance.get()) {
+      cycle->sunTransform = light ? light->transform() : nullptr;
+      cycle->Init();
+    }
+  }
   engine::RenderSettings::skybox = skyboxMaterial;
 }
 

@@ -24,9 +24,9 @@ struct WorldLinks {
   static std::function<void(const std::string& scene)> roomLoadLevel;
   // DependencyInjector.Instance exists: this is a game scene.
   static std::function<bool()> gameScene;
-  // The day/night manager's sunTransform becomes `sun`, then DayNightManager.Init.
+  // Unset, the day/night manager's sunTransform becomes `sun`, then DayNightManager.Init (tests replace it).
   static std::function<void(engine::Transform* sun)> initDayNight;
-  // The object carries an atmosphere controller.
+  // Unset, the object carries an AtmosphereController (tests replace it).
   static std::function<bool(engine::GameObject& object)> isAtmosphere;
 
   // Drops every link (tests).

@@ -100,6 +100,11 @@ void RoomServer::FilterRoomProperties(const Peer& peer, const Room& room, engine
   if (props.erase(kPasswordProperty)) Refuse(peer, "the password flag is not a settable property");
   if (room.master != peer.actor && props.erase(engine::kLevelProperty))
     Refuse(peer, "the room's level is the master's to set");
+  // The room's map and whether its game has started are the creator's (the master's) choice: a
+  // member rewriting them would send every later joiner to another map or keep them out.
+  for (const char* key : {"map", "run"})
+    if (room.master != peer.actor && props.erase(key))
+      Refuse(peer, engine::Str("\"", key, "\" is the master's to set"));
 }
 
 }  // namespace server

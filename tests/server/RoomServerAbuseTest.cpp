@@ -136,9 +136,9 @@ TEST_F(Abuse, BufferedCallsAndPropertiesStayInsideTheRoomBudgetAndOthersKeepPlay
   EXPECT_LE(a.room()->customProperties.size(), 500u);
 
   // The well-behaved player still plays, and a late joiner gets the room within the budget.
-  b.SetRoomProperties({{"map", NetValue(std::string("hills"))}});
+  b.SetRoomProperties({{"weather", NetValue(std::string("hills"))}});
   Pump();
-  EXPECT_EQ(a.room()->customProperties.at("map"), NetValue(std::string("hills")));
+  EXPECT_EQ(a.room()->customProperties.at("weather"), NetValue(std::string("hills")));
   const size_t before = receivers[0]->received;
   b.FindView(5)->SendRpc("RPCBlob", RpcTarget::All, {NetValue(std::vector<uint8_t>(10, 1))});
   Pump();

@@ -57,8 +57,17 @@ TEST_F(Rooms, CreateJoinPropertiesAndPlayerListInActorOrder) {
   b.SetRoomProperties({{"day", NetValue(true)}, {"map", NetValue()}});
   Pump();
   EXPECT_EQ(seen.at("day"), NetValue(true));
-  EXPECT_EQ(a.room()->customProperties.count("map"), 0u);
+  EXPECT_EQ(a.room()->customProperties.count("map"), 1u) << "a member cannot remove the room's map";
   EXPECT_EQ(a.room()->customProperties.at("day"), NetValue(true));
+
+  // The map and the started flag are the master's: a member's write changes nothing.
+  a.SetRoomProperties({{"map", NetValue(std::string("island"))}, {"run", NetValue(false)}});
+  Pump();
+  b.SetRoomProperties({{"map", NetValue(std::string("forest"))}, {"run", NetValue(true)}, {"day", NetValue(false)}});
+  Pump();
+  EXPECT_EQ(c.room()->customProperties.at("map"), NetValue(std::string("island")));
+  EXPECT_EQ(c.room()->customProperties.at("run"), NetValue(false));
+  EXPECT_EQ(c.room()->customProperties.at("day"), NetValue(false)) << "the rest of the change still applies";
 
   // A nickname change travels to the others.
   b.SetNickName("bobby");

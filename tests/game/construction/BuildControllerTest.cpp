@@ -229,8 +229,13 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
   };
   const std::vector<Case> cases = {
       {"plain block", [](GameObject&) {}, ItemKind::Nothing, false, nullptr},
-      {"configurable switch, on", [](GameObject& g) { g.AddComponent<Switcher>()->isOn = true; }, ItemKind::Nothing,
-       true, "<level.on>"},
+      {"configurable switch, on",
+       [](GameObject& g) {
+         auto* sw = g.AddComponent<Switcher>();
+         sw->configurable = true;
+         sw->SetOn(true);
+       },
+       ItemKind::Nothing, true, "<level.on>"},
       {"switch that cannot be set", [](GameObject& g) { g.AddComponent<Switcher>()->configurable = false; },
        ItemKind::Nothing, false, nullptr},
       {"push button", [](GameObject& g) { g.AddComponent<PushButton>(); }, ItemKind::Nothing, true, "<level.push>"},
@@ -272,10 +277,11 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
 
 TEST_F(SetupLabelTest, SwitchTextsFollowTheStateEveryFrameWhileTheSamePartStaysAimed) {
   auto* sw = block->gameObject()->AddComponent<Switcher>();
+  sw->configurable = true;
   Step(2);
   EXPECT_EQ(text->text(), "<level.off>");
   EXPECT_EQ(text->color(), Color::yellow);
-  sw->isOn = true;
+  sw->SetOn(true);
   Step();
   EXPECT_EQ(text->text(), "<level.on>");
   EXPECT_EQ(text->color(), Color::green);
@@ -316,11 +322,11 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   MultiBlock* part = Part("blocks/block", Vector3(5, 0.5f, 5));
   auto* sw = part->gameObject()->AddComponent<Switcher>();
   build->OpenPopup(part);
-  EXPECT_TRUE(sw->isOn) << "a switch flips";
+  EXPECT_TRUE(sw->isOn()) << "a switch flips";
   auto* gs = part->gameObject()->AddComponent<GravitySwitch>();
   build->OpenPopup(part);
   EXPECT_TRUE(gs->isOn) << "the gravity switch row comes before the switch row";
-  EXPECT_TRUE(sw->isOn);
+  EXPECT_TRUE(sw->isOn());
 }
 
 TEST_F(BuildControllerTest, WithTheConnectToolTheDeleteGoesToTheWireUnderTheCrosshair) {

@@ -106,6 +106,8 @@ class ServicesWorld : public testing_support::WebWorld {
   void Check() {
     game::InternetConnection::Connect();
     EXPECT_TRUE(StepUntil([] { return !game::InternetConnection::checking(); }));
+    // A first success re-syncs the clock: let that answer land before the test sets the time.
+    EXPECT_TRUE(StepUntil([] { return !game::TimeManager::instance || !game::TimeManager::instance->requesting(); }));
   }
 
   // The journal's lines, parsed, optionally of one receiver and event.

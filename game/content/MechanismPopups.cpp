@@ -1,0 +1,198 @@
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIFactory.h"
+#include "game/content/MechanismsContent.h"
+#include "game/logic/Sensor.h"
+#include "game/logic/SensorSetupPopup.h"
+#include "game/logic/SetupPopupFlashlight.h"
+#include "game/logic/TextSingSetupPopup.h"
+#include "game/shell/Fade.h"
+#include "game/shell/InterfaceManager.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Vector2;
+
+namespace {
+
+const Color kPanel(0.16f, 0.19f, 0.25f, 0.94f);
+const Color kLight(0.95f, 0.96f, 0.98f, 1.f);
+const Color kAccent(0.98f, 0.62f, 0.18f, 1.f);
+
+using engine::Button;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::UIFactory;
+
+template <class T>
+T* At(T* element, Vector2 at) {
+  element->template GetComponent<RectTransform>()->SetAnchoredPosition(at);
+  return element;
+}
+
+Text* Label(engine::Transform* parent, const std::string& text, int size, Vector2 box, Vector2 at) {
+  Text* t = UIFactory::CreateText("Label", parent, text, size, box, engine::TextAnchor::MiddleCenter, kLight);
+  t->rectTransform()->SetAnchoredPosition(at);
+  t->raycastTarget = false;
+  return t;
+}
+
+// A popup window: panel, fade, caption, and the close button (which also reports the closing).
+template <class Popup>
+Popup* Window(engine::Transform* hudRoot, const std::string& name, Vector2 size) {
+  Image* panel = UIFactory::CreateImage(name, hudRoot, kPanel, size, engine::Sprite::RoundedBox(18));
+  panel->type = engine::ImageType::Sliced;
+  panel->gameObject()->AddComponent<engine::CanvasGroup>();
+  Fade* fade = panel->gameObject()->AddComponent<Fade>();
+  fade->closeble = true;
+  fade->interactive = true;
+  auto* popup = panel->gameObject()->AddComponent<Popup>();
+  popup->caption = Label(panel->transform(), "", 28, {size.x - 80.f, 40.f}, {0.f, size.y / 2.f - 34.f});
+  Button* close = At(UIFactory::CreateButton("Close", panel->transform(), "X", {44.f, 44.f}),
+                     {size.x / 2.f - 32.f, size.y / 2.f - 32.f});
+  engine::Ref<Popup> p(popup);
+  close->onClick.AddPersistentListener(
+      [p] {
+        if (!p) return;
+        p->Close();
+        p->TutorialAction();
+      },
+      popup);
+  return popup;
+}
+
+const Color kSwatches[] = {Color(1.f, 1.f, 1.f, 1.f),    Color(1.f, 0.25f, 0.2f, 1.f), Color(1.f, 0.6f, 0.1f, 1.f),
+                           Color(1.f, 0.95f, 0.2f, 1.f), Color(0.3f, 1.f, 0.35f, 1.f), Color(0.2f, 0.85f, 1.f, 1.f),
+                           Color(0.3f, 0.4f, 1.f, 1.f),  Color(0.85f, 0.35f, 1.f, 1.f)};
+
+SensorSetupPopup* BuildSensorPopup(engine::Transform* root) {
+  auto* popup = Window<SensorSetupPopup>(root, "SensorSetupPopup", {520.f, 380.f});
+  engine::Ref<SensorSetupPopup> p(popup);
+  engine::Transform* t = popup->transform();
+  Label(t, "Length", 22, {140.f, 32.f}, {-170.f, 90.f});
+  popup->Slider = At(UIFactory::CreateSlider("Length", t, {240.f, 24.f}), {10.f, 90.f});
+  popup->Slider->SetMinValue(float(Sensor::kMinRayLength));
+  popup->Slider->SetMaxValue(20.f);
+  popup->Slider->SetWholeNumbers(true);
+  popup->Slider->onValueChanged.AddPersistentListener(
+      [p](float) {
+        if (p) p->OnSliderValueChanged();
+      },
+      popup);
+  popup->DistanceValueText = Label(t, "1", 22, {70.f, 32.f}, {190.f, 90.f});
+  Button* mode = At(UIFactory::CreateButton("Mode", t, "", {200.f, 44.f}, kAccent), {0.f, 30.f});
+  popup->ModeValueText = UIFactory::LabelOf(mode);
+  mode->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->OnChangeModeClicked();
+      },
+      popup);
+  auto toggle = [&](const char* name, const char* label, float y, void (SensorSetupPopup::*handler)()) {
+    engine::Toggle* tg = At(UIFactory::CreateToggle(name, t, label, {240.f, 32.f}), {0.f, y});
+    if (Text* text = UIFactory::LabelOf(tg)) text->SetColor(kLight);
+    tg->onValueChanged.AddPersistentListener(
+        [p, handler](bool) {
+          if (p) (p.get()->*handler)();
+        },
+        popup);
+    return tg;
+  };
+  popup->player = toggle("Player", "Players", -30.f, &SensorSetupPopup::TogglePlayer);
+  popup->objects = toggle("Objects", "Objects", -75.f, &SensorSetupPopup::ToggleObjects);
+  popup->environment = toggle("Environment", "Environment", -120.f, &SensorSetupPopup::ToggleEnviroment);
+  return popup;
+}
+
+SetupPopupFlashlight* BuildFlashlightPopup(engine::Transform* root) {
+  auto* popup = Window<SetupPopupFlashlight>(root, "FlashlightSetupPopup", {520.f, 260.f});
+  engine::Ref<SetupPopupFlashlight> p(popup);
+  engine::Transform* t = popup->transform();
+  popup->currentColor = At(UIFactory::CreateImage("CurrentColor", t, Color::white, {64.f, 64.f}), {0.f, 40.f});
+  for (int i = 0; i < int(std::size(kSwatches)); ++i) {
+    Button* swatch = At(UIFactory::CreateButton("Swatch" + std::to_string(i), t, "", {48.f, 48.f}, kSwatches[i]),
+                        {-196.f + 56.f * float(i), -50.f});
+    popup->colors.push_back(swatch->GetComponent<Image>());
+    swatch->onClick.AddPersistentListener(
+        [p, i] {
+          if (p) p->SetColor(i);
+        },
+        popup);
+  }
+  return popup;
+}
+
+TextSingSetupPopup* BuildTextSignPopup(engine::Transform* root) {
+  auto* popup = Window<TextSingSetupPopup>(root, "TextSignSetupPopup", {560.f, 400.f});
+  engine::Ref<TextSingSetupPopup> p(popup);
+  engine::Transform* t = popup->transform();
+  popup->inputField = At(UIFactory::CreateInputField("Text", t, "Text", {460.f, 44.f}), {0.f, 100.f});
+  popup->inputField->characterLimit = 256;
+  popup->inputField->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->UpdateText();
+      },
+      popup);
+  RectTransform* advanced = At(UIFactory::CreateElement("Advanced", t, {540.f, 220.f}), {0.f, -60.f});
+  popup->adavcedSection = advanced->gameObject();
+  engine::Transform* a = advanced->transform();
+  Label(a, "Speed", 22, {120.f, 32.f}, {-190.f, 70.f});
+  popup->speed = At(UIFactory::CreateSlider("Speed", a, {240.f, 24.f}), {0.f, 70.f});
+  popup->speed->SetMinValue(0.f);
+  popup->speed->SetMaxValue(10.f);
+  popup->speed->onValueChanged.AddPersistentListener(
+      [p](float) {
+        if (p) p->OnSpeedChange();
+      },
+      popup);
+  // The sign takes the speed when the player lets go, not at every step of a drag.
+  popup->speed->gameObject()
+      ->AddComponent<engine::EventTrigger>()
+      ->On(engine::EventTriggerType::PointerUp)
+      .AddPersistentListener(
+          [p](engine::PointerEventData&) {
+            if (p) p->UpdateSpeed();
+          },
+          popup);
+  popup->value = Label(a, "0", 22, {70.f, 32.f}, {200.f, 70.f});
+  popup->colorImage = At(UIFactory::CreateImage("Color", a, Color::white, {48.f, 48.f}), {0.f, 10.f});
+  for (int i = 0; i < int(std::size(kSwatches)); ++i) {
+    Button* swatch = At(UIFactory::CreateButton("Swatch" + std::to_string(i), a, "", {44.f, 44.f}, kSwatches[i]),
+                        {-182.f + 52.f * float(i), -60.f});
+    engine::Ref<Image> img(swatch->GetComponent<Image>());
+    swatch->onClick.AddPersistentListener(
+        [p, img] {
+          if (p && img) p->UpdateColor(img.get());
+        },
+        popup);
+  }
+  return popup;
+}
+
+}  // namespace
+
+void BuildMechanismPopups(InterfaceManager& hud) {
+  if (hud.sensorSetupPopup) return;
+  engine::Transform* root = hud.transform();
+  hud.sensorSetupPopup = BuildSensorPopup(root);
+  hud.flashlightSetupPopup = BuildFlashlightPopup(root);
+  hud.textSignSetupPopup = BuildTextSignPopup(root);
+}
+
+void BuildMechanismPopupsForSceneHud() {
+  if (InterfaceManager* hud = InterfaceManager::Instance.get()) BuildMechanismPopups(*hud);
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#include "game/world/MapButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/ShellLinks.h"
+#include "game/world/MapPurchase.h"
+#include "game/world/SelectWorldMenu.h"
+
+namespace game {
+
+using namespace engine;
+
+Button* MapButton::button() {
+  if (!button_) button_ = GetComponent<Button>();
+  return button_.get();
+}
+
+bool MapButton::GetBought() const { return MapMenuLinks::IsBought(map); }
+
+void MapButton::SetBought() {
+  if (buyingInfo) buyingInfo->SetActive(!GetBought());
+}
+
+void MapButton::Init() {
+  SetBought();
+  if (mapNameText) mapNameText->SetText(map.name);
+  if (iconImage) iconImage->sprite = map.icon;
+  if (gearsIcon) gearsIcon->SetActive(true);
+  if (map.currency == 1) {
+    if (priceText) priceText->SetText("OPEN: " + std::to_string(map.price));
+  } else if (gearsIcon) {
+    gearsIcon->SetActive(false);
+  }
+  if (buyingInfo) buyingInfo->SetActive(!GetBought());
+  if (Button* b = button()) b->onClick.AddListener([this] { OnCliked(); }, this);
+}
+
+void MapButton::OnCliked() {
+  if (!selectWorldMenu) selectWorldMenu = FindObjectOfType<SelectWorldMenu>();
+  if (GetBought()) {
+    if (!map.downloadable || PlayerPrefs::GetInt(map.id + "_cache", 0) != 0) {
+      if (SelectWorldMenu* menu = selectWorldMenu.get()) menu->SelectWorld(map);
+      if (multiplayer && MapMenuLinks::onlineSelectMap) MapMenuLinks::onlineSelectMap(map);
+      return;
+    }
+    if (DialogWindow* dialog = DialogWindow::Instance.get())
+      dialog->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"), [] {
+        if (MapMenuLinks::startDownload) MapMenuLinks::startDownload();
+      });
+    return;
+  }
+  DialogWindow* dialog = DialogWindow::Instance.get();
+  if (!dialog) return;
+  const std::string text = ShellLinks::Localize("Shop.Purchase") + " " + ShellLinks::Localize("Shop.For") + " " +
+                           std::to_string(map.price) + " " + ShellLinks::Localize("Shop.Gears") + "?";
+  Ref<MapButton> self(this);
+  dialog->Open(text, ShellLinks::Localize("Menu.Warning"), [self] {
+    if (self) self->OnBuyConfirm();
+  });
+}
+
+void MapButton::OnBuyConfirm() {
+  if (MapPurchase::Buy(map.id, map.price)) SetBought();
+}
+
+}  // namespace game

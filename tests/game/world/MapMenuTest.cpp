@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "game/content/EnvironmentContent.h"
+#include "game/items/GearsManager.h"
+#include "game/shell/DialogWindow.h"
+#include "game/shell/Fade.h"
+#include "game/world/MapButton.h"
+#include "game/world/MapPurchase.h"
+#include "game/world/SelectWorldMenu.h"
+#include "tests/game/shell/ShellTestSupport.h"
+
+namespace {
+
+using namespace engine;
+using namespace game;
+
+MapEntry Entry(const std::string& id, int price, int currency, bool redirected = false, bool battle = false,
+               bool downloadable = false) {
+  MapEntry m;
+  m.id = id;
+  m.name = id;
+  m.price = price;
+  m.currency = currency;
+  m.redirected = redirected;
+  m.battle = battle;
+  m.downloadable = downloadable;
+  return m;
+}
+
+class MapMenus : public shell_test::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    MapMenuLinks::Reset();
+    EnvironmentContent::Register();
+    MapMenuLinks::maps = [this] { return maps; };
+    MapMenuLinks::selectMap = [this](const MapEntry& m) { selected.push_back(m.id); };
+    MapMenuLinks::onlineSelectMap = [this](const MapEntry& m) { online.push_back(m.id); };
+    dialog = GameObject::Create("Dialog")->AddComponent<DialogWindow>();
+    menu = EnvironmentContent::BuildWorldMenu(canvas->transform());
+    createGame = MakePanel("CreateGame");
+    menu->createGameFade = createGame;
+  }
+  void TearDown() override {
+    MapMenuLinks::Reset();
+    TemplateRegistry::Clear();
+    ShellTest::TearDown();
+  }
+  void Show(bool online = false) {
+    menu->multiplayer = online;
+    menu->gameObject()->SetActive(true);
+    menu->GetComponent<Fade>()->Open();
+    Step();
+  }
+  std::vector<MapButton*> Buttons() const {
+    std::vector<MapButton*> out;
+    Transform* list = menu->mapsList.get();
+    for (int i = 0; i < list->childCount(); ++i)
+      if (auto* b = list->GetChild(i)->GetComponent<MapButton>()) out.push_back(b);
+    return out;
+  }
+  MapButton* ButtonFor(const std::string& id) const {
+    for (MapButton* b : Buttons())
+      if (b->id() == id) return b;
+    return nullptr;
+  }
+
+  std::vector<MapEntry> maps = {Entry("island", 0, 0), Entry("BigWorld", 0, 0, true), Entry("desert", 300, 1),
+                                Entry("snow_map", 0, 0, false, true)};
+  std::vector<std::string> selected, online;
+  DialogWindow* dialog = nullptr;
+  SelectWorldMenu* menu = nullptr;
+  Fade* createGame = nullptr;
+};
+
+TEST_F(MapMenus, RedirectedMapsGetNoButtonAndBattleMapsOnlyOnline) {
+  Show();
+  std::vector<std::string> ids;
+  for (MapButton* b : Buttons()) ids.push_back(b->id());
+  EXPECT_EQ(ids, (std::vector<std::string>{"island", "desert"}));
+  EXPECT_FALSE(menu->multiplayer);
+  EXPECT_TRUE(ButtonFor("desert")->buyingInfo->activeSelf());
+  EXPECT_EQ(ButtonFor("desert")->priceText->text(), "OPEN: 300");
+  EXPECT_FALSE(ButtonFor("island")->buyingInfo->activeSelf());
+  EXPECT_FALSE(ButtonFor("island")->gearsIcon->activeSelf());
+}
+
+TEST_F(MapMenus, AnOwnedMapSelectsClosesTheListAndOpensTheCreatePanel) {
+  Show();
+  ButtonFor("island")->button()->onClick.Invoke();
+  EXPECT_EQ(selected, (std::vector<std::string>{"island"}));
+  EXPECT_TRUE(online.empty());
+  Fade* own = menu->GetComponent<Fade>();
+  EXPECT_FALSE(own->active);
+  EXPECT_FLOAT_EQ(own->scaleFactor, 0.8f);
+  EXPECT_TRUE(createGame->active);
+}
+
+TEST_F(MapMenus, ALockedMapAsksToBuyAndStillOpensTheCreatePanel) {
+  Show();
+  ButtonFor("desert")->button()->onClick.Invoke();
+  EXPECT_TRUE(selected.empty());
+  ASSERT_EQ(dialog->requests.size(), 1u);
+  EXPECT_NE(dialog->requests[0].content.find("300"), std::string::npos);
+  EXPECT_TRUE(createGame->active);
+
+  // Confirming with exactly the price buys it and leaves no gears.
+  PlayerPrefs::SetInt("Gears", 300);
+  dialog->requests[0].action();
+  EXPECT_EQ(PlayerPrefs::GetInt("map_desert"), 1);
+  EXPECT_EQ(GearsManager::GetGearsQuantity(), 0);
+  EXPECT_FALSE(ButtonFor("desert")->buyingInfo->activeSelf());
+}
+
+TEST_F(MapMenus, TooFewGearsBuyNothing) {
+  Show();
+  PlayerPrefs::SetInt("Gears", 299);
+  ButtonFor("desert")->OnBuyConfirm();
+  EXPECT_EQ(PlayerPrefs::GetInt("map_desert"), 0);
+  EXPECT_EQ(GearsManager::GetGearsQuantity(), 299);
+  EXPECT_TRUE(ButtonFor("desert")->buyingInfo->activeSelf());
+}
+
+TEST_F(MapMenus, TheOnlineListHandsTheMapToTheRoomPanel) {
+  // A connected client is not needed for the handing over; battle maps need one to be listed.
+  Show(true);
+  ButtonFor("island")->button()->onClick.Invoke();
+  EXPECT_EQ(selected, (std::vector<std::string>{"island"}));
+  EXPECT_EQ(online, (std::vector<std::string>{"island"}));
+  EXPECT_FALSE(createGame->active);
+  EXPECT_FALSE(menu->multiplayer);
+}
+
+TEST_F(MapMenus, ADownloadableMapWithoutItsContentOnlyOffersTheDownload) {
+  maps = {Entry("forest", 0, 0, false, false, true)};
+  int downloads = 0;
+  MapMenuLinks::startDownload = [&] { ++downloads; };
+  Show();
+  ButtonFor("forest")->button()->onClick.Invoke();
+  EXPECT_TRUE(selected.empty());
+  ASSERT_EQ(dialog->requests.size(), 1u);
+  dialog->requests[0].action();
+  EXPECT_EQ(downloads, 1);
+  PlayerPrefs::SetInt("forest_cache", 1);
+  ButtonFor("forest")->button()->onClick.Invoke();
+  EXPECT_EQ(selected, (std::vector<std::string>{"forest"}));
+}
+
+TEST_F(MapMenus, TheBuyingWindowBuysTheSelectedMap) {
+  Show();
+  PlayerPrefs::SetInt("Gears", 500);
+  menu->OpenBuyingWindow(ButtonFor("desert"));
+  EXPECT_TRUE(menu->buyingWindow->active);
+  EXPECT_EQ(menu->mapPriceText->text(), "Buy for 300 gears?");
+  menu->buyingConfirm->onClick.Invoke();
+  EXPECT_EQ(PlayerPrefs::GetInt("map_desert"), 1);
+  EXPECT_EQ(GearsManager::GetGearsQuantity(), 200);
+  EXPECT_FALSE(menu->buyingWindow->active);
+  // Opening it again does not stack a second purchase on the confirm button.
+  PlayerPrefs::SetInt("map_desert", 0);
+  PlayerPrefs::SetInt("Gears", 700);
+  menu->OpenBuyingWindow(ButtonFor("desert"));
+  menu->buyingConfirm->onClick.Invoke();
+  EXPECT_EQ(GearsManager::GetGearsQuantity(), 400);
+}
+
+TEST(MapPurchaseStore, AFailedWriteLeavesTheGearsAndTheMapAsTheyWere) {
+  // A store whose folder is a plain file keeps values in memory only, so every save fails.
+  const auto blocker = std::filesystem::temp_directory_path() / "tinker-prefs-blocker";
+  std::filesystem::remove_all(blocker);
+  std::ofstream(blocker) << "not a folder";
+  PlayerPrefs::Open((blocker / "preferences.sqlite").string());
+  PlayerPrefs::SetInt("Gears", 400);
+  EXPECT_FALSE(MapPurchase::Buy("desert", 300));
+  EXPECT_EQ(PlayerPrefs::GetInt("Gears"), 400);
+  EXPECT_FALSE(PlayerPrefs::HasKey("map_desert"));
+  PlayerPrefs::Close();
+  std::filesystem::remove_all(blocker);
+}
+
+}  // namespace
