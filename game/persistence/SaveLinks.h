@@ -6,19 +6,9 @@
 
 #include "game/persistence/SaveRecords.h"
 
-namespace engine {
-class GameObject;
-}
-
-namespace engine {
-class ConfigurableJoint;
-}
-
 namespace game {
 
-class Block;
 class MultiBlock;
-class Root;
 
 // The world save's calls into parts of the game that arrive later: tank tracks, the held tools, the
 // day/night cycle, the scene bootstrap's map and the adverts. Each is empty until its owner
@@ -37,28 +27,7 @@ struct SaveLinks {
   // An interstitial advert for a placement.
   static std::function<void(const std::string& placement)> requestInterstitial;
 
-  // The restore side. A world or blueprint is rebuilt without these too: plain parts, colours,
-  // grids, GUIDs and joints come back, and what the links would add (wire ends, bearing state, the
-  // root calls that also reach the other players in a room) is left out or set directly.
-
-  // Gives the wire end (Connection) under `owner` its saved GUID; false when it has none.
-  static std::function<bool(engine::GameObject& owner, const SaveText& guid)> restoreWireEnd;
-  // ItemsConnector.CanConnect, then ConnectSynced from one wire end's owner to the other's.
-  static std::function<bool(engine::GameObject& from, engine::GameObject& to)> connectWires;
-  // The Bearing component under a new bearing object takes the record's GUID (a new one when
-  // the text is empty).
-  static std::function<void(engine::GameObject& bearingObject, const BearingSave& record)> restoreBearingGuid;
-  // The bearing's index, indificator and its two control flags, through its setters.
-  static std::function<void(engine::GameObject& bearingObject, const BearingSave& record)> restoreBearingState;
-  // Root.SetConnectionSide, Root.SetMultiBlockConnectedTo, Root.SetMultiblockAttachedToBearing,
-  // Root.SetJointBySide, Root.AddJoint and Root.SyncJoint: with the link unset the field is set
-  // (or the block's own call made) on this machine only.
-  static std::function<void(Root& root, Side side)> setConnectionSide;
-  static std::function<void(Root& root, MultiBlock& part)> setMultiBlockConnectedTo;
-  static std::function<void(Root& root, MultiBlock& part)> setMultiblockAttachedToBearing;
-  static std::function<void(Root& root, Block& block, Side side, engine::ConfigurableJoint& joint)> setJointBySide;
-  static std::function<void(Root& root, Block& block, engine::ConfigurableJoint& joint)> addJoint;
-  static std::function<void(Root& root)> syncJoint;
+  // The restore side; a world or blueprint is rebuilt without these too.
   // DayNightManager.SetTime, then ToggleDayLock(false) when the day was locked.
   static std::function<void(float time, bool daylock)> restoreDayNight;
   // The scene bootstrap and the day/night manager exist and the inventory is built; the rebuild

@@ -13,8 +13,10 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/items/InventoryItem.h"
@@ -23,6 +25,7 @@
 #include "game/items/QuickAccessInventoryPanel.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
@@ -43,6 +46,49 @@ namespace {
 
 constexpr const char* kPrefix = "[SaveManager]: ";
 constexpr const char* kYellowBlock = "block.yellow";
+
+// A part's own wire end: the ends of bearings sitting on its blocks are theirs, not the part's.
+Connection* PartWireEnd(GameObject& part) {
+  for (Connection* end : part.GetComponentsInChildren<Connection>(true))
+    if (!end->IsPendingDestroy() && !end->GetComponentInParent<Bearing>(true)) return end;
+  return nullptr;
+}
+
+Connection* BearingWireEnd(GameObject& bearingObject) {
+  Bearing* bearing = bearingObject.GetComponentInChildren<Bearing>(true);
+  if (!bearing) return nullptr;
+  if (GameObject* object = bearing->RootObject.get())
+    for (Connection* end : object->GetComponentsInChildren<Connection>(true))
+      if (!end->IsPendingDestroy()) return end;
+  Connection* end = bearing->connection.get();
+  return end && !end->IsPendingDestroy() ? end : nullptr;
+}
+
+Connection* WireEndOf(const PendingConnectionLink& link) {
+  if (GameObject* bearing = link.bearing.get()) return BearingWireEnd(*bearing);
+  GameObject* owner = link.connection.get();
+  return owner ? PartWireEnd(*owner) : nullptr;
+}
+
+// Gives a restored wire end its saved GUID; an unreadable or empty one keeps the end's own.
+void RestoreWireEnd(Connection& end, const SaveText& guid) {
+  engine::Guid parsed;
+  if (guid && !guid->empty() && engine::Guid::TryParse(*guid, parsed)) end.GUID = parsed;
+}
+
+// A saved wire between two restored ends. The wire rules draw it where they know the pair; a pair
+// the rules do not know yet still gets its wire listed on both ends, so the next save keeps it.
+void ConnectWires(Connection* first, Connection* second) {
+  if (!first || !second || first == second) return;
+  for (const auto& wire : first->OutgoingConnections)
+    if (wire.Connection.get() == second) return;
+  ItemsConnector* rules = ItemsConnector::Instance.get();
+  if (rules && rules->CanConnect(first, second)) return rules->Connect(first, second);
+  first->OutgoingConnections.push_back({second, {}});
+  second->IncomingConnections.push_back({first, {}});
+  first->OtherConnections.emplace_back(second);
+  second->OtherConnections.emplace_back(first);
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -149,10 +195,7 @@ void SaveLoadManager::SetupRootFromSave(Root& root, const RootSave& record, Rest
     if (!g.IsEmpty()) root.GUID = g;
   }
   const Side side = record.side ? SideFromName(*record.side).value_or(Side::None) : Side::None;
-  if (SaveLinks::setConnectionSide)
-    SaveLinks::setConnectionSide(root, side);
-  else
-    root.connectionSide = side;
+  root.SetConnectionSide(side);
   root.connectedToRootGUID = GuidOf(record.connectedToRootGUID, &unreadable);
   root.multiBlockConnectedToGUID = GuidOf(record.multiBlockConnectedToGUID, &unreadable);
   if (unreadable) Problem("a body of the save has an identifier that is not a GUID; its link is left out");
@@ -206,10 +249,7 @@ void SaveLoadManager::RestoreMultiblock(Root& root, const RootSave& rootRecord, 
   part->SetIndificator(id);
   if (engine::Guid g = GuidOf(record.GUID); !g.IsEmpty()) part->GUID = g;
   if (Named(rootRecord.MultiblockAttachedToBearingGUID) && rootRecord.MultiblockAttachedToBearingGUID == record.GUID) {
-    if (SaveLinks::setMultiblockAttachedToBearing)
-      SaveLinks::setMultiblockAttachedToBearing(root, *part);
-    else
-      root.MultiblockAttachedToBearing = part;
+    root.SetMultiblockAttachedToBearing(part);
   }
   if (!part->SetRoot(&root, true)) {
     // Two parts of one body in one cell: the file was edited or damaged. The first one stays.
@@ -255,7 +295,9 @@ void SaveLoadManager::RestoreBearing(Root& root, const BearingSave& record, Rest
   bearing->transform()->SetLocalPosition(record.Position);
   bearing->transform()->SetLocalRotation(record.Rotation);
   bearing->transform()->SetLocalScale(record.Scale);
-  if (SaveLinks::restoreBearingGuid) SaveLinks::restoreBearingGuid(*bearing, record);
+  if (Bearing* component = bearing->GetComponentInChildren<Bearing>(true))
+    if (!component->SetGUID(record.GUID.value_or("")))
+      Problem(id + ": the bearing's identifier is not a GUID; it gets a new one");
   block->SetBearing(bearing, block->GetSideByPosition(bearing->transform()->position()));
   if (!record.Connection || record.Connection->ConnectionsCount == 0) SetupFromSave(*bearing, record, *block);
   RegisterConnection(lists.cachedConnections, *bearing, record, *block);
@@ -285,7 +327,13 @@ void SaveLoadManager::SetupFromSave(MultiBlock& part, const MultiblockSave& reco
 }
 
 void SaveLoadManager::SetupFromSave(engine::GameObject& bearing, const BearingSave& record, Block& block) {
-  if (SaveLinks::restoreBearingState) SaveLinks::restoreBearingState(bearing, record);
+  if (Bearing* component = bearing.GetComponentInChildren<Bearing>(true)) {
+    component->SetIndex(record.index);
+    component->SetIndificator(record.indificator.value_or(""));
+    component->IsNeutral = record.IsNeutral;
+    component->IsControlledBySeat = record.IsControlledBySeat;
+    component->IsControlledByEngine = record.IsControlledByEngine;
+  }
   if (Colorful* colorful = bearing.GetComponent<Colorful>(); colorful && record.colorful)
     colorful->SetColor(record.colorful->color, true);
   block.SetMultiplierBySide(record.Side, record.Multiplier);
@@ -301,8 +349,10 @@ void SaveLoadManager::SetupFromSave(PendingConnectionLink& link) {
 
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, MultiBlock& part,
                                          const MultiblockSave& record) {
-  if (!record.Connection || !SaveLinks::restoreWireEnd) return;
-  if (!SaveLinks::restoreWireEnd(*part.gameObject(), record.Connection->GUID)) return;
+  if (!record.Connection) return;
+  Connection* end = PartWireEnd(*part.gameObject());
+  if (!end) return;
+  RestoreWireEnd(*end, record.Connection->GUID);
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = part.gameObject();
@@ -314,7 +364,7 @@ void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& lin
 void SaveLoadManager::RegisterConnection(std::vector<PendingConnectionLink>& links, engine::GameObject& bearing,
                                          const BearingSave& record, Block& block) {
   if (!record.Connection) return;
-  if (SaveLinks::restoreWireEnd) SaveLinks::restoreWireEnd(bearing, record.Connection->GUID);
+  if (Connection* end = BearingWireEnd(bearing)) RestoreWireEnd(*end, record.Connection->GUID);
   PendingConnectionLink link;
   link.connectionSave = *record.Connection;
   link.connection = &bearing;
@@ -334,8 +384,7 @@ std::vector<Ref<ConfigurableJoint>> SaveLoadManager::Relink(RestoreLists& lists)
     for (const std::string& g : p.connectionSave.OutgoingConnections) {
       auto q = std::find_if(links.begin(), links.end(),
                             [&](const PendingConnectionLink& l) { return l.connectionSave.GUID == g; });
-      if (q == links.end() || !p.connection || !q->connection || !SaveLinks::connectWires) continue;
-      SaveLinks::connectWires(*p.connection, *q->connection);
+      if (q != links.end()) ConnectWires(WireEndOf(p), WireEndOf(*q));
     }
   for (auto& link : links) SetupFromSave(link);
 
@@ -397,7 +446,7 @@ void SaveLoadManager::RestoreJoint(JointRestoreState& state, const std::vector<J
   joint->SetZMotion(j.zMotion);
   joint->SetEnableCollision(true);
   if (other) joint->SetConnectedBody(other->rigidbody());
-  if (SaveLinks::syncJoint) SaveLinks::syncJoint(root);
+  root.SyncJoint();
 }
 
 void SaveLoadManager::SetJointBySideFromGuid(Side side, const SaveText& guid, Block& block,
@@ -407,8 +456,8 @@ void SaveLoadManager::SetJointBySideFromGuid(Side side, const SaveText& guid, Bl
     ConfigurableJoint* joint = ref.get();
     Root* owner = RootOfJoint(joint);
     if (!owner || !SameGuid(guid, owner->GUID)) continue;
-    if (SaveLinks::setJointBySide && block.Root)
-      SaveLinks::setJointBySide(*block.Root, block, side, *joint);
+    if (block.Root)
+      block.Root->SetJointBySide(&block, side, joint);
     else
       block.SetJointBySide(side, joint);
     return;
@@ -423,8 +472,8 @@ void SaveLoadManager::AddJointsFromGuids(Block& block, const BearingSave& record
       if (!joint) return;  // destroyed meanwhile: this block's list ends here
       Root* owner = RootOfJoint(joint);
       if (!owner || owner->GUID.ToString() != g) continue;
-      if (SaveLinks::addJoint && block.Root)
-        SaveLinks::addJoint(*block.Root, block, *joint);
+      if (block.Root)
+        block.Root->AddJoint(&block, joint);
       else
         block.AddJoint(joint);
       break;
@@ -437,10 +486,7 @@ bool SaveLoadManager::LinkRoots(const std::vector<Root*>& roots, const std::vect
     if (!r->multiBlockConnectedToGUID.IsEmpty())
       for (MultiBlock* m : multiBlocks)
         if (m && m->GUID == r->multiBlockConnectedToGUID) {
-          if (SaveLinks::setMultiBlockConnectedTo)
-            SaveLinks::setMultiBlockConnectedTo(*r, *m);
-          else
-            r->multiBlockConnectedTo = m;
+          r->SetMultiBlockConnectedTo(m);
           break;
         }
     for (Root* t : roots) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -15,7 +16,10 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
+#include "game/content/ConstructionContent.h"
 #include "game/items/Catalogue.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessSlots.h"
@@ -58,8 +62,23 @@ inline void BuildTestPart(GameObject& root, game::ItemKind kind) {
   block->ItemType = kind;
 }
 
-// A scene with a catalogue of test parts, stand-ins for wire ends and bearings (kept in maps the
-// save and the restore share), a dialog and a loading screen, and the world of three machines: a
+// A wired part: a test part with the game's wire end on top.
+inline void BuildWiredTestPart(GameObject& root, game::ItemKind kind) {
+  BuildTestPart(root, kind);
+  game::AddWireEnd(root, &root, Vector3(0, 0.6f, 0), engine::Color(1, 0, 0, 1));
+}
+
+// The wire end of a test part or bearing object.
+inline game::Connection* WireEnd(GameObject& owner) { return owner.GetComponentInChildren<game::Connection>(true); }
+
+inline engine::Guid GuidFrom(const char* text) {
+  engine::Guid g;
+  EXPECT_TRUE(engine::Guid::TryParse(text, g)) << text;
+  return g;
+}
+
+// A scene with a catalogue of test parts (the button and the engine with real wire ends, the
+// game's own bearing), a dialog and a loading screen, and the world of three machines: a
 // bearing-joined pair, a button wired to an engine and a painted tower.
 class RestoreWorld : public construction_testing::ConstructionWorld {
  protected:
@@ -80,7 +99,7 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     game::ShellLinks::Reset();
     game::LevelSaveService::ResetForTesting();
     ConstructionWorld::TearDown();
-    for (const char* path : {"test/part", "test/yellow", "test/button", "test/engine", "test/bearing"})
+    for (const char* path : {"test/part", "test/yellow", "test/button", "test/engine"})
       engine::TemplateRegistry::Unregister(path);
     engine::DataFolder::Set("");
     prefs.reset();
@@ -90,9 +109,8 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     using game::ItemKind;
     engine::TemplateRegistry::Register("test/part", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
     engine::TemplateRegistry::Register("test/yellow", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
-    engine::TemplateRegistry::Register("test/button", [](GameObject& r) { BuildTestPart(r, ItemKind::Button); });
-    engine::TemplateRegistry::Register("test/engine", [](GameObject& r) { BuildTestPart(r, ItemKind::Engine); });
-    engine::TemplateRegistry::Register("test/bearing", [](GameObject&) {});
+    engine::TemplateRegistry::Register("test/button", [](GameObject& r) { BuildWiredTestPart(r, ItemKind::Button); });
+    engine::TemplateRegistry::Register("test/engine", [](GameObject& r) { BuildWiredTestPart(r, ItemKind::Engine); });
   }
 
   // The catalogue, the dialog and the loading screen; the last two outlive scene loads.
@@ -114,7 +132,7 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     entry("block.yellow", game::ItemKind::block, "test/yellow", "woodblock");
     entry("button", game::ItemKind::Button, "test/button");
     entry("engine", game::ItemKind::Engine, "test/engine");
-    entry("bearing", game::ItemKind::bearing, "test/bearing");
+    entry("bearing", game::ItemKind::bearing, "blocks/BearingPrefab");
     entry("tnt", game::ItemKind::block, "test/part");
     catalogue.items.back().countable = true;
     products->Build(catalogue);
@@ -131,21 +149,6 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
 
   void LinkStandIns() {
     using game::SaveLinks;
-    SaveLinks::restoreWireEnd = [this](GameObject& owner, const game::SaveText& guid) {
-      auto* part = owner.GetComponent<game::MultiBlock>();
-      if (!part || (part->ItemType != game::ItemKind::Button && part->ItemType != game::ItemKind::Engine)) return false;
-      ends[&owner] = {part->ItemType, guid, {}, 0};
-      return true;
-    };
-    SaveLinks::connectWires = [this](GameObject& from, GameObject& to) {
-      ends[&from].OutgoingConnections.push_back(ends[&to].GUID.value_or(""));
-      ++ends[&from].ConnectionsCount;
-      ++ends[&to].ConnectionsCount;
-      return true;
-    };
-    SaveLinks::restoreBearingGuid = [this](GameObject& bearing, const game::BearingSave& record) {
-      bearingGuids[&bearing] = record.GUID.value_or("");
-    };
     game::PartSaveRegistry::Register(
         game::ItemKind::Button, [this](game::MultiBlock& m, game::MultiblockSave& r) { r.PushButton = pushed[&m]; },
         [this](game::MultiBlock& m, const game::MultiblockSave& r) {
@@ -204,9 +207,13 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     hanging->MultiblockAttachedToBearing = low;
     top->AddRigidbody(hanging->rigidbody());
     game::Block* topBlock = topPart->Blocks()[0].get();
-    GameObject* bearing = engine::Instantiate("test/bearing", topBlock->transform(), false);
+    GameObject* bearing = engine::Instantiate("blocks/BearingPrefab", topBlock->transform(), false);
     bearing->transform()->SetLocalPosition(Vector3(0, -0.5f, 0));
-    bearingGuids[bearing] = "b0000000-0000-4000-8000-000000000001";
+    // Facing out of the block's bottom face, so its disc sits inside the block, clear of the part below.
+    bearing->transform()->SetLocalRotation(engine::Quaternion::FromToRotation(Vector3::up, Vector3::down));
+    auto* bearingPart = bearing->GetComponent<game::Bearing>();
+    EXPECT_TRUE(bearingPart->SetGUID("b0000000-0000-4000-8000-000000000001"));
+    bearingPart->SetIndificator("bearing");
     topBlock->SetBearing(bearing, game::Side::Bottom);
     topBlock->SetJointBySide(game::Side::Bottom, joint);
     topBlock->SetMultiplierBySide(game::Side::Bottom, -1);
@@ -216,15 +223,30 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     game::MultiBlock* button = PlacePart("test/button", "button", Vector3(10, 0, 0), wired);
     game::MultiBlock* motor = PlacePart("test/engine", "engine", Vector3(11, 0, 0), wired);
     pushed[button] = {true, 1};
-    ends[button->gameObject()] = {game::ItemKind::Button, "e0000000-0000-4000-8000-00000000000b", {}, 1};
-    ends[motor->gameObject()] = {game::ItemKind::Engine, "e0000000-0000-4000-8000-00000000000e", {}, 1};
-    ends[button->gameObject()].OutgoingConnections = {"e0000000-0000-4000-8000-00000000000e"};
+    game::Connection* buttonEnd = WireEnd(*button->gameObject());
+    game::Connection* motorEnd = WireEnd(*motor->gameObject());
+    buttonEnd->GUID = GuidFrom("e0000000-0000-4000-8000-00000000000b");
+    motorEnd->GUID = GuidFrom("e0000000-0000-4000-8000-00000000000e");
+    // The wire as the ends list it; the scene has no wire rule for this pair.
+    buttonEnd->OutgoingConnections.push_back({motorEnd, {}});
+    motorEnd->IncomingConnections.push_back({buttonEnd, {}});
+    buttonEnd->OtherConnections.emplace_back(motorEnd);
+    motorEnd->OtherConnections.emplace_back(buttonEnd);
 
     tower = FreeRoot(Vector3(20, 1, 0));
     for (int y = 0; y < 3; ++y)
       PlacePart("test/part", "block", Vector3(20, float(y), 0), tower)
           ->colorful()
           ->SetColor(engine::Color(1, 0, 0, 1), false);
+  }
+
+  // The wires of the scene, each as "from GUID>to GUID", counted from the ends that send them.
+  static std::vector<std::string> Wires() {
+    std::vector<std::string> out;
+    for (game::Connection* end : engine::FindObjectsOfType<game::Connection>(true))
+      for (const auto& wire : end->OutgoingConnections)
+        if (wire.Connection) out.push_back(end->GUID.ToString() + ">" + wire.Connection->GUID.ToString());
+    return out;
   }
 
   bool DialogSaid(const std::string& fragment) const {
@@ -238,8 +260,6 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
   game::DialogWindow* dialog = nullptr;
   game::Loading* loading = nullptr;
   game::Root *top = nullptr, *hanging = nullptr, *wired = nullptr, *tower = nullptr;
-  std::map<GameObject*, game::ConnectionSave> ends;
-  std::map<GameObject*, std::string> bearingGuids;
   std::map<game::MultiBlock*, game::PushButtonSave> pushed;
 };
 

@@ -118,8 +118,6 @@ TEST_F(WorldLoad, ASavedWorldLoadsFromTheTitleAndSavesBackTheSame) {
 
   MapsManager::Instance->ToTitle();
   ASSERT_TRUE(StepUntil([] { return In("Menu"); }));
-  ends.clear();
-  bearingGuids.clear();
   pushed.clear();
   dialog->requests.clear();
 

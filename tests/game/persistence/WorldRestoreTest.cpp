@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/logic/ItemsConnector.h"
 #include "tests/game/persistence/RestoreFixture.h"
 
 using engine::GameObject;
@@ -22,8 +24,6 @@ class WorldRestore : public restore_testing::RestoreWorld {
     for (GameObject* go : engine::SceneManager::GetActiveScene().GetRootGameObjects())
       if (go->name().compare(0, 6, "object") == 0) engine::Object::Destroy(go);
     Step(1);
-    ends.clear();
-    bearingGuids.clear();
     pushed.clear();
   }
   // Rebuilds `save` and steps until the rebuild has ended.
@@ -104,10 +104,71 @@ TEST_F(WorldRestore, TheThreeMachinesComeBackAsTheyWereSaved) {
   EXPECT_EQ(topBlock->GetJointBySide(Side::Bottom), joint);
   EXPECT_EQ(topBlock->GetMultiplierBySide(Side::Bottom), -1);
   for (Root* r : Machines()) EXPECT_FALSE(r->rigidbody()->isKinematic()) << r->gameObject()->name();
-  int wires = 0;
-  for (auto& [owner, end] : ends) wires += int(end.OutgoingConnections.size());
-  EXPECT_EQ(wires, 1);
+  EXPECT_EQ(Wires(),
+            std::vector<std::string>{"e0000000-0000-4000-8000-00000000000b>e0000000-0000-4000-8000-00000000000e"});
   EXPECT_EQ(s.quickAccessSlots->slots[3], "engine");
+}
+
+TEST_F(WorldRestore, AWireToAPartThatCarriesABearingEndsAtThePartNotTheBearing) {
+  BuildThreeMachines();
+  MultiBlock* motor = nullptr;
+  for (MultiBlock* m : wired->MultiBlocks())
+    if (m->ItemType == ItemKind::Engine) motor = m;
+  ASSERT_NE(motor, nullptr);
+  Block* motorBlock = motor->Blocks()[0].get();
+  GameObject* bearing = engine::Instantiate("blocks/BearingPrefab", motorBlock->transform(), false);
+  bearing->transform()->SetLocalPosition(Vector3(0, 0.5f, 0));
+  bearing->GetComponent<Bearing>()->SetIndificator("bearing");
+  motorBlock->SetBearing(bearing, Side::Up);
+  const std::string bearingEnd = restore_testing::WireEnd(*bearing)->GUID.ToString();
+
+  LevelSaveService& s = LevelSaveService::Instance();
+  const LevelSave before = s.BuildLevelSave(false);
+  const std::string first = WorldFileFormat::WriteWorld(before);
+  const std::vector<std::string> wires = Wires();
+  ClearMachines();
+  Rebuild(before);
+
+  EXPECT_EQ(WorldFileFormat::WriteWorld(s.BuildLevelSave(false)), first);
+  EXPECT_EQ(Wires(), wires);
+  std::vector<std::string> bearingEnds;
+  for (Bearing* b : engine::FindObjectsOfType<Bearing>(true))
+    if (b->connection) bearingEnds.push_back(b->connection->GUID.ToString());
+  EXPECT_NE(std::find(bearingEnds.begin(), bearingEnds.end(), bearingEnd), bearingEnds.end())
+      << "the bearing keeps its own wire end's GUID";
+}
+
+TEST_F(WorldRestore, AWireTheRulesKnowIsMadeThroughTheRules) {
+  auto* rules = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  BuildThreeMachines();
+  MultiBlock* motor = nullptr;
+  for (MultiBlock* m : wired->MultiBlocks())
+    if (m->ItemType == ItemKind::Engine) motor = m;
+  ASSERT_NE(motor, nullptr);
+  Bearing* onTop = engine::FindObjectOfType<Bearing>(true);
+  ASSERT_NE(onTop, nullptr);
+  Connection* motorEnd = restore_testing::WireEnd(*motor->gameObject());
+  ASSERT_TRUE(rules->CanConnect(motorEnd, onTop->connection.get()));
+  rules->Connect(motorEnd, onTop->connection.get());
+  ASSERT_TRUE(onTop->IsControlledByEngine);
+
+  LevelSaveService& s = LevelSaveService::Instance();
+  const LevelSave before = s.BuildLevelSave(false);
+  const std::string first = WorldFileFormat::WriteWorld(before);
+  const std::vector<std::string> wires = Wires();
+  ASSERT_EQ(wires.size(), 2u);
+  ClearMachines();
+  Rebuild(before);
+
+  EXPECT_EQ(WorldFileFormat::WriteWorld(s.BuildLevelSave(false)), first);
+  EXPECT_EQ(Wires(), wires);
+  Bearing* back = engine::FindObjectOfType<Bearing>(true);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->IsControlledByEngine);
+  ASSERT_TRUE(back->connection);
+  EXPECT_TRUE(back->connection->IsBearingAndConnectedToEngine) << "the engine's rule made the wire";
+  ASSERT_EQ(back->connection->IncomingConnections.size(), 1u);
+  EXPECT_TRUE(back->connection->IncomingConnections[0].LineRenderer) << "and drew it";
 }
 
 TEST_F(WorldRestore, JointsFindTheirBodiesWhateverTheRecordOrder) {
