@@ -8,6 +8,7 @@
 #include "game/content/PersistenceContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
+#include "game/content/ToolsContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -24,6 +25,7 @@ void RegisterGameContent() {
   RegisterWorldContent();
   RegisterServicesContent();
   RegisterMechanismsContent();
+  RegisterToolsContent();
 }
 
 }  // namespace game
