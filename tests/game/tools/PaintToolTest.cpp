@@ -13,10 +13,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/Colorful.h"
 #include "game/construction/MultiBlockProxy.h"
+#include "game/shell/Fade.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
@@ -275,6 +277,37 @@ TEST_F(PaintTools, TheInstanceGoesWithItsTool) {
   EXPECT_EQ(PaintTool::Instance, nullptr);
   EXPECT_EQ(ColorChangerTool::Instance, nullptr);
   GameSceneLinks::setPaintToolColor(kRed);  // no tool: nothing to colour, no crash
+}
+
+TEST_F(PaintTools, EachToolOpensItsOwnButtonPanelAndClosesItsSwatchPanel) {
+  auto* hud = GameObject::Create("HUD")->AddComponent<InterfaceManager>();
+  std::vector<std::string> events;
+  auto panel = [&](const char* name) {
+    auto* go = GameObject::Create(name);
+    go->AddComponent<CanvasGroup>();
+    auto* fade = go->AddComponent<Fade>();
+    fade->onOpenEvents.AddListener([&events, name] { events.push_back(std::string("open ") + name); }, fade);
+    fade->onCloseEvents.AddListener([&events, name] { events.push_back(std::string("close ") + name); }, fade);
+    return fade;
+  };
+  hud->rainbowButtonFade = panel("rainbowButton");
+  hud->rainbowToolFade = panel("rainbowTool");
+  hud->paintColorButtonFade = panel("colorButton");
+  hud->paintToolFade = panel("colorTool");
+  PaintTool paint;
+  paint.toolObject = model;
+  ColorChangerTool changer;
+  changer.toolObject = model;
+
+  paint.Select();
+  EXPECT_TRUE(model->activeSelf());
+  paint.Deselect();
+  EXPECT_FALSE(model->activeSelf());
+  changer.Select();
+  changer.Deselect();
+  EXPECT_EQ(events, (std::vector<std::string>{"open rainbowButton", "close rainbowTool", "close rainbowButton",
+                                              "close rainbowTool", "open colorButton", "close colorTool",
+                                              "close colorButton", "close colorTool"}));
 }
 
 }  // namespace
