@@ -10,6 +10,7 @@
 #include "game/content/PersistenceContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
+#include "game/content/ToolsContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -28,6 +29,7 @@ void RegisterGameContent() {
   RegisterServicesContent();
   RegisterMechanismsContent();
   EnvironmentContent::Register();
+  RegisterToolsContent();
 }
 
 }  // namespace game

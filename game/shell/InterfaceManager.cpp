@@ -21,6 +21,7 @@
 #include "game/shell/InputManager.h"
 #include "game/shell/Palette.h"
 #include "game/shell/ShellLinks.h"
+#include "game/tools/PaintTool.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/GraphicsSettings.h"
 
@@ -50,8 +51,8 @@ Routine InterfaceManager::StartUp() {
   }
   SetSensitivity();
   // The paint tool's first swatch is the rainbow one; the tool may appear a few frames later.
-  while (!(GameSceneLinks::paintToolExists && GameSceneLinks::paintToolExists())) co_await NextFrame();
-  if (ShellLinks::paintToolTakeSwatch && randomColor) ShellLinks::paintToolTakeSwatch(randomColor.get());
+  while (!PaintTool::Instance) co_await NextFrame();
+  if (randomColor) PaintTool::Instance->palette = randomColor.get();
 }
 
 void InterfaceManager::ToTitle() {

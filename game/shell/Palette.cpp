@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
-#include "game/shell/ShellLinks.h"
+#include "game/tools/PaintTool.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void PaletteColor::SetColor(const Color& c) {
 }
 
 void PaletteColor::Click() {
-  if (ShellLinks::paintToolTakeSwatch) ShellLinks::paintToolTakeSwatch(this);
+  if (PaintTool::Instance) PaintTool::Instance->palette = this;
   if (InterfaceManager* hud = InterfaceManager::Instance.get(); hud && hud->rainbowToolFade)
     hud->rainbowToolFade->Close();
 }

@@ -7,7 +7,6 @@
 namespace game {
 
 std::function<void(const std::string&)> ShellLinks::tutorialAction;
-std::function<void(Brassmoth::Interface::PaletteColor*)> ShellLinks::paintToolTakeSwatch;
 std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> ShellLinks::drawLine;
 std::function<std::string(const std::string&)> ShellLinks::localize;
 
@@ -33,7 +32,6 @@ bool ShellLinks::HasKey(const std::string& key) { return engine::PlayerPrefs::Ha
 
 void ShellLinks::Reset() {
   tutorialAction = {};
-  paintToolTakeSwatch = {};
   drawLine = {};
   localize = {};
 }

@@ -10,18 +10,12 @@
 
 namespace game {
 
-namespace Brassmoth::Interface {
-class PaletteColor;
-}
-
 // The shell's calls into parts of the game (and engine services) that arrive later: the
-// tutorial, the paint tool, debug lines, preferences and the language table. Each is empty until its owner registers,
+// tutorial, debug lines, preferences and the language table. Each is empty until its owner registers,
 // and an empty link is skipped, the way a call to an absent object is.
 struct ShellLinks {
   // Tutorial.Action when a tutorial runs.
   static std::function<void(const std::string&)> tutorialAction;
-  // The paint tool takes a swatch.
-  static std::function<void(Brassmoth::Interface::PaletteColor* swatch)> paintToolTakeSwatch;
   // Debug lines for one frame; the engine's own when unset.
   static std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> drawLine;
   // Replaces the language tables (tests); unset, the engine's tables answer.

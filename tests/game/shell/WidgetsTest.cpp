@@ -11,6 +11,7 @@
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Palette.h"
 #include "game/shell/PanelWidgets.h"
+#include "game/tools/PaintTool.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 using namespace engine;
@@ -142,8 +143,9 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   Image* img = UIFactory::CreateImage("Swatch", canvas->transform(), Color(0.2f, 0.4f, 0.6f, 1.f));
   auto* sw = img->gameObject()->AddComponent<PaletteColor>();
   sw->configurable = true;
-  int taken = 0, opened = 0, closedPanel = 0;
-  ShellLinks::paintToolTakeSwatch = [&](PaletteColor* s) { taken += s == sw; };
+  int opened = 0, closedPanel = 0;
+  PaintTool paint;
+  paint.Init();
   auto* hud = GameObject::Create("HUD")->AddComponent<InterfaceManager>();
   hud->rainbowToolFade = MakePanel("RainbowTool");
   hud->rainbowToolFade->onCloseEvents.AddListener([&] { ++closedPanel; });
@@ -153,14 +155,15 @@ TEST_F(WidgetsTest, SwatchTapSelectsAndHoldOpensTheEditorOnce) {
   events->PointerDown(0, Centre(sw));
   StepSeconds(0.5);
   events->PointerUp(0, Centre(sw));
-  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(paint.palette.get(), sw);
   EXPECT_EQ(closedPanel, 1);
   EXPECT_EQ(opened, 0);
+  paint.palette = nullptr;
   events->PointerDown(0, Centre(sw));
   StepSeconds(1.5);
   events->PointerUp(0, Centre(sw));
   EXPECT_EQ(opened, 1);
-  EXPECT_EQ(taken, 1);
+  EXPECT_EQ(paint.palette.get(), nullptr);
   EXPECT_FLOAT_EQ(sw->holdTime, 0.f);
   // The rainbow swatch's paint colour follows game time.
   img->gameObject()->AddComponent<RandomColor>();
