@@ -3,6 +3,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/PersistenceContent.h"
@@ -24,6 +25,7 @@ void RegisterGameContent() {
   RegisterWorldContent();
   RegisterServicesContent();
   RegisterMechanismsContent();
+  RegisterLogicContent();
 }
 
 }  // namespace game
