@@ -221,6 +221,7 @@ TEST_F(Logic, AGateCountsATimerInputByItsDelayedOutput) {
 TEST_F(Logic, GateAndTimerSaveAndRestoreThroughTheRegistry) {
   LogicGate* gate = Gate(GateType::XNOR);
   MultiblockSave gateRecord;
+  gateRecord.ItemType = ItemKind::logicgate;  // the writer fills the common fields first
   PartSaveRegistry::GatherPart(*gate->multiblock(), gateRecord);
   ASSERT_TRUE(gateRecord.logicGate);
   EXPECT_EQ(gateRecord.logicGate->gateType, std::optional<std::string>("XNOR"));
@@ -235,6 +236,7 @@ TEST_F(Logic, GateAndTimerSaveAndRestoreThroughTheRegistry) {
   timer->SetIsOn(true);
   timer->isOnFor = true;
   MultiblockSave timerRecord;
+  timerRecord.ItemType = ItemKind::timer;
   PartSaveRegistry::GatherPart(*timer->multiblock(), timerRecord);
   ASSERT_TRUE(timerRecord.timer);
   EXPECT_FLOAT_EQ(timerRecord.timer->timer, 400.f);
