@@ -4,6 +4,7 @@
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
@@ -30,6 +31,7 @@ void RegisterGameContent() {
   RegisterMechanismsContent();
   EnvironmentContent::Register();
   RegisterToolsContent();
+  RegisterLogicContent();
 }
 
 }  // namespace game

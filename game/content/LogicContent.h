@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Every template path RegisterLogicContent registers.
+const std::vector<std::string>& LogicTemplatePaths();
+// The logic gate and timer templates and their save records.
+void RegisterLogicContent();
+
+}  // namespace game
