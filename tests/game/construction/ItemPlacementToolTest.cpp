@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,26 @@ TEST_F(ItemPlacement, ABlockOnABearingsUpFaceHangsOnItsOwnRootTurningAboutY) {
     EXPECT_FLOAT_EQ(joint->angularXDrive().positionSpring, c.spring);
     EXPECT_FLOAT_EQ(own->rigidbody()->drag(), 0.1f);
   }
+}
+
+TEST_F(ItemPlacement, ATorqueTurnsABearingHungPartAboutYOnly) {
+  construction_testing::PlaceBearing(*block->Blocks()[0], Vector3::up);
+  auto tool = PlacementTool();
+  PlaceAt(Vector3(0.1f, 4, 0.1f), Vector3(0, 0, 0));
+  MultiBlock* placed = nullptr;
+  for (MultiBlock* m : Parts())
+    if (m != block.get()) placed = m;
+  ASSERT_NE(placed, nullptr);
+  Rigidbody* body = placed->Root()->rigidbody();
+  ASSERT_NE(body, nullptr);
+  for (int i = 0; i < 20; ++i) {
+    body->AddTorque(Vector3(5, 5, 5), ForceMode::Force);
+    Step();
+  }
+  const Vector3 w = body->angularVelocity();
+  EXPECT_GT(std::fabs(w.y), 0.05f);
+  EXPECT_LT(std::fabs(w.x), 0.02f);
+  EXPECT_LT(std::fabs(w.z), 0.02f);
 }
 
 }  // namespace
