@@ -3,29 +3,43 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/items/ItemKind.h"
 #include "game/tools/IToolControl.h"
 
 namespace engine {
 class AudioSource;
+class ConfigurableJoint;
+class GameObject;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
+class Block;
 class BuildController;
 class InventoryItem;
+class MultiBlock;
 class PlacementAimer;
 class Preview;
+class Root;
 
 // The placement control of one placeable item: it moves the ghost through its aimer every frame
-// and, on Use, places one part from the ghost's pose. A small version: area fill and the hanging
-// Roots of bearings, suspensions, hover engines and tracks come with the placement tools' own work.
+// and, on Use, creates the item at the ghost (through the room's template path when in a room, a
+// local copy offline) and joins it to the machine it touches, or hangs it on its own jointed Root
+// when it stands on a bearing, a suspension, or is a hover engine or a tank track.
 class ItemPlacementTool : public IToolControl {
  public:
+  int blocksPerFrame = 50;
   engine::Ref<game::Preview> preview;
   std::unique_ptr<PlacementAimer> logic;
+  engine::Ref<engine::AudioSource> audioSource;
+  engine::Ref<game::InventoryItem> item;
+  engine::Ref<game::BuildController> buildController;
+  bool areaStarted = false;
+  // Written into every part placed; empty means the item's own indificator.
+  std::string indificator;
   ItemKind itemType = ItemKind::block;
   // The template path of the item ("blocks/" + name), and what its template carries: a part and
   // its kind (the rotation panel), and a screen that can stretch over an area.
@@ -33,10 +47,6 @@ class ItemPlacementTool : public IToolControl {
   bool templateHasMultiBlock = true;
   ItemKind templateItemType = ItemKind::block;
   bool templateCanSeperate = false;
-  engine::Ref<game::InventoryItem> item;
-  engine::Ref<engine::AudioSource> audioSource;
-  engine::Ref<game::BuildController> buildController;
-  bool areaStarted = false;
   double selectTime = 0.0;
 
   ItemPlacementTool();
@@ -48,11 +58,28 @@ class ItemPlacementTool : public IToolControl {
   void Deselect() override;
   // "x", "y" or "z" turns the ghost by 90 degrees about that axis.
   void RotatePreview(const std::string& axis);
-  // The transform of the Root a new part joins: the aimed part's Root, else the aimer's parent.
+  // The transform of the Root a new part joins: the aimed part's Root, else the ground's Root.
+  // Null when the aim is on neither a part nor the ground: there is nothing to join.
   engine::Transform* GetTargetParent();
 
+  // Creates the item at `position` (turned as the ghost) under `parent`; null when refused.
+  engine::GameObject* InstantiateItem(const engine::Vector3& position, engine::Transform* parent);
+
+  // Jointed Roots of their own for parts that hang on the block they stand on.
+  Root* AttachToBearing(MultiBlock* part, engine::GameObject* partObject, Block* block);
+  Root* AttachTankTrack(MultiBlock* part, engine::GameObject* partObject, Block* block);
+  Root* AttachHoverEngine(MultiBlock* part, engine::GameObject* partObject, Block* block);
+  // The joint holds `root` where it stands, relative to what it hangs on.
+  static void SetJointAnchor(MultiBlock* multiblock, Root* root, engine::ConfigurableJoint* joint);
+
+  // What the item's placements place under, for the written part.
+  std::string PartIndificator() const;
+
  private:
-  void PlaceSingle();
+  bool PlaceSingle();
+  // Joins a new part to the machine by the block it stands on; false when refused.
+  bool Join(MultiBlock* part, engine::GameObject* object, Block* nearestBlock);
+  Root* MakeFixedHanging(const std::string& path, MultiBlock* part, Block* block, const engine::Vector3& start);
 };
 
 }  // namespace game
