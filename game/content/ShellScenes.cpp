@@ -21,10 +21,12 @@
 #include "engine/ui/KitView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
+#include "game/construction/BricksPool.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MultiplayerContent.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
-#include "game/shell/BuildControllerStandIn.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -346,6 +348,11 @@ void ShellScenes::BuildLevel1() {
   BuildWorld();
   BuildControlsKit();
   Instantiate("items/ProductsManager");
+  // What deleting and wiring parts need: the brick pool, the wire rules and the room's wire relay.
+  GameObject::Create("BricksPool")->AddComponent<BricksPool>();
+  GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  // The wire relay's scene view id in every game scene.
+  BuildMultiplayerConnector(1);
 
   // The spawn registry: every player's scene holds the same list in the same order.
   GameObject* managerObject = GameObject::Create("GameManager");
@@ -419,10 +426,6 @@ void ShellScenes::BuildLevel1() {
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});
   BuildPlayerObject(*player, false);
-  // The build controller stands on the player's own child until the construction tools bring theirs.
-  for (int i = 0; i < player->transform()->childCount(); ++i)
-    if (GameObject* c = player->transform()->GetChild(i)->gameObject(); c->name() == "BuildController")
-      c->AddComponent<BuildControllerStandIn>()->audioSource = player->GetComponentInChildren<AudioSource>(true);
 }
 
 }  // namespace game

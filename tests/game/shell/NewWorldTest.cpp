@@ -5,18 +5,22 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/construction/BuildController.h"
+#include "game/construction/ItemPlacementTool.h"
 #include "game/items/Catalogue.h"
 #include "game/items/GearsManager.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/player/PlayerController.h"
-#include "game/shell/BuildControllerStandIn.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/HandTool.h"
+#include "game/tools/NothingTool.h"
 #include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
@@ -71,10 +75,10 @@ class NewWorld : public shell_test::GameSceneTest {
     return run;
   }
 
-  static int HandTools(const BuildControllerStandIn& bc) {
+  static int HandTools(const BuildController& bc) {
     int n = 0;
-    for (auto& [key, tool] : bc.tools)
-      if (tool && tool->kind.find("PlacementTool") == std::string::npos) ++n;
+    for (auto& [key, tool] : bc.ToolsControls)
+      if (dynamic_cast<HandTool*>(tool.get()) || dynamic_cast<NothingTool*>(tool.get())) ++n;
     return n;
   }
 };
@@ -88,13 +92,16 @@ TEST_F(NewWorld, TitleToLevelOneThroughTheNewWorldPath) {
   // The bootstrap looks for the player once a frame, sees it in the frame after it appeared, and
   // injects at the end of that frame's successor: never before, and with no further delay.
   EXPECT_EQ(run.injectedFrame, run.playerFrame + 2);
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  BuildController* bc = BuildController::Local();
   ASSERT_NE(bc, nullptr);
   EXPECT_EQ(HandTools(*bc), 13);
-  EXPECT_TRUE(bc->tools.count("nothing"));
-  EXPECT_TRUE(bc->tools.count("block.yellow")) << "placement tools follow, one per item";
-  EXPECT_FALSE(bc->tools.count("event.sledge"));
-  EXPECT_EQ(bc->ItemsConnector, DependencyInjector::Instance->_itemsConnector);
+  EXPECT_TRUE(bc->ToolsControls.count("nothing"));
+  EXPECT_TRUE(dynamic_cast<ItemPlacementTool*>(bc->ToolsControls["block.yellow"].get()))
+      << "placement tools follow, one per item";
+  EXPECT_FALSE(bc->ToolsControls.count("event.sledge"));
+  EXPECT_TRUE(DependencyInjector::Instance->_itemsConnector);
+  EXPECT_EQ(DependencyInjector::Instance->_itemsConnector.get(), ItemsConnector::Instance.get())
+      << "the bootstrap takes the scene's wire-rule table";
   InterfaceManager* hud = InterfaceManager::Instance.get();
   ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
   EXPECT_EQ(hud->QuickAccessPanel->QuickAccess->slots, QuickAccessSlots::DefaultBar());
