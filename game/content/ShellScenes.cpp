@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ControlsKit.h"
 #include "engine/net/NetworkView.h"
@@ -392,7 +393,8 @@ void ShellScenes::BuildLevel1() {
   GameObject* previews = GameObject::Create("Previews");
   injector->previewsList = previews->transform();
   const int everything = ~0;
-  injector->PreviewLayerMask = everything;
+  // Placement aims at parts and the ground only: never at its own ghost or the player.
+  injector->PreviewLayerMask = LayerMask::GetMask({"Default", "Bearing", "Terrain"});
   injector->toolsLayerMask = everything;
   injector->ConnectionToolLayerMask = everything;
   GameObject* line = GameObject::Create("LinePreview");
