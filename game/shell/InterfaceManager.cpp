@@ -36,7 +36,7 @@ Ref<InterfaceManager> InterfaceManager::Instance;
 
 void InterfaceManager::Awake() {
   Instance = this;
-  // The build controller drives these pieces of the HUD and opens its setup windows.
+  // The build controller drives these HUD controls and opens its setup windows.
   BuildLinks::hud.setupButton = setupButton ? setupButton->gameObject() : nullptr;
   BuildLinks::hud.setupIcon = setupIcon;
   BuildLinks::hud.setupText = setupText;
