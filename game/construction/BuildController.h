@@ -34,6 +34,8 @@ class BuildController : public engine::Behaviour {
  public:
   std::vector<engine::Ref<engine::GameObject>> tools;
   std::map<std::string, std::shared_ptr<IToolControl>> ToolsControls;
+  // The controller, gravity and flower tools, also registered in ToolsControls by the bootstrap.
+  std::shared_ptr<IToolControl> controllerToolControl, gravityDestroyerControl, flowerGunControl;
   engine::Ref<game::PlayerController> playerController;
   engine::Ref<engine::Transform> camera;
   engine::Ref<InventoryItem> nothing;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ControlsKit.h"
 #include "engine/net/NetworkView.h"
@@ -21,12 +22,17 @@
 #include "engine/ui/KitView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
+#include "game/construction/BricksPool.h"
+#include "game/construction/Root.h"
+#include "game/construction/TerrainRootProxy.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
+#include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/logic/ItemsConnector.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
-#include "game/shell/BuildControllerStandIn.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -297,6 +303,12 @@ void BuildWorld() {
   sun->shadows = LightShadows::Soft;
   GameObject* ground = Solid("Ground", {0, -0.5f, 0}, {200, 1, 200}, Color(0.45f, 0.6f, 0.4f));
   ground->SetTag("Terrain");
+  // Parts built on the ground join the ground's Root, which has no body, so they stay put.
+  GameObject* groundRoot = GameObject::Create("GroundRoot");
+  groundRoot->SetTag("Terrain");
+  auto* groundRootPart = groundRoot->AddComponent<Root>();
+  ground->AddComponent<TerrainRootProxy>()->Root = groundRoot;
+  if (!LevelSaveService::Instance().groundRoot) LevelSaveService::Instance().groundRoot = groundRootPart;
   Solid("Rock", {6, 0.75f, 14}, {3, 1.5f, 2.5f}, Color(0.6f, 0.58f, 0.55f));
   Solid("Crate", {-4, 0.5f, 9}, {1, 1, 1}, Color(0.75f, 0.55f, 0.3f));
   // Walls of triggers around the playground: a player who walks off is brought back.
@@ -350,6 +362,11 @@ void ShellScenes::BuildLevel1() {
   BuildWorld();
   BuildControlsKit();
   Instantiate("items/ProductsManager");
+  // What deleting and wiring parts need: the brick pool, the wire rules and the room's wire relay.
+  GameObject::Create("BricksPool")->AddComponent<BricksPool>();
+  GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  // The wire relay's scene view id in every game scene.
+  BuildMultiplayerConnector(1);
 
   // The spawn registry: every player's scene holds the same list in the same order.
   GameObject* managerObject = GameObject::Create("GameManager");
@@ -389,7 +406,8 @@ void ShellScenes::BuildLevel1() {
   GameObject* previews = GameObject::Create("Previews");
   injector->previewsList = previews->transform();
   const int everything = ~0;
-  injector->PreviewLayerMask = everything;
+  // Placement aims at parts and the ground only: never at its own ghost or the player.
+  injector->PreviewLayerMask = LayerMask::GetMask({"Default", "Bearing", "Terrain"});
   injector->toolsLayerMask = everything;
   injector->ConnectionToolLayerMask = everything;
   GameObject* line = GameObject::Create("LinePreview");
@@ -423,10 +441,6 @@ void ShellScenes::BuildLevel1() {
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});
   BuildPlayerObject(*player, false);
-  // The build controller stands on the player's own child until the construction tools bring theirs.
-  for (int i = 0; i < player->transform()->childCount(); ++i)
-    if (GameObject* c = player->transform()->GetChild(i)->gameObject(); c->name() == "BuildController")
-      c->AddComponent<BuildControllerStandIn>()->audioSource = player->GetComponentInChildren<AudioSource>(true);
 }
 
 }  // namespace game

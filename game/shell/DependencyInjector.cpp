@@ -12,6 +12,11 @@
 #include "engine/net/NetworkView.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Material.h"
+#include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
+#include "game/construction/ItemPlacementTool.h"
+#include "game/construction/PlacementAimer.h"
+#include "game/construction/Preview.h"
 #include "game/items/GearsManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryItemsPack.h"
@@ -25,12 +30,13 @@
 #include "game/items/ToolInventoryItem.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
-#include "game/shell/BuildControllerStandIn.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/HandTool.h"
+#include "game/tools/NothingTool.h"
 
 namespace game {
 
@@ -59,7 +65,15 @@ void Refund(int price) {
 
 }  // namespace
 
-void DependencyInjector::Awake() { Instance = this; }
+void DependencyInjector::Awake() {
+  Instance = this;
+  // The build controller waits for the injection while a bootstrap is in the scene.
+  BuildLinks::injectorExists = [] { return static_cast<bool>(DependencyInjector::Instance); };
+  BuildLinks::injectorInjected = [] {
+    DependencyInjector* d = DependencyInjector::Instance.get();
+    return d && d->injected;
+  };
+}
 
 void DependencyInjector::Start() { StartRoutine(StartUp()); }
 
@@ -140,22 +154,21 @@ void DependencyInjector::FinishInjection() {
 }
 
 void DependencyInjector::CreateHandTools() {
-  _itemsConnector = std::make_shared<ItemsConnectorStandIn>();
-  _itemsConnector->linePrefab = LinePrefab;
-  _itemsConnector->lineMaterial = LineMaterial;
-  _itemsConnector->lineTexture = LineTexture;
+  // The scene carries its wire-rule table; a scene without one gets it here.
+  _itemsConnector = ItemsConnector::Instance;
+  if (!_itemsConnector) _itemsConnector = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
   struct Slot {
     int index;
     const char* kind;
   };
+  // The tool each slot holds; every one is a plain hand tool until its own class exists.
   static const Slot table[] = {{1, "ConnectorTool"},     {2, "ControllerTool"},    {0, "GravityGunTool"},
                                {3, "SnowballThrowTool"}, {4, "FlowerGunTool"},     {5, "ItemThrowTool"},
                                {6, "ItemThrowTool"},     {7, "PrefabThrowTool"},   {8, "ItemThrowTool"},
                                {9, "ForcePushTool"},     {10, "ColorChangerTool"}, {11, "PaintTool"}};
   const std::vector<ToolInventoryItem*> entries = tools();
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  BuildController* bc = BuildController::Local();
   Transform* look = LookCamera();
-  InterfaceManager* hud = InterfaceManager::Instance.get();
   for (const Slot& slot : table) {
     ToolInventoryItem* entry = slot.index < static_cast<int>(entries.size()) ? entries[slot.index] : nullptr;
     if (!entry) {
@@ -163,8 +176,7 @@ void DependencyInjector::CreateHandTools() {
                           "; no further hand tools are made"));
       return;
     }
-    auto tool = std::make_shared<HandToolStandIn>();
-    tool->kind = slot.kind;
+    auto tool = std::make_shared<HandTool>();
     tool->toolObject = entry->tool();
     tool->equipClip = entry->equipClip;
     tool->useClip = entry->useClip;
@@ -174,21 +186,8 @@ void DependencyInjector::CreateHandTools() {
       tool->cameraTransform = look;
       tool->injector = this;
     }
-    if (kind == "ControllerTool") {
-      tool->lookTransform = look;
-      if (hud) tool->blueprintButton = hud->blueprintButton;
+    if (kind == "ControllerTool" || kind == "GravityGunTool") {
       tool->layerMask = toolsLayerMask;
-      tool->controllerVFX = controllerVFX;
-      tool->directionPanel = GetUI(entry->uiID);
-    } else if (kind == "GravityGunTool") {
-      tool->layerMask = toolsLayerMask;
-      tool->hitFX = GetHitFX(entry->hitFX);
-    } else if (kind == "SnowballThrowTool") {
-      tool->hitFX = GetHitFX(entry->hitFX);
-      tool->objectTemplate = snowballPrefab;
-    } else if (kind == "ItemThrowTool" || kind == "PrefabThrowTool") {
-      tool->objectTemplate = entry->prefab;
-      if (slot.index == 8) tool->item = entry;
     } else if (kind == "ColorChangerTool" || kind == "PaintTool") {
       tool->layerMask = PreviewLayerMask;
       tool->Init();
@@ -199,16 +198,12 @@ void DependencyInjector::CreateHandTools() {
     if (kind == "GravityGunTool") bc->gravityDestroyerControl = tool;
     if (kind == "FlowerGunTool") bc->flowerGunControl = tool;
   }
-  auto nothing = std::make_shared<ToolControlStandIn>();
-  nothing->kind = "NothingTool";
-  if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), nothing);
+  if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), std::make_shared<NothingTool>());
 }
 
 Routine DependencyInjector::BuildControllerRoutine() {
-  while (!BuildControllerStandIn::Local()) co_await NextFrame();
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
-  bc->ItemsConnector = _itemsConnector;
-  bc->PreviewLayerMask = PreviewLayerMask;
+  while (!BuildController::Local()) co_await NextFrame();
+  BuildController::Local()->PreviewLayerMask = PreviewLayerMask;
   InitButtons();
 }
 
@@ -217,7 +212,7 @@ void DependencyInjector::InitButtons() {
   if (!hud || !hud->setupButton) return;
   hud->setupButton->onClick.AddPersistentListener(
       [] {
-        if (BuildControllerStandIn* bc = BuildControllerStandIn::Local()) bc->SetupClicked();
+        if (BuildController* bc = BuildController::Local()) bc->SetupClicked();
       },
       this);
 }
@@ -268,14 +263,8 @@ Routine DependencyInjector::LoadItemsCoroutine() {
           "WARNING", {});
 }
 
-std::shared_ptr<ToolControlStandIn> DependencyInjector::CreatePlacementTool(InventoryItem* item) {
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
-  std::shared_ptr<PlacementToolStandIn> tool;
-  if (item->itemType == ItemKind::bearing) {
-    tool = std::make_shared<PlacementToolStandIn>();
-    tool->kind = "BearingPlacementTool";
-    tool->preview = GetPreview(item);
-  } else if (!item->prefab) {
+std::shared_ptr<IToolControl> DependencyInjector::CreatePlacementTool(InventoryItem* item) {
+  if (item->itemType != ItemKind::bearing && !item->prefab) {
     // An event item that is gone: an owner gets its price back, once.
     item->gameObject()->SetActive(false);
     if (PlayerPrefs::GetInt(item->id, 0) == 1) {
@@ -284,17 +273,17 @@ std::shared_ptr<ToolControlStandIn> DependencyInjector::CreatePlacementTool(Inve
       Refund(item->price);
     }
     return nullptr;
-  } else {
-    tool = std::make_shared<PlacementToolStandIn>();
-    tool->kind = "ItemPlacementTool";
-    tool->preview = GetPreview(item);
   }
-  tool->objectTemplate = item->prefab;
-  tool->item = item;
+  // Bearings are placed by the item placement tool too until their own tool exists.
+  BuildController* bc = BuildController::Local();
+  auto tool = std::make_shared<ItemPlacementTool>();
+  if (GameObject* ghost = GetPreview(item)) tool->preview = ghost->GetComponentInChildren<Preview>(true);
   tool->itemType = item->itemType;
-  tool->indificator = item->indificator();
-  tool->aimFrom = LookCamera();
-  tool->layerMask = PreviewLayerMask;
+  tool->prefabPath = item->prefab.path;
+  tool->item = item;
+  tool->buildController = bc;
+  tool->logic = std::make_unique<PlacementAimer>(LookCamera(), tool->preview.get(), PreviewLayerMask, bc);
+  tool->logic->tool = tool.get();
   if (bc) bc->SetupTool(item->indificator(), tool);
   return tool;
 }
@@ -421,16 +410,12 @@ Routine DependencyInjector::Respawn(bool withPosition, Vector3 position) {
 }
 
 void DependencyInjector::InitCamerasManager(GameObject* walkingPanel, GameObject* drivingPanel) {
-  auto manager = std::make_shared<CamerasManagerStandIn>();
+  auto manager = camerasManager = std::make_shared<CamerasManagerStandIn>();
   manager->characterUI = walkingPanel;
   manager->carCameraTarget = CarCameraTarget;
   manager->carCamera = CarCamera;
   manager->carUI = drivingPanel;
   manager->carControllerObject = CarController;
-  if (BuildControllerStandIn* bc = BuildControllerStandIn::Local()) {
-    bc->CamerasManager = manager;
-    bc->CarController = CarController;
-  }
 }
 
 void DependencyInjector::Update() {

@@ -11,7 +11,9 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/shell/BootstrapStandIns.h"
+#include "game/tools/IToolControl.h"
 
 namespace engine {
 class Camera;
@@ -63,7 +65,11 @@ class DependencyInjector : public engine::Behaviour {
   bool injected = false;
   // Placement ghosts found or made so far (their root objects).
   std::vector<engine::Ref<engine::GameObject>> previews;
-  std::shared_ptr<ItemsConnectorStandIn> _itemsConnector;
+  // The scene's wire-rule table, taken (or made) at injection.
+  engine::Ref<game::ItemsConnector> _itemsConnector;
+  // The vehicle camera manager made by InitCamerasManager; the build controller has no place for
+  // it until vehicles exist.
+  std::shared_ptr<CamerasManagerStandIn> camerasManager;
   std::shared_ptr<game::Inventory> inventory;
   int toolsCount = 0;
   bool toolsLoading = true;
@@ -120,7 +126,7 @@ class DependencyInjector : public engine::Behaviour {
   void CreateHandTools();
   void SetupInventory();
   void InitButtons();
-  std::shared_ptr<ToolControlStandIn> CreatePlacementTool(InventoryItem* item);
+  std::shared_ptr<IToolControl> CreatePlacementTool(InventoryItem* item);
   engine::Routine BuildControllerRoutine();
   engine::Routine AddToolsCoroutine();
   engine::Routine LoadItemsCoroutine();

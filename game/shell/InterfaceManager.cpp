@@ -9,7 +9,13 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/construction/BuildLinks.h"
 #include "game/items/InventoryPopup.h"
+#include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/Sensor.h"
+#include "game/logic/SensorSetupPopup.h"
+#include "game/logic/SetupPopupFlashlight.h"
+#include "game/logic/TextSingSetupPopup.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/BlueprintNames.h"
@@ -33,6 +39,26 @@ Ref<InterfaceManager> InterfaceManager::Instance;
 
 void InterfaceManager::Awake() {
   Instance = this;
+  // The build controller drives these HUD controls and opens its setup windows.
+  BuildLinks::hud.setupButton = setupButton ? setupButton->gameObject() : nullptr;
+  BuildLinks::hud.setupIcon = setupIcon;
+  BuildLinks::hud.setupText = setupText;
+  BuildLinks::hud.rotationFade = rotationFade;
+  BuildLinks::hud.massiveButton = massiveButton ? massiveButton->GetComponent<Image>() : nullptr;
+  BuildLinks::hud.forceSlider = forceSlider;
+  BuildLinks::openPopup = [](const std::string& popup, Component* target) {
+    InterfaceManager* hud = Instance.get();
+    if (!hud || !target) return;
+    if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
+      if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
+    } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
+      if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);
+    } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
+      if (auto* sign = dynamic_cast<TextSignStandIn*>(target)) hud->textSignSetupPopup->Open(sign);
+    } else {
+      Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
+    }
+  };
   if (!blueprintButton.empty()) ControlsKit::Current().SetEnabled(blueprintButton, false);
   if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(PlayerPrefs::GetFloat("Sensivity", 0.5f));
 }

@@ -2,17 +2,24 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
+#include "game/construction/ItemPlacementTool.h"
+#include "game/construction/PlacementAimer.h"
+#include "game/construction/Preview.h"
 #include "game/items/Catalogue.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/ProductsManager.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
-#include "game/shell/BuildControllerStandIn.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/tools/HandTool.h"
+#include "game/tools/NothingTool.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 using namespace engine;
@@ -78,8 +85,14 @@ class Bootstrap : public shell_test::ShellTest {
     GameObject* go = GameObject::Create("DependencyInjector");
     auto* d = go->AddComponent<DependencyInjector>();
     GameObject* previews = GameObject::Create("Previews");
-    GameObject::Create("block")->transform()->SetParent(previews->transform(), false);
-    GameObject::Create("bearing")->transform()->SetParent(previews->transform(), false);
+    // Each ghost keeps its Preview on an inner object, the way placement ghosts are made.
+    for (const char* name : {"block", "bearing"}) {
+      GameObject* ghost = GameObject::Create(name);
+      ghost->transform()->SetParent(previews->transform(), false);
+      GameObject* inner = GameObject::Create("Check");
+      inner->transform()->SetParent(ghost->transform(), false);
+      inner->AddComponent<Preview>();
+    }
     d->previewsList = previews->transform();
     return d;
   }
@@ -87,9 +100,6 @@ class Bootstrap : public shell_test::ShellTest {
     GameObject* p = GameObject::Create("Player");
     p->transform()->SetPosition({0, 1, 0});
     BuildPlayerObject(*p, false);
-    for (int i = 0; i < p->transform()->childCount(); ++i)
-      if (GameObject* c = p->transform()->GetChild(i)->gameObject(); c->name() == "BuildController")
-        c->AddComponent<BuildControllerStandIn>();
     return p->GetComponent<PlayerController>();
   }
   ProductsManager* products = nullptr;
@@ -104,14 +114,28 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   Player();
   Step(1);
   EXPECT_FALSE(d->injected);
+  // The build controller holds its step while the bootstrap exists and has not injected.
+  EXPECT_TRUE(BuildLinks::InjectorExists());
+  EXPECT_FALSE(BuildLinks::injectorInjected());
   Step(2);
   EXPECT_TRUE(d->injected);
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  EXPECT_TRUE(BuildLinks::injectorInjected());
+  BuildController* bc = BuildController::Local();
   ASSERT_NE(bc, nullptr);
-  EXPECT_EQ(bc->tools.size(), 13u) << "twelve hand tools and the empty hand, before the placement tools";
-  EXPECT_EQ(bc->tools.at("tool.t2")->kind, "ControllerTool");
-  EXPECT_EQ(bc->controllerToolControl, bc->tools.at("tool.t2"));
-  EXPECT_EQ(bc->gravityDestroyerControl, bc->tools.at("tool.t0"));
+  EXPECT_EQ(bc->ToolsControls.size(), 13u) << "twelve hand tools and the empty hand, before the placement tools";
+  for (int i = 0; i < 12; ++i)
+    EXPECT_NE(dynamic_cast<HandTool*>(bc->ToolsControls.at("tool.t" + std::to_string(i)).get()), nullptr) << i;
+  EXPECT_NE(dynamic_cast<NothingTool*>(bc->ToolsControls.at("nothing").get()), nullptr);
+  EXPECT_EQ(bc->controllerToolControl, bc->ToolsControls.at("tool.t2"));
+  EXPECT_EQ(bc->gravityDestroyerControl, bc->ToolsControls.at("tool.t0"));
+  EXPECT_EQ(bc->flowerGunControl, bc->ToolsControls.at("tool.t4"));
+  auto* gravity = static_cast<HandTool*>(bc->gravityDestroyerControl.get());
+  EXPECT_EQ(gravity->injector, d);
+  EXPECT_TRUE(gravity->cameraTransform);
+  auto* wire = static_cast<HandTool*>(bc->ToolsControls.at("tool.t1").get());
+  EXPECT_EQ(wire->injector, nullptr) << "the wire tool aims with its own camera";
+  EXPECT_TRUE(d->_itemsConnector) << "a scene without a wire-rule table gets one";
+  EXPECT_EQ(d->_itemsConnector.get(), ItemsConnector::Instance.get());
   Step(20);
   EXPECT_FALSE(d->itemsLoading);
   EXPECT_FALSE(d->loadingInventory);
@@ -119,16 +143,25 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   for (auto& i : d->inventory->items) ids.push_back(i->indificator());
   EXPECT_EQ(ids.size(), 12u + 4u);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "secret"), 0);
-  EXPECT_FALSE(bc->tools.count("secret"));
-  EXPECT_FALSE(bc->tools.count("pack.a")) << "a pack is counted, not made a tool";
+  EXPECT_FALSE(bc->ToolsControls.count("secret"));
+  EXPECT_FALSE(bc->ToolsControls.count("pack.a")) << "a pack is counted, not made a tool";
   // Two block colours share the one "block" ghost; the bearing has its own.
-  auto* red = dynamic_cast<PlacementToolStandIn*>(bc->tools.at("block.red").get());
-  auto* blue = dynamic_cast<PlacementToolStandIn*>(bc->tools.at("block.blue").get());
-  ASSERT_TRUE(red && blue);
+  auto* red = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.red").get());
+  auto* blue = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.blue").get());
+  auto* bearing = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("bearing").get());
+  ASSERT_TRUE(red && blue && bearing);
   ASSERT_TRUE(red->preview);
-  EXPECT_EQ(red->preview->name(), "block");
+  EXPECT_EQ(red->preview->transform()->parent()->gameObject()->name(), "block");
   EXPECT_EQ(red->preview.get(), blue->preview.get());
-  EXPECT_EQ(bc->tools.at("bearing")->kind, "BearingPlacementTool");
+  ASSERT_TRUE(bearing->preview);
+  EXPECT_EQ(bearing->preview->transform()->parent()->gameObject()->name(), "bearing");
+  EXPECT_EQ(bearing->itemType, ItemKind::bearing);
+  EXPECT_EQ(red->prefabPath, "blocks/block");
+  EXPECT_EQ(red->item.get(), products->GetInventoryItem("block.red"));
+  EXPECT_EQ(red->buildController.get(), bc);
+  ASSERT_TRUE(red->logic);
+  EXPECT_EQ(red->logic->tool, red);
+  EXPECT_EQ(red->logic->preview.get(), red->preview.get());
 }
 
 TEST_F(Bootstrap, ACatalogueShortOfToolsStopsAtTheFirstMissingIndexAndTheRestStillRuns) {
@@ -138,10 +171,10 @@ TEST_F(Bootstrap, ACatalogueShortOfToolsStopsAtTheFirstMissingIndexAndTheRestSti
   Step(30);
   ASSERT_TRUE(d->injected);
   EXPECT_TRUE(Logged("no tool entry 5")) << "entries 1, 2, 0, 3, 4 are made; 5 is the first missing";
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  BuildController* bc = BuildController::Local();
   int hand = 0;
-  for (auto& [key, tool] : bc->tools)
-    if (tool->kind.find("Placement") == std::string::npos) ++hand;
+  for (auto& [key, tool] : bc->ToolsControls)
+    if (dynamic_cast<HandTool*>(tool.get())) ++hand;
   EXPECT_EQ(hand, 5);
   EXPECT_FALSE(d->loadingInventory) << "the inventory and the bar still come";
   EXPECT_EQ(CountLogs(LogType::Exception), 0);

@@ -4,19 +4,32 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BuildController.h"
+#include "game/construction/ItemPlacementTool.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/PlacementAimer.h"
+#include "game/construction/Preview.h"
+#include "game/construction/Root.h"
 #include "game/items/Catalogue.h"
 #include "game/items/GearsManager.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
+#include "game/logic/Sensor.h"
+#include "game/logic/SensorSetupPopup.h"
 #include "game/player/PlayerController.h"
-#include "game/shell/BuildControllerStandIn.h"
+#include "game/player/PlayerLook.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/HandTool.h"
+#include "game/tools/NothingTool.h"
 #include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
@@ -71,10 +84,10 @@ class NewWorld : public shell_test::GameSceneTest {
     return run;
   }
 
-  static int HandTools(const BuildControllerStandIn& bc) {
+  static int HandTools(const BuildController& bc) {
     int n = 0;
-    for (auto& [key, tool] : bc.tools)
-      if (tool && tool->kind.find("PlacementTool") == std::string::npos) ++n;
+    for (auto& [key, tool] : bc.ToolsControls)
+      if (dynamic_cast<HandTool*>(tool.get()) || dynamic_cast<NothingTool*>(tool.get())) ++n;
     return n;
   }
 };
@@ -88,13 +101,16 @@ TEST_F(NewWorld, TitleToLevelOneThroughTheNewWorldPath) {
   // The bootstrap looks for the player once a frame, sees it in the frame after it appeared, and
   // injects at the end of that frame's successor: never before, and with no further delay.
   EXPECT_EQ(run.injectedFrame, run.playerFrame + 2);
-  BuildControllerStandIn* bc = BuildControllerStandIn::Local();
+  BuildController* bc = BuildController::Local();
   ASSERT_NE(bc, nullptr);
   EXPECT_EQ(HandTools(*bc), 13);
-  EXPECT_TRUE(bc->tools.count("nothing"));
-  EXPECT_TRUE(bc->tools.count("block.yellow")) << "placement tools follow, one per item";
-  EXPECT_FALSE(bc->tools.count("event.sledge"));
-  EXPECT_EQ(bc->ItemsConnector, DependencyInjector::Instance->_itemsConnector);
+  EXPECT_TRUE(bc->ToolsControls.count("nothing"));
+  EXPECT_TRUE(dynamic_cast<ItemPlacementTool*>(bc->ToolsControls["block.yellow"].get()))
+      << "placement tools follow, one per item";
+  EXPECT_FALSE(bc->ToolsControls.count("event.sledge"));
+  EXPECT_TRUE(DependencyInjector::Instance->_itemsConnector);
+  EXPECT_EQ(DependencyInjector::Instance->_itemsConnector.get(), ItemsConnector::Instance.get())
+      << "the bootstrap takes the scene's wire-rule table";
   InterfaceManager* hud = InterfaceManager::Instance.get();
   ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
   EXPECT_EQ(hud->QuickAccessPanel->QuickAccess->slots, QuickAccessSlots::DefaultBar());
@@ -130,6 +146,67 @@ TEST_F(NewWorld, DuringTheTutorialTheBarStartsEmpty) {
   InterfaceManager* hud = InterfaceManager::Instance.get();
   ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
   for (const std::string& id : hud->QuickAccessPanel->QuickAccess->slots) EXPECT_EQ(id, "");
+}
+
+// The whole chain in the game scene: the bootstrap's placement tool, selected through the real
+// build controller, places a block where the player looks at the ground.
+TEST_F(NewWorld, ABlockIsPlacedOnTheGroundThroughTheBootstrapsTool) {
+  SceneManager::LoadScene("level1");
+  Step(1);
+  ASSERT_TRUE(DependencyInjector::Instance);
+  // The scene brings no ghost of its own yet: a unit-block ghost waits in the scene's ghost list.
+  GameObject* ghost = GameObject::Create("block");
+  ghost->transform()->SetParent(DependencyInjector::Instance->previewsList.get(), false);
+  GameObject* addon = GameObject::Create("Cube");
+  addon->transform()->SetParent(ghost->transform(), false);
+  GameObject* inner = GameObject::Create("Check");
+  inner->transform()->SetParent(addon->transform(), false);
+  inner->SetLayer(2);
+  auto* box = inner->AddComponent<BoxCollider>();
+  box->SetSize(Vector3(0.9f, 0.9f, 0.9f));
+  box->SetIsTrigger(true);
+  inner->AddComponent<Preview>()->addonTranform = addon->transform();
+  Step(120);
+  ASSERT_TRUE(DependencyInjector::Instance->injected);
+  ASSERT_FALSE(DependencyInjector::Instance->itemsLoading);
+  BuildController* bc = BuildController::Local();
+  ASSERT_NE(bc, nullptr);
+  InventoryItem* yellow = ProductsManager::instance->GetInventoryItem("block.yellow");
+  ASSERT_NE(yellow, nullptr);
+  auto* tool = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls[yellow->id].get());
+  ASSERT_TRUE(tool && tool->preview);
+  EXPECT_EQ(tool->prefabPath, yellow->prefab.path);
+  // The catalogue's yellow block has no template of its own yet; the plain block stands in.
+  if (!TemplateRegistry::Has(tool->prefabPath)) tool->prefabPath = "blocks/block";
+  PlayerController::Instance->playerLook()->SetEuler(Vector3(60.f, 0.f, 0.f));
+  bc->Change(yellow);
+  StepSeconds(0.5);
+  ASSERT_EQ(bc->GetSelectedToolControl(), tool);
+  const size_t before = FindObjectsOfType<MultiBlock>().size();
+  const Vector3 ghostAt = tool->preview->position();
+  EXPECT_TRUE(tool->preview->activeInHierarchy());
+  EXPECT_FALSE(tool->preview->blocked);
+  EXPECT_FALSE(tool->preview->IsCollided);
+  EXPECT_TRUE(tool->logic->hit.collider) << "the ghost stands on what the player looks at";
+  bc->Place();
+  Step(2);
+  const std::vector<MultiBlock*> parts = FindObjectsOfType<MultiBlock>();
+  ASSERT_EQ(parts.size(), before + 1) << "one block is placed";
+  EXPECT_LT(Vector3::Distance(parts.back()->transform()->position(), ghostAt), 0.01f) << "where the ghost stood";
+
+  // The HUD's setup button opens the setup window of the aimed part through the build controller.
+  PlayerController::Instance->playerLook()->SetEuler(Vector3::zero);
+  Step(2);
+  Transform* look = bc->camera.get();
+  ASSERT_NE(look, nullptr);
+  GameObject* sensor = Instantiate("blocks/sensor", look->position() + look->forward() * 1.5f, look->rotation());
+  Step(2);
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  ASSERT_TRUE(hud && hud->setupButton && hud->sensorSetupPopup);
+  hud->setupButton->onClick.Invoke();
+  ASSERT_NE(sensor->GetComponent<Sensor>(), nullptr);
+  EXPECT_EQ(hud->sensorSetupPopup->Sensor.get(), sensor->GetComponent<Sensor>());
+  EXPECT_EQ(CountLogs(LogType::Exception), 0);
 }
 
 }  // namespace
