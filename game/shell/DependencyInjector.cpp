@@ -35,8 +35,13 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/ColorChangerTool.h"
+#include "game/tools/FlowerGunTool.h"
 #include "game/tools/HandTool.h"
 #include "game/tools/NothingTool.h"
+#include "game/tools/PaintTool.h"
+#include "game/tools/SnowballThrowTool.h"
+#include "game/tools/ThrowTools.h"
 
 namespace game {
 
@@ -153,6 +158,18 @@ void DependencyInjector::FinishInjection() {
     if (hud->InventoryPopup) hud->InventoryPopup->SetCamera(previewCamera.get());
 }
 
+namespace {
+std::shared_ptr<HandTool> MakeHandTool(const std::string& kind) {
+  if (kind == "PaintTool") return std::make_shared<PaintTool>();
+  if (kind == "ColorChangerTool") return std::make_shared<ColorChangerTool>();
+  if (kind == "FlowerGunTool") return std::make_shared<FlowerGunTool>();
+  if (kind == "SnowballThrowTool") return std::make_shared<SnowballThrowTool>();
+  if (kind == "ItemThrowTool") return std::make_shared<ItemThrowTool>();
+  if (kind == "PrefabThrowTool") return std::make_shared<PrefabThrowTool>();
+  return std::make_shared<HandTool>();
+}
+}  // namespace
+
 void DependencyInjector::CreateHandTools() {
   // The scene carries its wire-rule table; a scene without one gets it here.
   _itemsConnector = ItemsConnector::Instance;
@@ -161,7 +178,7 @@ void DependencyInjector::CreateHandTools() {
     int index;
     const char* kind;
   };
-  // The tool each slot holds; every one is a plain hand tool until its own class exists.
+  // The tool each slot holds; a slot whose tool class is not built yet holds a plain hand tool.
   static const Slot table[] = {{1, "ConnectorTool"},     {2, "ControllerTool"},    {0, "GravityGunTool"},
                                {3, "SnowballThrowTool"}, {4, "FlowerGunTool"},     {5, "ItemThrowTool"},
                                {6, "ItemThrowTool"},     {7, "PrefabThrowTool"},   {8, "ItemThrowTool"},
@@ -176,7 +193,7 @@ void DependencyInjector::CreateHandTools() {
                           "; no further hand tools are made"));
       return;
     }
-    auto tool = std::make_shared<HandTool>();
+    std::shared_ptr<HandTool> tool = MakeHandTool(slot.kind);
     tool->toolObject = entry->tool();
     tool->equipClip = entry->equipClip;
     tool->useClip = entry->useClip;
