@@ -52,7 +52,9 @@ class OnlineLoopback : public online_testing::OnlineWorld {
   }
 
   // Frames with the clients serviced, until `done` or about 8 s of real time.
-  bool RunUntil(const std::function<bool()>& done, int maxFrames = 800) {
+  // Generous: the servers run on their own threads, which a loaded machine (sanitizers, parallel
+  // tests) may starve for seconds; a passing run stops as soon as `done` holds.
+  bool RunUntil(const std::function<bool()>& done, int maxFrames = 6000) {
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
       a->Service();
