@@ -3,21 +3,10 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/render/MeshRenderer.h"
 
 namespace engine {
-
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 
 // A label in the world, in its object's XY plane, read from behind its forward axis.
 class TextMesh : public RenderComponent {

@@ -4,22 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/TextAnchor.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class TextAnchor {
-  UpperLeft,
-  UpperCenter,
-  UpperRight,
-  MiddleLeft,
-  MiddleCenter,
-  MiddleRight,
-  LowerLeft,
-  LowerCenter,
-  LowerRight
-};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 

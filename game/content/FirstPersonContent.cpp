@@ -221,20 +221,20 @@ void BuildMenu(GameObject& root) {
 
 void BuildTouchControls(GameObject& root) {
   ControlsKit& kit = ControlsKit::Current();
-  struct Spec {
+  struct PadLayout {
     const char* name;
     KitControlType type;
     float x, y, w, h;
   };
   // Screen pixels of a 1280x720 layout, origin at the bottom left.
-  const Spec specs[] = {{"Move Joystick", KitControlType::Joystick, 40, 40, 220, 220},
-                        {"Look Touchpad", KitControlType::Touchpad, 640, 250, 600, 400},
-                        {"Jump", KitControlType::Button, 1140, 40, 100, 100},
-                        {"Crouch", KitControlType::Button, 1020, 40, 100, 100},
-                        {"Run", KitControlType::Button, 280, 40, 90, 90},
-                        {"Place", KitControlType::Button, 900, 40, 100, 100},
-                        {"Pause", KitControlType::Button, 1180, 650, 60, 60}};
-  for (const Spec& s : specs) {
+  const PadLayout pads[] = {{"Move Joystick", KitControlType::Joystick, 40, 40, 220, 220},
+                            {"Look Touchpad", KitControlType::Touchpad, 640, 250, 600, 400},
+                            {"Jump", KitControlType::Button, 1140, 40, 100, 100},
+                            {"Crouch", KitControlType::Button, 1020, 40, 100, 100},
+                            {"Run", KitControlType::Button, 280, 40, 90, 90},
+                            {"Place", KitControlType::Button, 900, 40, 100, 100},
+                            {"Pause", KitControlType::Button, 1180, 650, 60, 60}};
+  for (const PadLayout& s : pads) {
     if (kit.Exists(s.name)) continue;
     KitControl& c = kit.Add(s.name, s.type);
     c.areaX = s.x, c.areaY = s.y, c.areaWidth = s.w, c.areaHeight = s.h;
