@@ -25,6 +25,7 @@
 #include "game/construction/BricksPool.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/content/BundleContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
@@ -168,6 +169,7 @@ void ShellScenes::BuildMenu() {
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.36f, 0.55f, 0.72f, 1.f);
   BuildPersistentServices();
+  BundleContent::BuildTitleObjects();
 
   Canvas* canvas = UIFactory::CreateCanvas("MenuCanvas", 0);
   Transform* root = canvas->transform();
