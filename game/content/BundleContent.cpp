@@ -14,7 +14,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
-#include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,7 +22,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "engine/web/BundleBuilder.h"
-#include "game/content/ShellScenes.h"
 #include "game/multiplayer/OnlineLinks.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
@@ -32,6 +30,7 @@
 #include "game/world/AssetsLoadingWindow.h"
 #include "game/world/LoadFromAssetBundle.h"
 #include "game/world/MapMenuLinks.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -41,7 +40,7 @@ namespace {
 
 constexpr const char* kSettings = "world/content";
 constexpr const char* kDefaultUrl = "http://127.0.0.1:8090/content/forest";
-const Color kPanel(0.1f, 0.12f, 0.16f, 0.95f);
+const Color kPanel(0.1f, 0.12f, 0.16f, 1.f);
 const Color kLight(0.92f, 0.94f, 0.97f, 1.f);
 const Color kAccent(0.98f, 0.66f, 0.18f, 1.f);
 
@@ -195,8 +194,11 @@ ContentSettings ReadSettings() {
   return settings;
 }
 
-void Forest() {
-  ShellScenes::BuildLevel1();
+}  // namespace
+
+void BundleContent::BuildForestProps() {
+  MapsManager* maps = MapsManager::Instance.get();
+  if (!maps || !maps->currentMap || maps->currentMap->id != "forest") return;
   if (GameObject* ground = GameObject::Find("Ground"))
     if (MeshRenderer* r = ground->GetComponent<MeshRenderer>()) r->SetSharedMaterial(BundleContent::GroundMaterial());
   // Trees: stand-in cubes until the bundle's pine mesh arrives.
@@ -223,8 +225,6 @@ void Forest() {
     rock->SetActive(true);
   }
 }
-
-}  // namespace
 
 std::shared_ptr<Material> BundleContent::GroundMaterial() {
   static auto m = NewMaterial("ForestGround", Color(0.55f, 0.7f, 0.5f, 1.f));
@@ -293,7 +293,6 @@ void RegisterBundleContent() {
     root.AddComponent<MeshRenderer>()->SetSharedMaterial(BundleContent::RockMaterial());
     root.AddComponent<BoxCollider>()->SetSize({2.4f, 1.4f, 1.8f});
   });
-  SceneRegistry::Register("forest", 2, Forest);
   auto download = [] {
     if (AssetBundlesManager* manager = AssetBundlesManager::Instance.get()) manager->Init();
   };

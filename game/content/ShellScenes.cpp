@@ -440,6 +440,8 @@ void ShellScenes::BuildLevel1() {
   ItemsHud items = ItemsContent::BuildHud();
   EnvironmentContent::BuildGameScene(BuildHud(items));
 
+  BundleContent::BuildForestProps();
+
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});
   BuildPlayerObject(*player, false);

@@ -94,6 +94,7 @@ class AssetBundlesTest : public testing_support::WebWorld {
     AssetBundlesManager* m = AssetBundlesManager::Instance.get();
     EXPECT_TRUE(m);
     EXPECT_TRUE(StepUntil([m] { return m->isReady(); }));
+    Step(2);  // the windows' first frames pass before a player can ask for anything
     return m;
   }
   // A restart: a new engine over the same preferences and data folder.
@@ -216,6 +217,10 @@ TEST_F(AssetBundlesTest, FreeSpaceDecidesAndTooLittleTellsThePlayer) {
     Device::SetFreeStorageMegabytes(c.free);
     EXPECT_EQ(m->HasFreeSpace(), c.pass) << c.length << " with " << c.free;
   }
+
+  PressWarningButton();
+  StepSeconds(1.0);
+  ASSERT_FALSE(WarningUp());
 
   // Through a download: the warning names the size, and its button closes the window.
   Device::SetFreeStorageMegabytes(0);

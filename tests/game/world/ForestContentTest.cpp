@@ -64,7 +64,7 @@ TEST_F(ForestContent, TheDownloadedForestShowsTheBundlesAssets) {
   if (!MapsManager::Instance) Instantiate("world/MapsManager");
   ASSERT_TRUE(MapsManager::Instance);
   MapsManager::Instance->LoadMap("forest");
-  ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name == "forest"; }));
+  ASSERT_TRUE(StepUntil([] { return SceneManager::GetActiveScene().name == "level1"; }));
   Step(5);
   EXPECT_EQ(AssetBundlesManager::Instance.get(), manager);  // it outlives the title
   GameObject* ground = GameObject::Find("Ground");
