@@ -13,6 +13,7 @@
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -34,6 +35,7 @@ void RegisterGameContent() {
   RegisterToolsContent();
   RegisterLogicContent();
   RegisterBundleContent();
+  RegisterTutorialContent();
 }
 
 }  // namespace game

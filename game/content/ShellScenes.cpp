@@ -30,6 +30,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
@@ -46,6 +47,7 @@
 #include "game/shell/Palette.h"
 #include "game/shell/ShellDemo.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -170,6 +172,8 @@ void ShellScenes::BuildMenu() {
   cam->backgroundColor = Color(0.36f, 0.55f, 0.72f, 1.f);
   BuildPersistentServices();
   BundleContent::BuildTitleObjects();
+  // The map list outlives the title: the tutorial and the world menus load maps through it.
+  if (!MapsManager::Instance) Instantiate("world/MapsManager");
 
   Canvas* canvas = UIFactory::CreateCanvas("MenuCanvas", 0);
   Transform* root = canvas->transform();
@@ -230,8 +234,14 @@ void ShellScenes::BuildMenu() {
   // Saved worlds come with the save slots; until then the button stays greyed out.
   MenuButton(choice->transform(), "Load world", {0.f, -35.f})->SetInteractable(false);
   Fade* choiceRef = choice;
-  MenuButton(choice->transform(), "Back", {0.f, -110.f}, {200.f, 48.f})
+  MenuButton(choice->transform(), "Back", {-110.f, -110.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([choiceRef] { choiceRef->Close(); }, choice);
+  MenuButton(choice->transform(), "Tutorial", {110.f, -110.f}, {200.f, 48.f})
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->TutorialOffer();
+          },
+          menu);
 
   Fade* languages = Panel(root, "Languages", {420.f, 460.f}, {0.f, -10.f});
   languages->closeble = true;
@@ -438,7 +448,9 @@ void ShellScenes::BuildLevel1() {
   injectorObject->SetActive(true);
 
   ItemsHud items = ItemsContent::BuildHud();
-  EnvironmentContent::BuildGameScene(BuildHud(items));
+  InterfaceManager* hud = BuildHud(items);
+  EnvironmentContent::BuildGameScene(hud);
+  TutorialContent::BuildGameScene(hud);
 
   BundleContent::BuildForestProps();
 

@@ -10,6 +10,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
@@ -89,6 +90,12 @@ void Tutorial::Link() {
     if (Instance) Instance->Action(name);
   };
   ItemsLinks::tutorialItems = [] { return Instance ? Instance->items : std::vector<std::string>{}; };
+  BuildLinks::tutorialDelete = [] {
+    if (Instance) Instance->OnDelete();
+  };
+  BuildLinks::tutorialSetMassive = [](bool on) {
+    if (Instance) Instance->SetMassive(on);
+  };
 }
 
 namespace {
