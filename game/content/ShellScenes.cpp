@@ -26,6 +26,7 @@
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
 #include "game/content/BundleContent.h"
+#include "game/content/DailyContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
@@ -35,6 +36,7 @@
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
+#include "game/services/DailyController.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -280,6 +282,19 @@ void ShellScenes::BuildMenu() {
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
   BuildOnlineMenu(root, main);
+  // The reward calendars open by themselves when a present waits; the corner button reopens them.
+  DailyController* daily = DailyContent::BuildWindow(root);
+  Ref<DailyController> dailyRef(daily);
+  Button* presents = MenuButton(root, "Presents", {0.f, 0.f}, {170.f, 48.f}, kAccent);
+  RectTransform* presentsRect = presents->GetComponent<RectTransform>();
+  presentsRect->SetAnchorMin({0.f, 1.f});
+  presentsRect->SetAnchorMax({0.f, 1.f});
+  presentsRect->SetAnchoredPosition({110.f, -40.f});
+  presents->onClick.AddPersistentListener(
+      [dailyRef] {
+        if (dailyRef) dailyRef->Open(0.f);
+      },
+      daily);
 }
 
 void ShellScenes::Register() {
