@@ -42,6 +42,8 @@ class Suspension : public engine::Behaviour {
   TINKER_COMPONENT(Suspension)
  public:
   engine::Ref<engine::Transform> spring;
+  // Called when a carried machine is let go; the suspension's own class aligns its anchor.
+  void RecalculateConnectedAnchor(bool) {}
 };
 
 class TV : public engine::Behaviour {

@@ -145,8 +145,8 @@ class Root : public engine::Behaviour {
   engine::Vector3 CalculateCenter(const std::vector<Point>& points);
   bool IsSeparationBlockedByTerrain();
   void UpdateTarget(Root* target);
-  // Who waits for a separation to finish: the tools and gravity switches of the local player.
-  // Each answers whether it took the new Root; unset while those are not built.
+  // The gravity switches of the local player that wait for a separation to finish (its tools are
+  // asked first): answers whether one took the new Root; unset while switches are not built.
   static inline std::function<bool(Root* target)> separationWaiter;
 
   // Ownership, forces and carrying (RootOwnership.cpp).
