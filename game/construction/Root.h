@@ -208,6 +208,7 @@ class Root : public engine::Behaviour {
 
  private:
   void Log(const std::string& message) const;
+  void ReleaseIfHolderLeft();
   engine::Routine DestroyRoutine();
   engine::Routine ResetCenterOfMassLater(engine::Ref<engine::Rigidbody> body);
   void ResetBody(engine::Rigidbody* body);
@@ -240,6 +241,8 @@ class Root : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
   bool removing_ = false;
+  // Freed from a holder who left: the bodies fall again once this client simulates them.
+  bool releasedHold_ = false;
   // Merging waits until the Root has stood still for a while: a moving body would build its
   // merged meshes again every frame. A copy of a Root starts without a group of its own.
   struct MergeState {
