@@ -18,6 +18,9 @@
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/tools/ControllerTool.h"
+#include "game/tools/ForcePushTool.h"
+#include "game/tools/GravityGunTool.h"
 #include "game/tools/HandTool.h"
 #include "game/tools/NothingTool.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -129,9 +132,18 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   EXPECT_EQ(bc->controllerToolControl, bc->ToolsControls.at("tool.t2"));
   EXPECT_EQ(bc->gravityDestroyerControl, bc->ToolsControls.at("tool.t0"));
   EXPECT_EQ(bc->flowerGunControl, bc->ToolsControls.at("tool.t4"));
-  auto* gravity = static_cast<HandTool*>(bc->gravityDestroyerControl.get());
+  auto* gravity = dynamic_cast<GravityGunTool*>(bc->gravityDestroyerControl.get());
+  ASSERT_NE(gravity, nullptr);
   EXPECT_EQ(gravity->injector, d);
   EXPECT_TRUE(gravity->cameraTransform);
+  auto* controller = dynamic_cast<ControllerTool*>(bc->controllerToolControl.get());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->lookTransform);
+  EXPECT_FALSE(controller->cameraTransform) << "it aims with its own camera reference";
+  EXPECT_EQ(controller->injector, nullptr);
+  auto* push = dynamic_cast<ForcePushTool*>(bc->ToolsControls.at("tool.t9").get());
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(push->injector, d);
   auto* wire = static_cast<HandTool*>(bc->ToolsControls.at("tool.t1").get());
   EXPECT_EQ(wire->injector, nullptr) << "the wire tool aims with its own camera";
   EXPECT_TRUE(d->_itemsConnector) << "a scene without a wire-rule table gets one";
