@@ -37,6 +37,7 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/BearingPlacementTool.h"
 #include "game/tools/ColorChangerTool.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/FlowerGunTool.h"
@@ -332,8 +333,16 @@ std::shared_ptr<IToolControl> DependencyInjector::CreatePlacementTool(InventoryI
     }
     return nullptr;
   }
-  // Bearings are placed by the item placement tool too until their own tool exists.
   BuildController* bc = BuildController::Local();
+  if (item->itemType == ItemKind::bearing) {
+    auto bearing = std::make_shared<BearingPlacementTool>();
+    bearing->ghost = GetPreview(item);
+    bearing->prefabPath = item->prefab.path;
+    bearing->indificator = item->indificator();
+    bearing->logic = std::make_unique<BearingPlacementAimer>(LookCamera(), bearing->ghost.get(), PreviewLayerMask);
+    if (bc) bc->SetupTool(item->indificator(), bearing);
+    return bearing;
+  }
   auto tool = std::make_shared<ItemPlacementTool>();
   if (GameObject* ghost = GetPreview(item)) tool->preview = ghost->GetComponentInChildren<Preview>(true);
   tool->itemType = item->itemType;
@@ -346,22 +355,22 @@ std::shared_ptr<IToolControl> DependencyInjector::CreatePlacementTool(InventoryI
   return tool;
 }
 
-GameObject* DependencyInjector::GetPreview(InventoryItem* item) {
-  if (!item) return nullptr;
-  std::string name;
+std::string DependencyInjector::PreviewName(const InventoryItem* item) {
   switch (item->itemType) {
     case ItemKind::realcornerblock:
-      name = "realcornerblock";
-      break;
+      return "realcornerblock";
     case ItemKind::block:
-      name = "block";
-      break;
+      return "block";
     case ItemKind::cornerblock:
-      name = "cornerblock";
-      break;
+      return "cornerblock";
     default:
-      name = item->indificator();
+      return item->indificator();
   }
+}
+
+GameObject* DependencyInjector::GetPreview(InventoryItem* item) {
+  if (!item) return nullptr;
+  const std::string name = PreviewName(item);
   std::erase_if(previews, [](const Ref<GameObject>& g) { return !g; });
   auto find = [&]() -> GameObject* {
     for (auto& g : previews)

@@ -89,6 +89,8 @@ class DependencyInjector : public engine::Behaviour {
   engine::GameObject* GetHitFX(int index) const;
   engine::ParticleSystem* GetFX(int index) const;
   engine::GameObject* GetPreview(InventoryItem* item);
+  // The ghost an item uses: the shared "block", "cornerblock" and "realcornerblock", else its own.
+  static std::string PreviewName(const InventoryItem* item);
 
   void RespawnPlayer();
   void RespawnPlayer(const engine::Vector3& position);

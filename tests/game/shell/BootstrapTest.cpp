@@ -18,6 +18,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/tools/BearingPlacementTool.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/ForcePushTool.h"
 #include "game/tools/GravityGunTool.h"
@@ -160,14 +161,16 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   // Two block colours share the one "block" ghost; the bearing has its own.
   auto* red = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.red").get());
   auto* blue = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.blue").get());
-  auto* bearing = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("bearing").get());
-  ASSERT_TRUE(red && blue && bearing);
+  auto* bearing = dynamic_cast<BearingPlacementTool*>(bc->ToolsControls.at("bearing").get());
+  ASSERT_TRUE(red && blue && bearing) << "bearings have a placement tool of their own";
   ASSERT_TRUE(red->preview);
   EXPECT_EQ(red->preview->transform()->parent()->gameObject()->name(), "block");
   EXPECT_EQ(red->preview.get(), blue->preview.get());
-  ASSERT_TRUE(bearing->preview);
-  EXPECT_EQ(bearing->preview->transform()->parent()->gameObject()->name(), "bearing");
-  EXPECT_EQ(bearing->itemType, ItemKind::bearing);
+  ASSERT_TRUE(bearing->ghost);
+  EXPECT_EQ(bearing->ghost->name(), "bearing");
+  EXPECT_EQ(bearing->prefabPath, "blocks/bearing");
+  ASSERT_TRUE(bearing->logic);
+  EXPECT_EQ(bearing->logic->ghost.get(), bearing->ghost.get());
   EXPECT_EQ(red->prefabPath, "blocks/block");
   EXPECT_EQ(red->item.get(), products->GetInventoryItem("block.red"));
   EXPECT_EQ(red->buildController.get(), bc);
