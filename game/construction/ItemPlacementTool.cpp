@@ -1,5 +1,7 @@
 #include "game/construction/ItemPlacementTool.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/constants/GameConstants.h"
 #include "game/construction/Bearing.h"
@@ -19,11 +23,14 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
 #include "game/construction/MultiBlock.h"
+#include "game/construction/PartStandIns.h"
 #include "game/construction/PlacementAimer.h"
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
 #include "game/items/InventoryItem.h"
+#include "game/services/Tutorial.h"
+#include "game/shell/ColorPanelScript.h"
 
 namespace game {
 
@@ -76,7 +83,155 @@ void ItemPlacementTool::UpdateControl() {
 void ItemPlacementTool::Use() {
   if (!preview || !preview->activeSelf() || !preview->activeInHierarchy()) return;
   if (preview->blocked || preview->IsCollided) return;
-  PlaceSingle();
+  if (buildController && buildController->massiveBuildingMode)
+    PlaceArea();
+  else
+    PlaceSingle();
+}
+
+void ItemPlacementTool::PlaceArea() {
+  if (!logic) return;
+  if (!areaStarted) {
+    areaBlock = nullptr;
+    Transform* target = logic->target.get();
+    Transform* parent = GetTargetParent();
+    // Neither a part nor the ground: there is no Root for the area to join.
+    if (!target || !parent) return;
+    if (Tutorial* t = Tutorial::Instance.get()) t->Action("StartMassive");
+    if (auto* aimed = target->GetComponent<MultiBlock>(); aimed && !aimed->Blocks().empty())
+      areaBlock = aimed->Blocks()[0].get();
+    else if (auto* cell = target->GetComponent<Block>())
+      areaBlock = cell;
+    areaTarget = target;
+    areaParent = parent;
+    areaRoot = nullptr;
+    if (target->gameObject()->tag() == "Terrain") {
+      auto* proxy = target->GetComponent<TerrainRootProxy>();
+      if (proxy && proxy->Root) areaRoot = proxy->Root->GetComponent<game::Root>();
+    } else if (areaBlock) {
+      areaRoot = areaBlock->Root.get();
+    }
+    if (!areaRoot) return;
+    areaStarted = true;
+    return;
+  }
+  areaStarted = false;
+  Area area;
+  area.corner = preview->position();
+  area.rotation = preview->rotation();
+  area.size = preview->scale();
+  area.block = areaBlock;
+  area.root = areaRoot;
+  area.parent = areaParent;
+  area.target = areaTarget;
+  area.item = item;
+  // The fill goes on while the tool is put away: it runs on a scene behaviour, not the tool.
+  engine::Behaviour* host = buildController ? static_cast<engine::Behaviour*>(buildController.get())
+                                            : engine::FindObjectOfType<engine::Behaviour>();
+  if (host) host->StartRoutine(FillArea(std::move(area)));
+}
+
+// Holds the tool for its whole run: the tool lives as long as the build controller's registry,
+// and the routine runs on the build controller.
+engine::Routine ItemPlacementTool::FillArea(Area area) {
+  if (Tutorial* t = Tutorial::Instance.get()) t->Action("Build");
+  const Vector3 size = area.size;
+  // Halves round to the even count: 2.5 gives 2, 1.5 gives 2.
+  const int countX = Mathf::RoundToInt(std::fabs(size.x));
+  const int countZ = Mathf::RoundToInt(std::fabs(size.z));
+  // The stretched ghost goes back to one cell at once, so a fill cut short leaves it unstretched.
+  preview->SetScale(Vector3::one);
+  bool createdJoint = false;
+  MultiBlock* created = nullptr;
+  Ref<MultiBlock> last;
+  if (itemType == ItemKind::tv) {
+    // A screen is not repeated: one, stretched over the box, when its template can stretch.
+    if (templateCanSeperate && (!area.item || area.item->count() >= 1)) {
+      GameObject* object = InstantiateItem(area.corner, area.parent.get());
+      MultiBlock* part = object ? object->GetComponent<MultiBlock>() : nullptr;
+      if (part) {
+        part->SetIndificator(PartIndificator());
+        if (TV* screen = object->GetComponentInChildren<TV>()) screen->SetSize(size);
+        if (JoinAreaPart(area, createdJoint, part, object)) {
+          last = part;
+          if (area.item) area.item->SetCount(area.item->count() - 1);
+        } else {
+          ConstructionNet::DestroyForEveryone(object);
+        }
+      } else if (object) {
+        ConstructionNet::DestroyForEveryone(object);
+      }
+    }
+  } else {
+    const float sx = size.x < 0.f ? -1.f : 1.f, sz = size.z < 0.f ? -1.f : 1.f;
+    Ref<Transform> first;
+    int blocks = 0;
+    bool outOfItems = false;
+    for (int i = 0; i < countX && !outOfItems; ++i) {
+      for (int j = 0; j < countZ; ++j) {
+        // One taken for every part: a countable item stops the fill once it runs out.
+        if (area.item && area.item->count() < 1) {
+          outOfItems = true;
+          break;
+        }
+        const Vector3 offset(i * sx, 0.f, j * sz);
+        Vector3 at;
+        if (Transform* f = first.get()) {
+          const float unit = f->lossyScale().x != 0.f ? f->lossyScale().x : 1.f;
+          at = f->TransformPoint(offset / unit);
+        } else {
+          at = area.corner + area.rotation * offset;
+        }
+        GameObject* object = InstantiateItem(at, area.parent.get());
+        MultiBlock* part = object ? object->GetComponent<MultiBlock>() : nullptr;
+        if (!part) {
+          if (object) ConstructionNet::DestroyForEveryone(object);
+          continue;
+        }
+        if (!first)
+          first = object->transform();
+        else
+          object->transform()->SetLocalEulerAngles(first->localEulerAngles());
+        part->SetIndificator(PartIndificator());
+        if (!JoinAreaPart(area, createdJoint, part, object)) {
+          ConstructionNet::DestroyForEveryone(object);
+          continue;
+        }
+        last = part;
+        if (area.item) area.item->SetCount(area.item->count() - 1);
+        ++blocks;
+        if (RoomClient()) blocksPerFrame = 3;
+        if (blocks > blocksPerFrame && blocksPerFrame > 0) {
+          blocks = 0;
+          co_await EndOfFrame();
+        }
+      }
+    }
+  }
+  created = last.get();
+  if (created && created->PlaceSound && audioSource) {
+    audioSource->clip = created->PlaceSound;
+    audioSource->Play();
+  }
+  if (preview) preview->Reset();
+  co_await NextFrame();
+}
+
+bool ItemPlacementTool::JoinAreaPart(Area& area, bool& createdJoint, MultiBlock* part, GameObject* object) {
+  Block* block = area.block.get();
+  if (block && block->IsThereBearing(*object)) {
+    if (createdJoint) return area.root && part->SetRoot(area.root.get(), true);
+    game::Root* hanging = AttachToBearing(part, object, block);
+    if (!hanging) return false;
+    area.root = hanging;
+    area.parent = hanging->transform();
+    createdJoint = true;
+    return true;
+  }
+  if (block) return area.root && part->SetRoot(area.root.get(), true);
+  Transform* target = area.target.get();
+  if (target && target->gameObject()->tag() == "Terrain") return area.root && part->SetRoot(area.root.get(), true);
+  return false;
 }
 
 void ItemPlacementTool::Deselect() {
@@ -122,6 +277,15 @@ GameObject* ItemPlacementTool::InstantiateItem(const Vector3& position, Transfor
   if (!object) return nullptr;
   if (parent && !RoomClient()) object->transform()->SetParent(parent, true);
   object->transform()->SetEulerAngles(preview->eulerAngles());
+  // The rainbow block takes the colour panel's colour, on this player's screen only.
+  if (buildController && buildController->isRainbow()) {
+    if (!buildController->colorPanel) buildController->colorPanel = FindObjectOfType<ColorPanelScript>(true);
+    if (ColorPanelScript* panel = buildController->colorPanel.get()) {
+      const Color tint = panel->GetColor();
+      for (MeshRenderer* r : object->GetComponentsInChildren<MeshRenderer>(true))
+        if (auto m = r->material()) m->SetColor("_Color", tint);
+    }
+  }
   return object;
 }
 
@@ -138,6 +302,7 @@ bool ItemPlacementTool::PlaceSingle() {
     if (object) ConstructionNet::DestroyForEveryone(object);
     return false;
   }
+  if (Tutorial* t = Tutorial::Instance.get()) t->Action("Build");
   if (Block* b = part->GetNearestBlock()) b->SetPillar(preview->pillar);
   part->SetIndificator(PartIndificator());
 

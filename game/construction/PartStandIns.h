@@ -50,6 +50,8 @@ class TV : public engine::Behaviour {
   TINKER_COMPONENT(TV)
  public:
   bool canSeperate = false;
+  // Stretches the screen over an area; the screen's own class sizes it.
+  void SetSize(const engine::Vector3&) {}
 };
 
 }  // namespace game
