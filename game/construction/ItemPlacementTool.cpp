@@ -12,6 +12,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -228,6 +229,16 @@ bool ItemPlacementTool::JoinAreaPart(Area& area, bool& createdJoint, MultiBlock*
     createdJoint = true;
     return true;
   }
+  if (block && block->ItemType == ItemKind::suspension && !createdJoint)
+    if (MultiBlock* carrier = block->MultiBlock.get())
+      if (auto* suspension = carrier->gameObject()->GetComponentInChildren<Suspension>(true)) {
+        game::Root* hanging = AttachToSuspension(part, object, block, suspension);
+        if (!hanging) return false;
+        area.root = hanging;
+        area.parent = hanging->transform();
+        createdJoint = true;
+        return true;
+      }
   if (block) return area.root && part->SetRoot(area.root.get(), true);
   Transform* target = area.target.get();
   if (target && target->gameObject()->tag() == "Terrain") return area.root && part->SetRoot(area.root.get(), true);
@@ -305,6 +316,7 @@ bool ItemPlacementTool::PlaceSingle() {
   if (Tutorial* t = Tutorial::Instance.get()) t->Action("Build");
   if (Block* b = part->GetNearestBlock()) b->SetPillar(preview->pillar);
   part->SetIndificator(PartIndificator());
+  if (part->ItemType == ItemKind::suspension) AlignSuspension(part, object, nearestBlock, parent);
 
   if (!Join(part, object, nearestBlock)) {
     // Its cell is taken or there is nothing to hang it on: nothing stays and nothing is taken.
@@ -331,7 +343,11 @@ bool ItemPlacementTool::PlaceSingle() {
 bool ItemPlacementTool::Join(MultiBlock* part, GameObject* object, Block* nearestBlock) {
   if (nearestBlock) {
     if (nearestBlock->IsThereBearing(*object)) return AttachToBearing(part, object, nearestBlock) != nullptr;
-    // Suspensions hang what stands on them once they exist; until then the part joins the block.
+    // Whatever stands on a suspension rides on its spring.
+    if (nearestBlock->ItemType == ItemKind::suspension)
+      if (MultiBlock* carrier = nearestBlock->MultiBlock.get())
+        if (auto* suspension = carrier->gameObject()->GetComponentInChildren<Suspension>(true))
+          return AttachToSuspension(part, object, nearestBlock, suspension) != nullptr;
     if (itemType == ItemKind::tank_track) return AttachTankTrack(part, object, nearestBlock) != nullptr;
     if (itemType == ItemKind::hoverengine) return AttachHoverEngine(part, object, nearestBlock) != nullptr;
     return nearestBlock->Root && part->SetRoot(nearestBlock->Root.get(), true);
@@ -379,6 +395,75 @@ Root* ItemPlacementTool::AttachToBearing(MultiBlock* part, GameObject* partObjec
   if (!part->SetRoot(root, true)) return nullptr;
   root->SyncJoint();
   return root;
+}
+
+Root* ItemPlacementTool::AttachToSuspension(MultiBlock* part, GameObject* partObject, Block* block,
+                                            Suspension* suspension) {
+  game::Root* carrier = block ? block->Root.get() : nullptr;
+  if (!carrier || !suspension) return nullptr;
+  const Vector3 at = partObject->transform()->position();
+  game::Root* root = nullptr;
+  if (NetworkClient* client = RoomClient()) {
+    root = game::Root::CreateHanging("blocks/objectsuspension", at, carrier->transform()->rotation(), client);
+    if (root) root->transform()->SetPosition(at);
+  } else {
+    // Offline the suspension's Root has no joint: the suspension's own joint carries it.
+    GameObject* object = GameObject::Create(Str("object", FindObjectsOfType<game::Root>(true).size()));
+    object->transform()->SetPositionAndRotation(at, carrier->transform()->rotation());
+    object->AddComponent<Rigidbody>();
+    root = object->AddComponent<game::Root>();
+  }
+  if (!root) return nullptr;
+  root->transform()->SetEulerAngles(carrier->transform()->eulerAngles());
+  if (Rigidbody* body = root->rigidbody()) {
+    body->SetDrag(0.1f);
+    body->SetAngularDrag(1.f);
+  }
+  root->SetMultiblockAttachedToBearing(part);
+  root->ConfigurableJointSetConnectedBody(carrier);
+  // The suspension's moving Root carries the new body; without one yet, the block's Root does.
+  game::Root* holder = suspension->jointRoot ? suspension->jointRoot.get() : carrier;
+  holder->AddRigidbody(root->rigidbody());
+  part->SetParent(root);
+  if (!part->SetRoot(root, true)) return nullptr;
+  suspension->ConnectUpside();
+  suspension->Sync();
+  return root;
+}
+
+void ItemPlacementTool::AlignSuspension(MultiBlock* part, GameObject* object, Block* nearestBlock, Transform* parent) {
+  auto* suspension = object->GetComponentInChildren<Suspension>(true);
+  if (!suspension) return;
+  ConfigurableJoint* joint = suspension->joint.get();
+  const Vector3 from = object->transform()->position();
+  Vector3 direction = Vector3::down;
+  float reach = 10.f;
+  if (nearestBlock) {
+    direction = (nearestBlock->transform()->position() - from).normalized();
+    reach = 1.f;
+    // A suspension against a suspension rides on the first one's moving body.
+    if (MultiBlock* below = nearestBlock->MultiBlock.get(); below && below->ItemType == ItemKind::suspension)
+      if (auto* first = below->gameObject()->GetComponentInChildren<Suspension>(true); first && first->joint && joint)
+        joint->SetConnectedBody(first->joint->GetComponent<Rigidbody>());
+  }
+  if (joint && !joint->connectedBody() && parent)
+    if (auto* body = parent->GetComponent<Rigidbody>()) joint->SetConnectedBody(body);
+  RaycastHit hit;
+  if (!Physics::Raycast(from, direction, hit, reach, LayerMask::GetMask({"Default", "Terrain"}))) return;
+  if (object->transform()->childCount() < 2) return;
+  // The moving part stands on the surface: its up along the surface's normal.
+  Vector3 euler = Quaternion::LookRotation(hit.normal).eulerAngles();
+  euler.x += 90.f;
+  Transform* moving = object->transform()->GetChild(1);
+  moving->SetRotation(Quaternion::Euler(euler));
+  suspension->eulerAngles = moving->localEulerAngles();
+  if (joint) {
+    const Vector3 world = part->transform()->position() + part->transform()->up() / 2.f;
+    Rigidbody* body = joint->connectedBody();
+    joint->SetConnectedAnchor(body ? body->transform()->InverseTransformPoint(world) : world);
+  }
+  if (NetworkView* view = part->networkView(); view && ConstructionNet::InRoom(view))
+    view->RPC("RPCCorrectSuspension", RpcTarget::OthersBuffered, moving->localRotation());
 }
 
 Root* ItemPlacementTool::MakeFixedHanging(const std::string& path, MultiBlock* part, Block* block,

@@ -25,6 +25,7 @@ class MultiBlock;
 class PlacementAimer;
 class Preview;
 class Root;
+class Suspension;
 
 // The placement control of one placeable item: it moves the ghost through its aimer every frame
 // and, on Use, creates the item at the ghost (through the room's template path when in a room, a
@@ -78,6 +79,7 @@ class ItemPlacementTool : public IToolControl {
 
   // Jointed Roots of their own for parts that hang on the block they stand on.
   Root* AttachToBearing(MultiBlock* part, engine::GameObject* partObject, Block* block);
+  Root* AttachToSuspension(MultiBlock* part, engine::GameObject* partObject, Block* block, Suspension* suspension);
   Root* AttachTankTrack(MultiBlock* part, engine::GameObject* partObject, Block* block);
   Root* AttachHoverEngine(MultiBlock* part, engine::GameObject* partObject, Block* block);
   // The joint holds `root` where it stands, relative to what it hangs on.
@@ -88,6 +90,8 @@ class ItemPlacementTool : public IToolControl {
 
  private:
   bool PlaceSingle();
+  // A new suspension turns its moving part to the surface below it (or the block it stands on).
+  void AlignSuspension(MultiBlock* part, engine::GameObject* object, Block* nearestBlock, engine::Transform* parent);
   // What a fill copies at its start, so a new first press cannot send its parts elsewhere.
   struct Area {
     engine::Vector3 corner;

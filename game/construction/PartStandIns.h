@@ -11,7 +11,13 @@
 
 // Stand-ins for the propulsion and functional parts not built yet, with the members the build
 // controller and the placement aimer read. Each part's own class replaces its stand-in.
+namespace engine {
+class ConfigurableJoint;
+}
+
 namespace game {
+
+class Root;
 
 class GravitySwitch : public engine::Behaviour {
   TINKER_COMPONENT(GravitySwitch)
@@ -42,6 +48,12 @@ class Suspension : public engine::Behaviour {
   TINKER_COMPONENT(Suspension)
  public:
   engine::Ref<engine::Transform> spring;
+  // What placement reads and calls; the suspension's own class gives them their work.
+  engine::Ref<engine::ConfigurableJoint> joint;
+  engine::Ref<game::Root> jointRoot;
+  engine::Vector3 eulerAngles;
+  void ConnectUpside() {}
+  void Sync() {}
   // Called when a carried machine is let go; the suspension's own class aligns its anchor.
   void RecalculateConnectedAnchor(bool) {}
 };
