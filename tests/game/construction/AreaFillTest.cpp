@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/Root.h"
+#include "game/shell/ColorPanelScript.h"
 #include "tests/game/construction/BuildFixture.h"
 #include "tests/game/construction/Hanging.h"
 
@@ -113,6 +116,33 @@ TEST_F(AreaFill, AnAreaStartedOnABearingFaceHangsEveryPartOnOneNewRoot) {
   EXPECT_NE(roots[0], carrier);
   EXPECT_EQ(roots[0], roots[1]) << "the later parts join the first one's joint root";
   EXPECT_NE(roots[0]->configurableJoint(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AreaFill, TheRainbowBlockTakesTheColourPanelsColourOnThisScreen) {
+  auto* panelObject = GameObject::Create("ColorPanel");
+  panelObject->SetActive(false);
+  auto* panel = panelObject->AddComponent<ColorPanelScript>();
+  panel->colors = {Color(1, 0, 0, 1), Color(0.2f, 0.4f, 1, 1)};
+  panel->selectedIndex = 1;
+  tool->item->gameObject()->SetName("RainbowBlock");
+  Fill(Vector3(5, 0, 5), Vector3(2, 1, 1));
+  Step(2);
+  int tinted = 0;
+  for (MultiBlock* m : FindObjectsOfType<MultiBlock>()) {
+    if (m == block.get()) continue;
+    for (MeshRenderer* r : m->GetComponentsInChildren<MeshRenderer>(true)) {
+      EXPECT_EQ(r->sharedMaterial()->GetColor("_Color"), Color(0.2f, 0.4f, 1, 1));
+      ++tinted;
+    }
+  }
+  EXPECT_EQ(tinted, 2);
+  EXPECT_NE(block->GetComponentInChildren<MeshRenderer>(true)->sharedMaterial()->GetColor("_Color"),
+            Color(0.2f, 0.4f, 1, 1))
+      << "the template's shared material is untouched";
 }
 
 }  // namespace
