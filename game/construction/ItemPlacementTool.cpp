@@ -21,6 +21,7 @@
 #include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
 #include "game/construction/MultiBlock.h"
@@ -336,7 +337,10 @@ bool ItemPlacementTool::PlaceSingle() {
     game::Root* top = own->GetRoot();
     if (top && top->controlledByUser.empty()) own->SetMaster();
   }
-  // The gravity switch and the camera part take their Root and owner here once they exist.
+  if (auto* gravity = object->GetComponentInChildren<GravitySwitch>(true))
+    gravity->SetRoot();
+  else if (auto* camera = object->GetComponentInChildren<GoPro>(true); camera && BuildLinks::goProSetOwner)
+    BuildLinks::goProSetOwner(camera);
   return true;
 }
 

@@ -24,6 +24,8 @@ class GravitySwitch : public engine::Behaviour {
  public:
   bool isOn = false;
   void Toggle() { isOn = !isOn; }
+  // Takes the Root it was placed on; the switch's own class does the work.
+  void SetRoot() {}
 };
 
 class TimerController : public engine::Behaviour {
