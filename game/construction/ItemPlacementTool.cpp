@@ -467,7 +467,7 @@ void ItemPlacementTool::AlignSuspension(MultiBlock* part, GameObject* object, Bl
     joint->SetConnectedAnchor(body ? body->transform()->InverseTransformPoint(world) : world);
   }
   if (NetworkView* view = part->networkView(); view && ConstructionNet::InRoom(view))
-    view->RPC("RPCCorrectSuspension", RpcTarget::OthersBuffered, moving->localRotation());
+    view->RPC("RPCCorrectSuspension", RpcTarget::OthersBufferedState, moving->localRotation());
 }
 
 Root* ItemPlacementTool::MakeFixedHanging(const std::string& path, MultiBlock* part, Block* block,

@@ -196,3 +196,22 @@ TEST_F(GravityTools, TheHeldMachineIsNotPulledThroughTheGround) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GravityTools, ASecondGrabRestartsTheHalfSecondDelay) {
+  Root* crate = Aimed();
+  auto tool = Gravity();
+  tool->UpdateTarget(crate);
+  ASSERT_TRUE(tool->holding());
+  const Vector3 grabbed = crate->transform()->position();
+  StepSeconds(0.3);
+  tool->UpdateTarget(crate);
+  StepSeconds(0.3);
+  EXPECT_LT(Vector3::Distance(crate->transform()->position(), grabbed), 1e-4f) << "0.6 s after the first grab";
+  StepSeconds(1.5);
+  EXPECT_GT(Vector3::Distance(crate->transform()->position(), grabbed), 1.f) << "a direct grab has no offset";
+  EXPECT_EQ(tool->grabOffset, Vector3::zero);
+}
+
+}  // namespace
