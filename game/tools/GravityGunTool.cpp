@@ -141,10 +141,9 @@ void GravityGunTool::Grab(const Vector3* hitPoint) {
   root->SetControlledBy(GrabTarget::LocalUserId(root));
 }
 
-Routine GravityGunTool::GrabDelay() {
-  co_await Seconds(kGrabDelay);
-  grabDelayRoutine = RoutineHandle();
-}
+// Its handle reads as empty once it ends, which starts the follow; it touches nothing of the tool,
+// so a HUD that outlives the tool never resumes into it.
+Routine GravityGunTool::GrabDelay() { co_await Seconds(kGrabDelay); }
 
 void GravityGunTool::UpdateAttachedObjects() {
   Log("[ControllerTool]: Update Attached Objects");
