@@ -33,6 +33,7 @@
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
+#include "game/tools/ControllerTool.h"
 
 namespace game {
 
@@ -159,6 +160,11 @@ void BuildController::PlaceFixed() {
 
 void BuildController::Rotate(const std::string& axis) {
   if (auto* tool = dynamic_cast<ItemPlacementTool*>(GetSelectedToolControl())) tool->RotatePreview(axis);
+}
+
+void BuildController::TargetUpdate(Transform* t) {
+  auto* controller = dynamic_cast<ControllerTool*>(controllerToolControl.get());
+  if (t && controller && controller->heldTransform.get() == t) controller->Drop();
 }
 
 void BuildController::Vehicle(bool seated) {

@@ -78,6 +78,8 @@ class BuildController : public engine::Behaviour {
   void Delete() { deleteRequested = true; }
   void PlaceFixed();
   void Rotate(const std::string& axis);
+  // The gravity tool took `t`: the controller tool lets go of it when it is what it holds.
+  void TargetUpdate(engine::Transform* t);
   void Vehicle(bool seated);
 
   void PressAimedButton();

@@ -28,6 +28,7 @@
 #include "game/content/BundleContent.h"
 #include "game/content/DailyContent.h"
 #include "game/content/EnvironmentContent.h"
+#include "game/content/HandToolsContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
@@ -379,6 +380,7 @@ void BuildControlsKit() {
   place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - 2.f * small, top, small, small);
   place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
+  HandToolsContent::AddControllerPanelControls(kit);
   // On a phone the scene shows its own controls; a view left from another scene went with it.
   if (Platform::isMobile()) KitView::Create();
 }
@@ -455,10 +457,7 @@ void ShellScenes::BuildLevel1() {
   GameObject* car = GameObject::Create("CarController");
   car->SetActive(false);
   injector->CarController = car;
-  GameObject* vfx = GameObject::Create("ControllerVFX");
-  vfx->AddComponent<LineRenderer>();
-  vfx->SetActive(false);
-  injector->controllerVFX = vfx;
+  injector->controllerVFX = HandToolsContent::BuildControllerBeam();
   injector->snowballPrefab = Template{"miscs/snowball"};
   injectorObject->SetActive(true);
 

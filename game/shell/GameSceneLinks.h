@@ -39,7 +39,7 @@ struct GameSceneLinks {
   static std::function<bool()> chatOpen;
   static std::function<void()> openChat;
   static std::function<void()> toggleChat;
-  // The transform the controller tool holds (the blueprint to save), or null.
+  // The transform held for a blueprint save in place of the local controller tool's (tests).
   static std::function<engine::Transform*()> controllerToolHeld;
   // The paint tool's single instance exists; the colour changer takes a colour.
   static std::function<bool()> paintToolExists;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,15 +73,21 @@ class Hud : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     GameSceneLinks::Reset();
-    // Blueprint names are taken in a folder of the test's own, never the player's.
-    DataFolder::Set((prefs->dir() / "data").string());
+    // Blueprints go to a folder of this test's own, not the player's data folder.
+    previousData = DataFolder::Path();
+    dataDir = fs::temp_directory_path() / ("tinker-hud-" + std::to_string(::getpid()));
+    fs::create_directories(dataDir);
+    DataFolder::Set(dataDir.string());
   }
   void TearDown() override {
+    DataFolder::Set(previousData);
+    fs::remove_all(dataDir);
     GameSceneLinks::Reset();
     Time::SetTimeScale(1.f);
-    DataFolder::Set("");
     ShellTest::TearDown();
   }
+  std::string previousData;
+  fs::path dataDir;
   InterfaceManager* MakeHud() {
     GameObject* go = GameObject::Create("HUD");
     go->SetActive(false);
