@@ -23,6 +23,7 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/items/InventoryItem.h"
 
 namespace game {
@@ -159,7 +160,8 @@ bool ItemPlacementTool::PlaceSingle() {
     game::Root* top = own->GetRoot();
     if (top && top->controlledByUser.empty()) own->SetMaster();
   }
-  // The gravity switch and the camera part take their Root and owner here once they exist.
+  if (auto* holder = part->GetComponent<GravitySwitch>()) holder->SetRoot();
+  // The camera part takes its owner here once it exists.
   return true;
 }
 

@@ -13,13 +13,6 @@
 // controller and the placement aimer read. Each part's own class replaces its stand-in.
 namespace game {
 
-class GravitySwitch : public engine::Behaviour {
-  TINKER_COMPONENT(GravitySwitch)
- public:
-  bool isOn = false;
-  void Toggle() { isOn = !isOn; }
-};
-
 class TimerController : public engine::Behaviour {
   TINKER_COMPONENT(TimerController)
  public:

@@ -14,6 +14,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
 
 namespace game {
 
@@ -371,12 +372,14 @@ void Root::FinishSeparation(Root* created, Rigidbody* body) {
 }
 
 void Root::UpdateTarget(Root* target) {
+  GravitySwitch::HandOver();
   if (separationWaiter && separationWaiter(target)) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
 }
 
 void Root::RPCUpdateTarget() {
+  GravitySwitch::HandOver();
   if (separationWaiter) separationWaiter(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "game/content/GameContent.h"
 
 #include "game/content/ConstructionContent.h"
+#include "game/content/DestructiveContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterDestructiveContent();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
@@ -325,7 +326,7 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   EXPECT_TRUE(sw->isOn()) << "a switch flips";
   auto* gs = part->gameObject()->AddComponent<GravitySwitch>();
   build->OpenPopup(part);
-  EXPECT_TRUE(gs->isOn) << "the gravity switch row comes before the switch row";
+  EXPECT_TRUE(gs->isOn()) << "the gravity switch row comes before the switch row";
   EXPECT_TRUE(sw->isOn());
 }
 
