@@ -242,6 +242,8 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
       {"push button", [](GameObject& g) { g.AddComponent<PushButton>(); }, ItemKind::Nothing, true, "<level.push>"},
       {"gravity switch, off", [](GameObject& g) { g.AddComponent<GravitySwitch>(); }, ItemKind::Nothing, true,
        "<level.off>"},
+      {"gravity switch, on", [](GameObject& g) { g.AddComponent<GravitySwitch>()->Toggle(); }, ItemKind::Nothing, true,
+       "<level.on>"},
       {"free seat", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, ItemKind::Nothing, true,
        "<level.enter>"},
       {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>()->player = nullptr; },
