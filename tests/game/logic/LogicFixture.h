@@ -66,8 +66,7 @@ inline void RegisterTestParts() {
                                      part([](engine::GameObject& r) { r.AddComponent<RecordingMechanism>(); }));
   engine::TemplateRegistry::Register("test/lamp",
                                      part([](engine::GameObject& r) { r.AddComponent<game::FlashlightStandIn>(); }));
-  engine::TemplateRegistry::Register("test/tnt",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::TNT>(); }));
+  engine::TemplateRegistry::Register("test/tnt", part([](engine::GameObject& r) { r.AddComponent<game::TNT>(); }));
   engine::TemplateRegistry::Register("test/gate",
                                      part([](engine::GameObject& r) { r.AddComponent<EvaluatingMechanism>(); }));
   engine::TemplateRegistry::Register("test/sign",
