@@ -10,12 +10,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
@@ -181,6 +183,38 @@ void BuildTeleporterFallback(GameObject& root) {
   AddTeleporterTransport(root);
 }
 
+// A small tower with a charge at its foot that goes off after a moment: a scene to look at a blast.
+void BuildTestBlast() {
+  auto* sun = GameObject::Create("Sun")->AddComponent<engine::Light>();
+  sun->transform()->SetEulerAngles({50, -30, 0});
+  sun->intensity = 1.1f;
+  BuildConstructionSceneObjects();
+  Box(*GameObject::Create("Lawn"), "Grass", Vector3(0.f, -0.5f, 0.f), Vector3(40.f, 1.f, 40.f),
+      Color(0.45f, 0.6f, 0.4f, 1.f));
+  GameObject* eye = GameObject::Create("Camera");
+  eye->SetTag("MainCamera");
+  eye->transform()->SetPosition(Vector3(7.f, 4.f, -9.f));
+  eye->transform()->LookAt(Vector3(0.f, 1.5f, 0.f));
+  eye->AddComponent<engine::Camera>();
+  Root* tower = Root::Create(Vector3(0.f, 0.5f, 0.f), engine::Quaternion::identity);
+  auto place = [tower](const char* path, const Vector3& at) -> MultiBlock* {
+    GameObject* go = engine::Instantiate(path, at, engine::Quaternion::identity);
+    MultiBlock* part = go ? go->GetComponent<MultiBlock>() : nullptr;
+    return part && part->SetRoot(tower, false) ? part : nullptr;
+  };
+  for (int y = 0; y < 4; ++y)
+    for (int x = -1; x <= 1; ++x)
+      if (x != 0 || y != 0) place("blocks/block", Vector3(float(x), 0.5f + float(y), 0.f));
+  MultiBlock* charge = place("blocks/tnt", Vector3(0.f, 0.5f, 0.f));
+  if (!charge) return;
+  engine::Ref<TNT> tnt(charge->GetComponent<TNT>());
+  charge->Invoke(
+      [tnt] {
+        if (TNT* t = tnt.get()) t->SetOn(true);
+      },
+      1.5f);
+}
+
 }  // namespace
 
 const std::vector<std::string>& DestructiveTemplatePaths() {
@@ -204,6 +238,7 @@ void RegisterDestructiveContent() {
   engine::TemplateRegistry::Register("blocks/saw", BuildSaw);
   engine::TemplateRegistry::Register("blocks/gravityswitch", BuildGravitySwitch);
   engine::TemplateRegistry::Register(kExplosionEffect, BuildExplosionEffect);
+  engine::SceneRegistry::Register("test_blast", 130, BuildTestBlast);
   // The teleporter's own template, where there is one, gets the pad on top of what it builds.
   if (!engine::TemplateRegistry::Has("blocks/teleporter")) {
     engine::TemplateRegistry::Register("blocks/teleporter", BuildTeleporterFallback);

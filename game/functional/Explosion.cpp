@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Light.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/MultiBlock.h"
@@ -117,8 +118,18 @@ int Explosion::Blast(const Vector3& centre, const BlastSettings& settings, Multi
       engine::AudioSource::PlayClipAtPoint(settings.clip, centre);
   }
   if (!settings.effect.empty())
-    if (engine::GameObject* fx = engine::Instantiate(settings.effect, centre, engine::Quaternion::identity))
-      engine::Object::Destroy(fx, 3.f);
+    if (engine::GameObject* fx = engine::Instantiate(settings.effect, centre, engine::Quaternion::identity)) {
+      // The flash is a moment; the smoke drifts a little longer.
+      if (auto* flash = fx->GetComponentInChildren<engine::Light>()) {
+        engine::Ref<engine::Light> light(flash);
+        flash->Invoke(
+            [light] {
+              if (engine::Light* l = light.get()) l->SetEnabled(false);
+            },
+            kFlashSeconds);
+      }
+      engine::Object::Destroy(fx, kEffectSeconds);
+    }
   return destroyed;
 }
 

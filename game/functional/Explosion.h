@@ -35,6 +35,8 @@ struct Explosion {
   static float Falloff(float force, float radius, float distance);
   static constexpr float kMinDistance = 10.f;
   static constexpr float kMaxDistance = 500.f;
+  static constexpr float kFlashSeconds = 0.15f;
+  static constexpr float kEffectSeconds = 2.5f;
 };
 
 }  // namespace game
