@@ -61,9 +61,11 @@ engine::MeshRenderer* Box(GameObject& parent, const std::string& name, const Vec
   return renderer;
 }
 
-int DefaultMask() {
-  const int layer = engine::LayerMask::NameToLayer("Default");
-  return layer < 0 ? 1 : 1 << layer;
+int Mask(std::initializer_list<const char*> layers) {
+  int mask = 0;
+  for (const char* name : layers)
+    if (const int layer = engine::LayerMask::NameToLayer(name); layer >= 0) mask |= 1 << layer;
+  return mask ? mask : 1;
 }
 
 // A one-cell part with its body model, block, and (for a part an input can drive) a wire end.
@@ -99,7 +101,7 @@ void BuildTNT(GameObject& root) {
   auto* charge = root.AddComponent<Explosive>();
   charge->blast.radius = 2.5f;
   charge->blast.force = 20.f;
-  charge->blast.layerMask = DefaultMask();
+  charge->blast.layerMask = Mask({"Default", "Player"});  // parts, loose things and players
   charge->blast.clip = ExplosionSound();
   charge->blast.effect = kExplosionEffect;
 }
@@ -108,7 +110,7 @@ void BuildSaw(GameObject& root) {
   BuildPart(root, ItemKind::Weapon, Color(0.45f, 0.47f, 0.5f, 1.f), true);
   auto* saw = root.AddComponent<Saw>();
   saw->configurable = false;
-  saw->layerMask = DefaultMask();
+  saw->layerMask = Mask({"Default"});
   // The blade stands out of the front face and spins about the part's right axis.
   GameObject* blade = Child(root, "Blade", Vector3(0.f, 0.f, 0.85f));
   auto* body = blade->AddComponent<engine::Rigidbody>();
