@@ -229,6 +229,8 @@ void AddTeleporterTransport(GameObject& teleporterRoot) {
   if (teleporterRoot.GetComponentInChildren<TeleporterTransport>(true)) return;
   // The pad's volume sits on top of the part, where a player or a machine stands on it.
   GameObject* pad = Child(teleporterRoot, "Pad", Vector3(0.f, 1.f, 0.f));
+  // Out of the aiming rays, so building on a pad aims at the pad's block, not at its volume.
+  pad->SetLayer(engine::LayerMask::NameToLayer("Ignore Raycast"));
   auto* volume = pad->AddComponent<engine::BoxCollider>();
   volume->SetSize(Vector3(0.9f, 1.f, 0.9f));
   volume->SetIsTrigger(true);

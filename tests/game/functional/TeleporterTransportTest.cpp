@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/Bearing.h"
@@ -90,6 +92,10 @@ TEST_F(TeleporterTest, AnUnpairedPadMovesNobody) {
   Ref<Teleporter> lone(Pad(Vector3(0, 0.5f, 4)));
   ASSERT_TRUE(lone);
   EXPECT_FALSE(lone->effects->activeSelf());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Above(lone.get()) + Vector3(0, 3, 0), Vector3::down, hit, 10.f));
+  EXPECT_EQ(hit.collider->GetComponent<Block>(), lone->GetComponentInChildren<Block>())
+      << "aiming at a pad finds its block, not its volume";
   Place(player, Above(lone.get()));
   Step(3);
   EXPECT_LT(Flat(player->transform()->position(), lone->transform()->position()), 0.6f);
