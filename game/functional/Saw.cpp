@@ -12,6 +12,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/functional/Explosion.h"
+#include "game/persistence/SaveRecords.h"
 #include "game/shell/BoxCastDebugDrawer.h"
 
 namespace game {
@@ -33,6 +34,10 @@ void Saw::UpdateJoint(Root* root) {
   const engine::Quaternion keep = blade->localRotation();
   j->SetConnectedBody(body);
   blade->SetLocalRotation(keep);
+}
+
+void Saw::SetupFromSave(const MultiblockSave& save) {
+  if (save.Cannon) SetInputConnected(save.Cannon->isInputConnected);
 }
 
 bool Saw::Runs() { return isOn() && isMaster() && blade; }

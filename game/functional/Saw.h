@@ -30,6 +30,8 @@ class Saw : public Mechanism {
   // blade's rotation on the part.
   void UpdateJoint(Root* root);
   engine::ConfigurableJoint* joint();
+  // A saw is saved as a weapon: whether an input drives it; the input's state comes with the wires.
+  void SetupFromSave(const MultiblockSave& save) override;
 
   void Update() override;
   void FixedUpdate() override;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/functional/Saw.h"
+#include "game/persistence/SaveRecords.h"
 #include "tests/game/functional/FunctionalFixture.h"
 
 using namespace engine;
@@ -36,6 +38,7 @@ class SawTest : public functional_testing::FunctionalWorld {
   }
   Ref<Root> machine;
   Ref<MultiBlock> sawPart;
+  int errors = 0;  // a member: the log's listener may outlive the test body until teardown
 };
 
 TEST_F(SawTest, ARunningSawDeletesWhatIsPushedIntoItsBladeAndDrawsItsBoxEveryFrame) {
@@ -92,6 +95,22 @@ TEST_F(SawTest, TheBladeHangsOnTheBodyOfTheRootItsPartMovesTo) {
   sawPart->transform()->SetPosition(Vector3(6, 0.5f, 0));
   ASSERT_TRUE(sawPart->SetRoot(Ground(), true));
   EXPECT_EQ(saw->joint()->connectedBody(), nullptr);
+}
+
+TEST_F(SawTest, ASavedSawRestoresWhetherAnInputDrivesIt) {
+  Saw* saw = Mounted();
+  ASSERT_TRUE(saw);
+  Debug::logMessageReceived().Subscribe(
+      saw, [this](const std::string&, const std::string&, LogType type) { errors += type == LogType::Error; });
+  MultiblockSave record;
+  record.ItemType = ItemKind::Weapon;
+  saw->SetupFromSave(record);
+  EXPECT_FALSE(saw->isInputConnected());
+  record.Cannon = CannonSave{true};
+  saw->SetupFromSave(record);
+  EXPECT_TRUE(saw->isInputConnected());
+  EXPECT_FALSE(saw->isOn()) << "its state comes from the input once wired";
+  EXPECT_EQ(errors, 0) << "a weapon's record has no mechanism entry, and that is no error";
 }
 
 }  // namespace
