@@ -154,7 +154,12 @@ void Root::RPCSetControlledBy(const std::string& userId, const engine::NetMessag
   controlledByUser = userId;
 }
 
-void Root::RPCSetKinematic(bool value) { isKinematic_ = value; }
+void Root::RPCSetKinematic(bool value) {
+  isKinematic_ = value;
+  // A gravity switch let go (or took hold) on another player's copy: the master's body follows.
+  if (isMaster() && !IsTerrain())
+    if (Rigidbody* body = rigidbody()) body->SetIsKinematic(value);
+}
 
 void Root::AddGravitySwitch(MultiBlock* switchPart) {
   if (!switchPart) return;

@@ -35,8 +35,9 @@ void TeleporterTransport::OnTriggerEnter(engine::Collider& other) {
   TeleporterTransport* to = partner();
   if (!to || to == this || to->resting()) return;
   if (PlayerController* player = other.GetComponentInParent<PlayerController>()) {
-    // Each player moves themself; a copy of someone else stays for their own machine to move.
-    if (player == PlayerController::Instance.get()) Send(*player, *to);
+    // Each player moves themself; a seated player rides across with the machine.
+    if (player == PlayerController::Instance.get() && !player->seat && !player->transform()->parent())
+      Send(*player, *to);
     return;
   }
   engine::Rigidbody* body = other.attachedRigidbody();
@@ -75,6 +76,8 @@ void TeleporterTransport::Send(Root& machine, TeleporterTransport& to) {
   machine.transform()->SetPosition(position);
   if (engine::Rigidbody* rb = machine.rigidbody()) rb->SetPosition(position);
   machine.ToNormalObject();
+  PlayerController* local = PlayerController::Instance.get();
+  if (local && local->transform()->IsChildOf(machine.transform())) local->Flash();
 }
 
 }  // namespace game

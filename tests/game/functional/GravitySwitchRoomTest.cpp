@@ -89,4 +89,27 @@ TEST_F(GravitySwitchRoom, TheOtherPlayerKnowsTheHolderAndDeletingItThereLetsTheM
   EXPECT_LT(machine->transform()->position().y, y - 0.3f) << "ann sees it fall through bob's stream";
 }
 
+TEST_F(GravitySwitchRoom, AMachineAnotherPlayerDrivesIsLetGoOnTheDriversCopy) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  Root* machine = Root::Create(Vector3(0, 5, 0), Quaternion::identity, &ann);
+  PartOn(ann, machine, "blocks/block", Vector3(0, 5, 0));
+  MultiBlock* holder = PartOn(ann, machine, "blocks/gravityswitch", Vector3(0, 6, 0));
+  ASSERT_TRUE(holder);
+  holder->GetComponent<GravitySwitch>()->SetRoot();
+  machine->SetControlledBy(ann.UserId());  // ann sits at its controls: nobody takes it from her
+  const int machineId = Id(machine), holderId = Id(holder);
+  Frames(10);
+  Root* bobMachine = In<Root>(bob, machineId);
+  ASSERT_TRUE(bobMachine && In<GravitySwitch>(bob, holderId));
+  const float y = machine->transform()->position().y;
+
+  In<GravitySwitch>(bob, holderId)->Toggle();
+  Frames(40);
+  EXPECT_FALSE(bobMachine->isMaster()) << "bob did not take it";
+  EXPECT_TRUE(machine->isMaster());
+  EXPECT_FALSE(machine->rigidbody()->isKinematic()) << "ann's copy let go on bob's word";
+  EXPECT_LT(machine->transform()->position().y, y - 0.3f);
+}
+
 }  // namespace
