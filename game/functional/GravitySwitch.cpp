@@ -46,7 +46,8 @@ void GravitySwitch::OnDestroy() {
 Root* GravitySwitch::held() const { return target_.get(); }
 
 bool GravitySwitch::HandOver() {
-  for (auto& ref : All()) {
+  const auto switches = All();  // a copy: taking a machine may start or end other switches
+  for (auto& ref : switches) {
     GravitySwitch* s = ref.get();
     if (s && s->waitForSeparate && Live(s)) {
       s->UpdateTarget();
@@ -167,7 +168,8 @@ void GravitySwitch::Release() {
     if (MultiBlock* other = r.get(); other && Live(other)) return;
   top->SetKinematic(false);
   top->SetMaster();
-  top->SetControlledBy("");
+  // Only the master speaks for the machine: a copy that could not take it keeps its driver.
+  if (top->isMaster()) top->SetControlledBy("");
   if (engine::Rigidbody* body = top->rigidbody()) {
     body->SetIsKinematic(false);
     body->SetUseGravity(true);

@@ -107,6 +107,7 @@ TEST_F(GravitySwitchRoom, AMachineAnotherPlayerDrivesIsLetGoOnTheDriversCopy) {
   In<GravitySwitch>(bob, holderId)->Toggle();
   Frames(40);
   EXPECT_FALSE(bobMachine->isMaster()) << "bob did not take it";
+  EXPECT_EQ(bobMachine->controlledByUser, ann.UserId()) << "and ann still drives it on his copy";
   EXPECT_TRUE(machine->isMaster());
   EXPECT_FALSE(machine->rigidbody()->isKinematic()) << "ann's copy let go on bob's word";
   EXPECT_LT(machine->transform()->position().y, y - 0.3f);
