@@ -40,7 +40,18 @@ void Saw::SetupFromSave(const MultiblockSave& save) {
   if (save.Cannon) SetInputConnected(save.Cannon->isInputConnected);
 }
 
-bool Saw::Runs() { return isOn() && isMaster() && blade; }
+// One copy cuts: the master of the machine, whose physics places the blade; on the ground, which
+// every copy masters, the owner of the part.
+bool Saw::Decides() {
+  MultiBlock* part = multiblock();
+  Root* root = part ? part->Root() : nullptr;
+  Root* top = root ? root->GetRoot() : nullptr;
+  if (top && top->sync()) return top->isMaster();
+  engine::NetworkView* view = networkView();
+  return !view || view->IsMine();
+}
+
+bool Saw::Runs() { return isOn() && blade && Decides(); }
 
 void Saw::BoxInWorld(Vector3& centre, engine::Quaternion& rotation) {
   centre = blade->TransformPoint(boxCentre);

@@ -37,6 +37,7 @@ class Saw : public Mechanism {
   void FixedUpdate() override;
 
  private:
+  bool Decides();
   bool Runs();
   void BoxInWorld(engine::Vector3& centre, engine::Quaternion& rotation);
 };
