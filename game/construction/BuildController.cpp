@@ -23,6 +23,7 @@
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
 #include "game/multiplayer/Sync.h"
@@ -381,7 +382,7 @@ void BuildController::UpdateSetupLabel() {
         if (text) text->SetText(ShellLinks::Localize("level.push"));
         show = true;
       } else if (auto* gs = go->GetComponent<GravitySwitch>()) {
-        onOff(gs->isOn);
+        onOff(gs->isOn());
         show = true;
       } else {
         if (fresh && item && text)

@@ -22,6 +22,7 @@ class Transform;
 namespace game {
 
 class ColorPanelScript;
+class GravitySwitch;
 class MultiBlock;
 class PlayerController;
 class PushButton;
@@ -58,6 +59,7 @@ class BuildController : public engine::Behaviour {
   bool debug = false;
   engine::Ref<MultiBlock> lastAimed;
   bool massiveBuildingAvailable = false;
+  std::vector<engine::Ref<GravitySwitch>> gravitySwitches;  // joined by each switch once the world is loaded
 
   // The local player's build controller, or null.
   static BuildController* Local();

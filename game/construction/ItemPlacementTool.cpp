@@ -30,6 +30,7 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/items/InventoryItem.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/ColorPanelScript.h"

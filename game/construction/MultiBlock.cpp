@@ -16,6 +16,8 @@
 #include "game/construction/Colorful.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
+#include "game/functional/Saw.h"
 
 namespace game {
 
@@ -105,6 +107,7 @@ bool MultiBlock::SetRoot(game::Root* root, bool send) {
   root_ = root;
   for (auto& b : Blocks())
     if (b) b->Root = root;
+  if (auto* saw = GetComponent<Saw>()) saw->UpdateJoint(root);
   auto* view = networkView();
   auto* rootView = root->networkView();
   if (send && ConstructionNet::InRoom(view) && rootView)
@@ -132,6 +135,7 @@ Block* MultiBlock::GetNearestBlock() { return GetNearestBlock(transform()->posit
 
 void MultiBlock::Destroy() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
+  if (auto* holder = GetComponent<GravitySwitch>()) holder->TurnOff();
   SpawnParticles(true);
   if (Block* first = FirstBlock()) {
     for (Side s : {Side::Up, Side::Bottom, Side::Forward, Side::Back, Side::Right, Side::Left}) DeleteJoint(first, s);

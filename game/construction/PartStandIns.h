@@ -19,15 +19,6 @@ namespace game {
 
 class Root;
 
-class GravitySwitch : public engine::Behaviour {
-  TINKER_COMPONENT(GravitySwitch)
- public:
-  bool isOn = false;
-  void Toggle() { isOn = !isOn; }
-  // Takes the Root it was placed on; the switch's own class does the work.
-  void SetRoot() {}
-};
-
 class TimerController : public engine::Behaviour {
   TINKER_COMPONENT(TimerController)
  public:

@@ -160,6 +160,10 @@ class Root : public engine::Behaviour {
   void ToWholeObject();
   void ToNormalObject();
   static constexpr float kMaxForce = 1e6f;
+  // The gravity switches holding this machine, by their parts; the others learn of each one.
+  std::vector<engine::Ref<MultiBlock>> gravitySwitches;
+  void AddGravitySwitch(MultiBlock* switchPart);
+  void CleanUpList();
 
   // Identity and life.
   void RegenerateGUID();
@@ -197,6 +201,7 @@ class Root : public engine::Behaviour {
   void RPCSetControlledBy(const std::string& userId, const engine::NetMessageInfo& info);
   void RPCSetKinematic(bool value);
   void RPCAddForce(engine::Vector3 force, int mode);
+  void RPCAddGravitySwitch(int viewId);
 
   void Awake() override;
   void Update() override;

@@ -15,6 +15,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/GravityGunTool.h"
 
@@ -393,6 +394,7 @@ bool WakeWaitingTool(Root* target) {
 
 void Root::UpdateTarget(Root* target) {
   if (WakeWaitingTool(target)) return;
+  GravitySwitch::HandOver();
   if (separationWaiter && separationWaiter(target)) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
@@ -400,6 +402,7 @@ void Root::UpdateTarget(Root* target) {
 
 void Root::RPCUpdateTarget() {
   if (WakeWaitingTool(nullptr)) return;
+  GravitySwitch::HandOver();
   if (separationWaiter) separationWaiter(nullptr);
 }
 

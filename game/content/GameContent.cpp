@@ -2,6 +2,7 @@
 
 #include "game/content/BundleContent.h"
 #include "game/content/ConstructionContent.h"
+#include "game/content/DestructiveContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
@@ -36,6 +37,7 @@ void RegisterGameContent() {
   RegisterLogicContent();
   RegisterBundleContent();
   RegisterTutorialContent();
+  RegisterDestructiveContent();
 }
 
 }  // namespace game
