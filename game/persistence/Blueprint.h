@@ -18,7 +18,8 @@ class Fade;
 class Blueprint : public engine::Behaviour {
   TINKER_COMPONENT(Blueprint)
  public:
-  static constexpr const char* kShareText = "Hey! Check my crafted mechanism in game Brassmoth Tinker: Junkyard Workshop";
+  static constexpr const char* kShareText =
+      "Hey! Check my crafted mechanism in game Brassmoth Tinker: Junkyard Workshop";
 
   ObjectSave objectSave;
   std::string path;

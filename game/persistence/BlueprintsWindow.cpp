@@ -79,7 +79,8 @@ Routine BlueprintsWindow::OnEnableCoroutine() {
     }
     // The texture takes the picture's own size, so any picture shows whole.
     auto texture = std::make_shared<Texture2D>(256, 256);
-    if (!texture->LoadImage(parsed->picture)) Debug::LogWarning(std::string(kPrefix) + path + ": the picture is unreadable");
+    if (!texture->LoadImage(parsed->picture))
+      Debug::LogWarning(std::string(kPrefix) + path + ": the picture is unreadable");
     texture->Apply();
     blueprint->objectSave = std::move(parsed->save);
     blueprint->path = path;

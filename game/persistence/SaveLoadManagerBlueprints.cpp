@@ -57,7 +57,8 @@ std::vector<uint8_t> SaveLoadManager::TakeScreenshoot() {
   PlayerController* player = PlayerController::Instance.get();
   engine::Camera* camera = player ? player->screenshootCamera.get() : nullptr;
   if (!camera || !engine::Engine::HasCurrent()) {
-    engine::Debug::LogWarning(std::string(kPrefix) + "no camera to take the blueprint's picture; a plain one is stored");
+    engine::Debug::LogWarning(std::string(kPrefix) +
+                              "no camera to take the blueprint's picture; a plain one is stored");
     return PlaceholderPicture();
   }
   if (engine::Camera* view = player->camera.get()) camera->backgroundColor = view->backgroundColor;

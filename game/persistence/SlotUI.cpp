@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/persistence/SlotsMenu.h"
-#include "game/world/Map.h"
 #include "game/shell/Fade.h"
+#include "game/world/Map.h"
 
 namespace game {
 
