@@ -25,6 +25,7 @@
 #include "game/construction/BricksPool.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
@@ -216,17 +217,6 @@ void ShellScenes::BuildMenu() {
   menu->panelNewLoadGame = choice->gameObject();
   auto* newOrLoad = choice->gameObject()->AddComponent<LoadOrNewMenu>();
   Label(choice->transform(), "Start a world", 34, {420.f, 50.f}, {0.f, 115.f});
-  Ref<LoadOrNewMenu> nl(newOrLoad);
-  MenuButton(choice->transform(), "New world", {0.f, 40.f}, {360.f, 64.f}, kAccent)
-      ->onClick.AddPersistentListener(
-          [m, nl] {
-            if (nl) nl->NewGame();
-            if (Loading* loading = Loading::Instance.get()) loading->Open(1.f);
-            if (m) m->LoadGameScene();
-          },
-          newOrLoad);
-  // Saved worlds come with the save slots; until then the button stays greyed out.
-  MenuButton(choice->transform(), "Load world", {0.f, -35.f})->SetInteractable(false);
   Fade* choiceRef = choice;
   MenuButton(choice->transform(), "Back", {0.f, -110.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([choiceRef] { choiceRef->Close(); }, choice);
@@ -267,6 +257,7 @@ void ShellScenes::BuildMenu() {
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
+  BlueprintContent::BuildTitleMenus(root, choice, newOrLoad);
   BuildOnlineMenu(root, main);
 }
 
