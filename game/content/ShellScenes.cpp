@@ -288,18 +288,7 @@ void BuildWorld() {
   RenderSettings::fog = true;
   RenderSettings::fogColor = Color(0.72f, 0.8f, 0.88f, 1.f);
   RenderSettings::fogDensity = 0.008f;
-  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
-  sun->transform()->SetEulerAngles({50, -30, 0});
-  sun->intensity = 1.1f;
-  sun->shadows = LightShadows::Soft;
-  GameObject* ground = Solid("Ground", {0, -0.5f, 0}, {200, 1, 200}, Color(0.45f, 0.6f, 0.4f));
-  ground->SetTag("Terrain");
-  // Parts built on the ground join the ground's Root, which has no body, so they stay put.
-  GameObject* groundRoot = GameObject::Create("GroundRoot");
-  groundRoot->SetTag("Terrain");
-  auto* groundRootPart = groundRoot->AddComponent<Root>();
-  ground->AddComponent<TerrainRootProxy>()->Root = groundRoot;
-  if (!LevelSaveService::Instance().groundRoot) LevelSaveService::Instance().groundRoot = groundRootPart;
+  EnvironmentContent::BuildGrounds();
   Solid("Rock", {6, 0.75f, 14}, {3, 1.5f, 2.5f}, Color(0.6f, 0.58f, 0.55f));
   Solid("Crate", {-4, 0.5f, 9}, {1, 1, 1}, Color(0.75f, 0.55f, 0.3f));
   // Walls of triggers around the playground: a player who walks off is brought back.
