@@ -65,17 +65,21 @@ void RegisterTemplates() {
     face->sprite = Sprite::RoundedBox(12);
     face->type = ImageType::Sliced;
     root.AddComponent<CanvasGroup>();
-    root.AddComponent<Fade>()->destroyOnFade = true;
+    auto* fade = root.AddComponent<Fade>();
+    fade->openOnStart = true;
+    fade->destroyOnFade = true;
     auto* entry = root.AddComponent<Blueprint>();
     Image* icon = UIFactory::CreateImage("Icon", root.transform(), Color::white, {116.f, 116.f});
     icon->rectTransform()->SetAnchoredPosition({0.f, 27.f});
     icon->gameObject()->AddComponent<Button>()->onClick.AddPersistentListener([entry] { entry->LoadObject(); }, entry);
     entry->icon = icon;
     entry->nameText = Label(root.transform(), "", 18, {128.f, 26.f}, {0.f, -47.f});
-    ButtonAt(root.transform(), "Delete", {-33.f, -76.f}, {62.f, 26.f})
-        ->onClick.AddPersistentListener([entry] { entry->OnDeleteClicked(); }, entry);
-    ButtonAt(root.transform(), "Share", {33.f, -76.f}, {62.f, 26.f})
-        ->onClick.AddPersistentListener([entry] { entry->OnShareClicked(); }, entry);
+    Button* remove = ButtonAt(root.transform(), "Delete", {-33.f, -76.f}, {62.f, 26.f});
+    remove->onClick.AddPersistentListener([entry] { entry->OnDeleteClicked(); }, entry);
+    Button* share = ButtonAt(root.transform(), "Share", {33.f, -76.f}, {62.f, 26.f});
+    share->onClick.AddPersistentListener([entry] { entry->OnShareClicked(); }, entry);
+    for (Button* small : {remove, share})
+      if (Text* label = UIFactory::LabelOf(small)) label->fontSize = 15;
   });
 
   // One saved world: the row loads it; a cover blocks it while its map is not the player's.
@@ -183,6 +187,7 @@ SlotsMenu* BuildSlotsMenu(Transform* root, GameObject* startPanel) {
   Label(object->transform(), "Saved worlds", 34, {600.f, 50.f}, {0.f, 240.f});
   ScrollRect* scroll = UIFactory::CreateScrollView("Scroll", object->transform(), {720.f, 400.f});
   scroll->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -5.f});
+  if (auto* back = scroll->GetComponent<Image>()) back->SetColor(Color(0.1f, 0.12f, 0.16f, 1.f));
   RectTransform* content = scroll->content.get();
   auto* rows = content->gameObject()->AddComponent<VerticalLayoutGroup>();
   rows->spacing = 8.f;
