@@ -100,6 +100,8 @@ TEST_F(BlueprintsList, NewestFirstOnceEachAndBadFilesAreLeftOut) {
   WriteText("Broken", "{\"roots\":[{|" + std::string("AAAA"), 10);
   WriteText("BadPicture", "{\"roots\":[]}|not base64!", 5);
   Write("New", "block", 1);
+  // A blueprint still being written lives under a temporary name until it is whole.
+  ASSERT_TRUE(Files::WriteAtomic(BlueprintNames::Folder() + "/Half.txt.77.1.tmp", "{\"roots\":["));
   const std::vector<std::string> expected{"New", "Sign", "Old"};
   EXPECT_EQ(Show(), expected);
   ASSERT_NE(Entry("Sign"), nullptr);
