@@ -291,25 +291,37 @@ void BlueprintContent::BuildHud(InterfaceManager* hud) {
     window->blueprintsParent = list->transform();
   }
   if (Fade* pause = hud->pauseFade.get()) {
+    // A taller panel: the title and the way out move apart, the save row goes above the way out.
+    if (auto* rect = pause->GetComponent<RectTransform>()) {
+      rect->SetSizeDelta(rect->sizeDelta() + Vector2(0.f, 50.f));
+      rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2(0.f, 22.f));
+    }
+    for (int i = 0; i < pause->transform()->childCount(); ++i) {
+      auto* child = pause->transform()->GetChild(i)->GetComponent<RectTransform>();
+      if (!child) continue;
+      const Text* text = child->GetComponent<Text>();
+      if (child->gameObject()->name() == "ToTitle")
+        child->SetAnchoredPosition(child->anchoredPosition() - Vector2(0.f, 36.f));
+      else if (text && text->text() == "Paused")
+        child->SetAnchoredPosition(child->anchoredPosition() + Vector2(0.f, 25.f));
+    }
     Ref<InterfaceManager> h(hud);
-    ButtonAt(pause->transform(), "Save world", {-122.f, -174.f}, {116.f, 38.f})
-        ->onClick.AddPersistentListener(
-            [h] {
-              if (h) h->Save();
-            },
-            hud);
-    ButtonAt(pause->transform(), "Save machine", {0.f, -174.f}, {116.f, 38.f})
-        ->onClick.AddPersistentListener(
-            [h] {
-              if (h) h->CallSave();
-            },
-            hud);
-    ButtonAt(pause->transform(), "Blueprints", {122.f, -174.f}, {116.f, 38.f})
-        ->onClick.AddPersistentListener(
-            [h] {
-              if (h) h->CallLoad();
-            },
-            hud);
+    const struct {
+      const char* label;
+      float x;
+      void (InterfaceManager::*call)();
+    } row[] = {{"Save world", -122.f, &InterfaceManager::Save},
+               {"Save machine", 0.f, &InterfaceManager::CallSave},
+               {"Blueprints", 122.f, &InterfaceManager::CallLoad}};
+    for (const auto& b : row) {
+      Button* button = ButtonAt(pause->transform(), b.label, {b.x, -209.f}, {116.f, 34.f});
+      if (Text* label = UIFactory::LabelOf(button)) label->fontSize = 16;
+      button->onClick.AddPersistentListener(
+          [h, call = b.call] {
+            if (h) (h.get()->*call)();
+          },
+          hud);
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/persistence/Blueprint.h"
 #include "game/persistence/BlueprintsWindow.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveFileStore.h"
 #include "game/persistence/SlotUI.h"
 #include "game/persistence/SlotsMenu.h"
@@ -157,6 +158,32 @@ TEST_F(MenuScreenshot, TheSavedWorldsWithThreeSlots) {
   ASSERT_NE(woods, nullptr);
   EXPECT_TRUE(woods->block->activeSelf()) << "the forest is bought for gears first";
   EXPECT_GT(Drawn(px), 0.05f) << lastPath;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuScreenshot, ThePauseMenuSavesTheWorld) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "offscreen GL is not checked under the address sanitizer";
+#endif
+  Debug::SetEchoLevel(LogType::Error);
+  auto window = OpenWindow();
+  if (!window) GTEST_SKIP() << "no offscreen GL";
+  SceneManager::LoadScene("level1");
+  Step(10);
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  ASSERT_TRUE(hud && hud->pauseFade);
+  hud->SetPause(true);
+  Shoot(*window, "pause_menu.png", 40);
+  Button* save = nullptr;
+  for (Button* b : hud->pauseFade->gameObject()->GetComponentsInChildren<Button>(true))
+    if (b->gameObject()->name() == "Save world") save = b;
+  ASSERT_NE(save, nullptr);
+  LevelSaveService::Instance().saveName = "Paused";
+  save->onClick.Invoke();
+  EXPECT_TRUE(fs::exists(DataFolder::Path() + "/Paused" + WorldFileFormat::kWorldSuffix));
 }
 
 }  // namespace
