@@ -132,6 +132,7 @@ class SaveLoadManager : public engine::Behaviour {
   void RestoreJoint(JointRestoreState& state, const std::vector<JointRestoreState>& all,
                     std::vector<engine::Ref<engine::ConfigurableJoint>>& joints);
   engine::Routine CreateCoroutine(ObjectSave save);
+  void EndPlacement();
   engine::Routine WatchBlueprintWrite(engine::Future<void> write, std::string name);
   void ApplyPlayer(const LevelSave& save);
   // A record skipped or mended: logged, and kept for the notice at the end.
@@ -147,6 +148,8 @@ class SaveLoadManager : public engine::Behaviour {
   int run_ = 0;
   std::vector<std::string> problems_;
   std::vector<engine::Ref<Root>> lastPlaced_;
+  // Placements under way; each holds the loading flag until it is done.
+  int placing_ = 0;
 };
 
 }  // namespace game

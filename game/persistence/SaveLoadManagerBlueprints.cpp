@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 
@@ -117,6 +118,12 @@ engine::Routine SaveLoadManager::WatchBlueprintWrite(engine::Future<void> write,
   if (write.failed()) TellPlayer("The blueprint \"" + name + "\" could not be saved: " + write.error());
 }
 
+void SaveLoadManager::EndPlacement() {
+  // A world load still under way keeps holding the parts back.
+  if (--placing_ <= 0 && !loading_) LevelSaveService::Instance().isLoading = false;
+  placing_ = std::max(placing_, 0);
+}
+
 void SaveLoadManager::Create(const ObjectSave& save) { StartRoutine(CreateCoroutine(save)); }
 
 engine::Routine SaveLoadManager::CreateCoroutine(ObjectSave save) {
@@ -128,11 +135,12 @@ engine::Routine SaveLoadManager::CreateCoroutine(ObjectSave save) {
   lastPlaced_.clear();
   LevelSaveService& service = LevelSaveService::Instance();
   service.isLoading = true;
+  ++placing_;
 
   PlayerController* player = PlayerController::Instance.get();
   engine::Camera* camera = player ? player->camera.get() : nullptr;
   if (!camera) {
-    service.isLoading = false;
+    EndPlacement();
     TellPlayer("The blueprint could not be placed: there is no player camera to place it by.");
     co_return;
   }
@@ -183,7 +191,7 @@ engine::Routine SaveLoadManager::CreateCoroutine(ObjectSave save) {
   }
   if (!failure.empty()) {
     // What was made stays for the player to pick up or delete; nothing stays held back.
-    service.isLoading = false;
+    EndPlacement();
     TellPlayer("The blueprint was placed only in part: " + failure);
     co_return;
   }
@@ -191,7 +199,7 @@ engine::Routine SaveLoadManager::CreateCoroutine(ObjectSave save) {
   LinkRoots(Live(createdRoots), Live(createdMultiblocks));
   JointBodies(Live(createdBlocks));
   co_await engine::EndOfFrame();
-  service.isLoading = false;
+  EndPlacement();
   Recalculate(Live(createdRoots));
   RegenerateGUIDs(Live(createdRoots));
   co_await engine::EndOfFrame();

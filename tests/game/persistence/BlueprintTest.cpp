@@ -213,3 +213,19 @@ TEST_F(Blueprints, NothingHeldSavesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Blueprints, LeavingTheSceneMidPlacementHoldsNoPartBack) {
+  ASSERT_TRUE(saver->SaveItem(machine->transform(), "Car"));
+  game::SaveFileStore::Pool().WaitIdle();
+  auto file = Saved("Car");
+  ASSERT_TRUE(file);
+  saver->Create(file->save);
+  EXPECT_TRUE(game::LevelSaveService::Instance().isLoading);
+  engine::Object::Destroy(saver->gameObject());
+  Step(2);
+  EXPECT_FALSE(game::LevelSaveService::Instance().isLoading);
+}
+
+}  // namespace
