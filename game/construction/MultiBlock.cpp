@@ -10,10 +10,12 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BlockBrick.h"
 #include "game/construction/BricksPool.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/Root.h"
 #include "game/functional/GravitySwitch.h"
@@ -177,7 +179,21 @@ BlockBrick* MultiBlock::CreateBrick(engine::MeshRenderer* renderer, engine::Mesh
   return brick;
 }
 
-void MultiBlock::RegenerateGUID() { GUID = engine::Guid::NewGuid(); }
+void MultiBlock::RegenerateGUID() {
+  GUID = engine::Guid::NewGuid();
+  // Wire ends and bearings carry identifiers of their own that saves link by: a copy that kept
+  // them would be wired to, or hung on, the machine it was copied from when a world is loaded.
+  for (Connection* end : gameObject()->GetComponentsInChildren<Connection>(true))
+    if (!end->GetComponentInParent<Bearing>(true)) end->GUID = engine::Guid::NewGuid();
+  for (auto& ref : Blocks())
+    if (Block* block = ref.get())
+      for (Bearing* bearing : block->GetListOfBearings()) {
+        bearing->SetGUID("");
+        if (engine::GameObject* object = bearing->RootObject.get())
+          for (Connection* end : object->GetComponentsInChildren<Connection>(true)) end->GUID = engine::Guid::NewGuid();
+        if (Connection* end = bearing->connection.get()) end->GUID = engine::Guid::NewGuid();
+      }
+}
 
 void MultiBlock::RPCSetParent(int childViewId, int parentViewId) {
   // Parenting by view ids: the child must be this part, the parent a Root of the room.

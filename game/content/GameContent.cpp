@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BlueprintContent.h"
 #include "game/content/BundleContent.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/DestructiveContent.h"
@@ -38,6 +39,7 @@ void RegisterGameContent() {
   RegisterBundleContent();
   RegisterTutorialContent();
   RegisterDestructiveContent();
+  BlueprintContent::Register();
 }
 
 }  // namespace game

@@ -25,6 +25,7 @@
 #include "game/construction/BricksPool.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/BundleContent.h"
 #include "game/content/DailyContent.h"
 #include "game/content/EnvironmentContent.h"
@@ -225,17 +226,6 @@ void ShellScenes::BuildMenu() {
   menu->panelNewLoadGame = choice->gameObject();
   auto* newOrLoad = choice->gameObject()->AddComponent<LoadOrNewMenu>();
   Label(choice->transform(), "Start a world", 34, {420.f, 50.f}, {0.f, 115.f});
-  Ref<LoadOrNewMenu> nl(newOrLoad);
-  MenuButton(choice->transform(), "New world", {0.f, 40.f}, {360.f, 64.f}, kAccent)
-      ->onClick.AddPersistentListener(
-          [m, nl] {
-            if (nl) nl->NewGame();
-            if (Loading* loading = Loading::Instance.get()) loading->Open(1.f);
-            if (m) m->LoadGameScene();
-          },
-          newOrLoad);
-  // Saved worlds come with the save slots; until then the button stays greyed out.
-  MenuButton(choice->transform(), "Load world", {0.f, -35.f})->SetInteractable(false);
   Fade* choiceRef = choice;
   MenuButton(choice->transform(), "Back", {-110.f, -110.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([choiceRef] { choiceRef->Close(); }, choice);
@@ -282,6 +272,7 @@ void ShellScenes::BuildMenu() {
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
+  BlueprintContent::BuildTitleMenus(root, choice, newOrLoad);
   BuildOnlineMenu(root, main);
   // The reward calendars open by themselves when a present waits; the corner button reopens them.
   DailyController* daily = DailyContent::BuildWindow(root);
@@ -325,18 +316,7 @@ void BuildWorld() {
   RenderSettings::fog = true;
   RenderSettings::fogColor = Color(0.72f, 0.8f, 0.88f, 1.f);
   RenderSettings::fogDensity = 0.008f;
-  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
-  sun->transform()->SetEulerAngles({50, -30, 0});
-  sun->intensity = 1.1f;
-  sun->shadows = LightShadows::Soft;
-  GameObject* ground = Solid("Ground", {0, -0.5f, 0}, {200, 1, 200}, Color(0.45f, 0.6f, 0.4f));
-  ground->SetTag("Terrain");
-  // Parts built on the ground join the ground's Root, which has no body, so they stay put.
-  GameObject* groundRoot = GameObject::Create("GroundRoot");
-  groundRoot->SetTag("Terrain");
-  auto* groundRootPart = groundRoot->AddComponent<Root>();
-  ground->AddComponent<TerrainRootProxy>()->Root = groundRoot;
-  if (!LevelSaveService::Instance().groundRoot) LevelSaveService::Instance().groundRoot = groundRootPart;
+  EnvironmentContent::BuildGrounds();
   Solid("Rock", {6, 0.75f, 14}, {3, 1.5f, 2.5f}, Color(0.6f, 0.58f, 0.55f));
   Solid("Crate", {-4, 0.5f, 9}, {1, 1, 1}, Color(0.75f, 0.55f, 0.3f));
   // Walls of triggers around the playground: a player who walks off is brought back.

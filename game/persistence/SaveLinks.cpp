@@ -4,6 +4,7 @@ namespace game {
 
 std::function<std::optional<TankTrackScriptSave>(MultiBlock&)> SaveLinks::tankTrack;
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
+std::function<void(Root*)> SaveLinks::pickUp;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
 std::function<std::string()> SaveLinks::currentMap;
 std::function<void(const std::string&)> SaveLinks::requestInterstitial;
@@ -14,6 +15,7 @@ std::function<void()> SaveLinks::afterLoad;
 void SaveLinks::Reset() {
   tankTrack = {};
   releaseHeldTools = {};
+  pickUp = {};
   dayNight = {};
   currentMap = {};
   requestInterstitial = {};

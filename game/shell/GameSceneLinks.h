@@ -23,10 +23,9 @@ struct GameSceneLinks {
   static std::function<void(const std::string&)> setMapName;
   static std::function<void(std::shared_ptr<QuickAccessSlots>)> setSaveQuickAccess;
   static std::function<void(const std::string& resourcePath)> loadFromResources;
-  // SaveLoadManager: Load, SaveGame, SaveItem (target, name).
+  // SaveLoadManager: Load, SaveGame.
   static std::function<void()> rebuildSavedWorld;
   static std::function<void()> saveGame;
-  static std::function<void(engine::Transform*, const std::string&)> saveItem;
   // MapsManager: exists, SelectMap, the current map's id, ToTitle.
   static std::function<bool()> mapsManagerExists;
   static std::function<void(const std::string&)> selectMap;

@@ -17,6 +17,7 @@
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/BlueprintNames.h"
@@ -195,8 +196,8 @@ void InterfaceManager::SaveItem() {
   Transform* held = HeldMachine();
   if (name.empty() && !typed.empty()) {
     Debug::LogError("[InterfaceManager]: no free blueprint name for \"" + typed + "\"");
-  } else if (GameSceneLinks::saveItem) {
-    GameSceneLinks::saveItem(held, name);
+  } else if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) {
+    saver->SaveItem(held, name);
   }
   if (controllerSaveFade) controllerSaveFade->Close();
   SetCursorLocked(true);
