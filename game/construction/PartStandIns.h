@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -20,16 +22,33 @@ class GravitySwitch : public engine::Behaviour {
   void Toggle() { isOn = !isOn; }
 };
 
-class TimerController : public engine::Behaviour {
+// The timed sequencer: a switchable part whose channels are the parts wired to its output.
+class TimerController : public Mechanism {
   TINKER_COMPONENT(TimerController)
  public:
   std::string usingBy;
+  std::vector<engine::Ref<Mechanism>> channels;
+
+  InputActivator* inputActivator() { return GetComponent<InputActivator>(); }
+  void Add(Mechanism* part) {
+    if (part && std::none_of(channels.begin(), channels.end(), [part](const auto& c) { return c.get() == part; }))
+      channels.emplace_back(part);
+  }
+  void RemoveB(Mechanism* part) {
+    std::erase_if(channels, [part](const auto& c) { return !c || c.get() == part; });
+  }
 };
 
-class TVCamera : public engine::Behaviour {
+class TV;
+
+// A camera whose picture the screens wired to it show.
+class TVCamera : public Mechanism {
   TINKER_COMPONENT(TVCamera)
  public:
   bool custom = false;
+  std::vector<engine::Ref<TV>> screens;
+  void SetTV(TV* screen);
+  void DisconnectTV(TV* screen);
 };
 
 class GoPro : public engine::Behaviour {
@@ -44,10 +63,20 @@ class Suspension : public engine::Behaviour {
   engine::Ref<engine::Transform> spring;
 };
 
-class TV : public engine::Behaviour {
+class TV : public Mechanism {
   TINKER_COMPONENT(TV)
  public:
   bool canSeperate = false;
+  bool connectedToCamera = false;
 };
+
+inline void TVCamera::SetTV(TV* screen) {
+  if (screen && std::none_of(screens.begin(), screens.end(), [screen](const auto& s) { return s.get() == screen; }))
+    screens.emplace_back(screen);
+}
+
+inline void TVCamera::DisconnectTV(TV* screen) {
+  std::erase_if(screens, [screen](const auto& s) { return !s || s.get() == screen; });
+}
 
 }  // namespace game

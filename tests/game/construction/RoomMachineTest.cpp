@@ -377,7 +377,8 @@ TEST_F(RoomMachine, AWireReachesTheOthersInALaterFrameAndIsNotSentBack) {
   ASSERT_TRUE(annsMotor && annsBearing);
   EXPECT_EQ(annsMotor->Type, game::ItemKind::Engine);
   ASSERT_TRUE(game::ItemsConnector::Instance->CanConnect(annsMotor, annsBearing));
-  EXPECT_FALSE(game::ItemsConnector::Instance->CanConnect(annsBearing, annsMotor)) << "rules are ordered pairs";
+  EXPECT_TRUE(game::ItemsConnector::Instance->CanConnect(annsBearing, annsMotor))
+      << "a pair and its reverse are one rule";
 
   const int cacheBefore = server->CacheSize("room");
   game::ItemsConnector::Instance->ConnectSynced(annsMotor, annsBearing);
