@@ -22,6 +22,7 @@ class Transform;
 namespace game {
 
 class ColorPanelScript;
+class Connection;
 class MultiBlock;
 class PlayerController;
 class PushButton;
@@ -106,6 +107,8 @@ class BuildController : public engine::Behaviour {
   void DeleteAimed();
   void DestroyForward();
   void DestroyConnection(engine::Collider* collider);
+  // Removes every wire of one wire end.
+  void DestroyConnection(Connection* end);
   void DestroyGameObject(engine::Collider* collider);
   void DestroyGameObject(MultiBlock* part);
   void MultiBlockDeleteFX(MultiBlock* part);

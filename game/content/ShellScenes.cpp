@@ -413,7 +413,7 @@ void ShellScenes::BuildLevel1() {
   GameObject* line = GameObject::Create("LinePreview");
   auto* lr = line->AddComponent<LineRenderer>();
   lr->startWidth = lr->endWidth = 0.04f;
-  lr->SetEnabled(false);
+  line->SetActive(false);
   injector->LineRendererPreview = lr;
   injector->LinePrefab = Template{"miscs/wire"};
   injector->LineMaterial = std::make_shared<Material>();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "game/construction/Connection.h"
@@ -148,6 +149,8 @@ void ItemsConnector::CreateLine(Connection* source, Connection* target, const en
   if (line->positionCount() < 2) line->SetPositionCount(2);
   line->SetPosition(0, source->transform()->position());
   line->SetPosition(1, target->transform()->position());
+  // The wire itself can be aimed at to remove it.
+  if (!object->GetComponentInChildren<Collider>(true)) LineRendererInit::AddColliderToLine(line);
   init->Inited = true;
   init->SetConnections(source, target);
   source->OutgoingConnections.push_back({target, line});

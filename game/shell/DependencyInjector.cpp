@@ -28,6 +28,7 @@
 #include "game/items/QuickAccessSlots.h"
 #include "game/items/ShopManager.h"
 #include "game/items/ToolInventoryItem.h"
+#include "game/logic/ConnectToolLogic.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/DialogWindow.h"
@@ -36,6 +37,7 @@
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
 #include "game/tools/ColorChangerTool.h"
+#include "game/tools/ConnectorTool.h"
 #include "game/tools/FlowerGunTool.h"
 #include "game/tools/HandTool.h"
 #include "game/tools/NothingTool.h"
@@ -165,6 +167,7 @@ std::shared_ptr<HandTool> MakeHandTool(const std::string& kind) {
   if (kind == "FlowerGunTool") return std::make_shared<FlowerGunTool>();
   if (kind == "SnowballThrowTool") return std::make_shared<SnowballThrowTool>();
   if (kind == "ItemThrowTool") return std::make_shared<ItemThrowTool>();
+  if (kind == "ConnectorTool") return std::make_shared<ConnectorTool>();
   if (kind == "PrefabThrowTool") return std::make_shared<PrefabThrowTool>();
   return std::make_shared<HandTool>();
 }
@@ -174,6 +177,9 @@ void DependencyInjector::CreateHandTools() {
   // The scene carries its wire-rule table; a scene without one gets it here.
   _itemsConnector = ItemsConnector::Instance;
   if (!_itemsConnector) _itemsConnector = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  _itemsConnector->linePrefab = LinePrefab;
+  _itemsConnector->lineMaterial = LineMaterial;
+  _itemsConnector->lineTexture = LineTexture;
   struct Slot {
     int index;
     const char* kind;
@@ -199,6 +205,7 @@ void DependencyInjector::CreateHandTools() {
     tool->useClip = entry->useClip;
     tool->secondUseClip = entry->secondUseClip;
     const std::string kind = slot.kind;
+    if (auto* connector = dynamic_cast<ConnectorTool*>(tool.get())) SetupConnectorTool(*connector, look);
     if (kind != "ConnectorTool" && kind != "ControllerTool") {
       tool->cameraTransform = look;
       tool->injector = this;
@@ -216,6 +223,25 @@ void DependencyInjector::CreateHandTools() {
     if (kind == "FlowerGunTool") bc->flowerGunControl = tool;
   }
   if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), std::make_shared<NothingTool>());
+}
+
+void DependencyInjector::SetupConnectorTool(ConnectorTool& tool, Transform* look) {
+  tool.camera = look ? look->GetComponent<Camera>() : nullptr;
+  auto logic = std::make_shared<ConnectToolLogic>();
+  logic->previewLine = LineRendererPreview;
+  logic->cameraTransform = look;
+  logic->layerMask = ConnectionToolLayerMask;
+  logic->linePrefab = LinePrefab;
+  logic->itemsConnector = _itemsConnector;
+  tool.logic = logic;
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (!hud || !hud->toggleRotationButton) return;
+  std::weak_ptr<ConnectToolLogic> weak = logic;
+  hud->toggleRotationButton->onClick.AddPersistentListener(
+      [weak] {
+        if (auto l = weak.lock()) l->ToggleRotation();
+      },
+      this);
 }
 
 Routine DependencyInjector::BuildControllerRoutine() {
