@@ -25,6 +25,7 @@
 #include "game/construction/Root.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
+#include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"

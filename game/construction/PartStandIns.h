@@ -22,23 +22,6 @@ class GravitySwitch : public engine::Behaviour {
   void Toggle() { isOn = !isOn; }
 };
 
-// The timed sequencer: a switchable part whose channels are the parts wired to its output.
-class TimerController : public Mechanism {
-  TINKER_COMPONENT(TimerController)
- public:
-  std::string usingBy;
-  std::vector<engine::Ref<Mechanism>> channels;
-
-  InputActivator* inputActivator() { return GetComponent<InputActivator>(); }
-  void Add(Mechanism* part) {
-    if (part && std::none_of(channels.begin(), channels.end(), [part](const auto& c) { return c.get() == part; }))
-      channels.emplace_back(part);
-  }
-  void RemoveB(Mechanism* part) {
-    std::erase_if(channels, [part](const auto& c) { return !c || c.get() == part; });
-  }
-};
-
 class TV;
 
 // A camera whose picture the screens wired to it show.

@@ -9,6 +9,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/PartStandIns.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/persistence/SaveRecords.h"
 
 namespace game {
@@ -101,6 +102,8 @@ void LogicGate::RemoveMechanism(Mechanism* mechanism) {
 bool LogicGate::InputValue(InputActivator* input) {
   if (!input) return false;
   if (Timer* timer = input->GetComponent<Timer>()) return timer->isOnFor;
+  // A sequencer's output for this gate is the channel the gate is.
+  if (auto* sequencer = input->GetComponent<TimerController>()) return sequencer->OutputFor(index());
   return input->isOn();
 }
 

@@ -12,6 +12,7 @@
 #include "game/logic/MechanismList.h"
 #include "game/logic/PartLookup.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
 #include "game/persistence/SaveRecords.h"
 

@@ -23,6 +23,7 @@
 #include "game/logic/Mechanism.h"
 #include "game/logic/MechanismList.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/logic/WiringStandIns.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"

@@ -14,6 +14,7 @@
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/logic/WiringStandIns.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "tests/game/logic/WiringFixture.h"
