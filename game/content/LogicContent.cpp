@@ -20,6 +20,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/persistence/PartSaveRegistry.h"
 
 namespace game {
@@ -94,7 +95,36 @@ void BuildTimer(GameObject& root) {
   timer->mask = bar->transform();
 }
 
+void BuildTimerController(GameObject& root) {
+  BuildWiredPart(root, ItemKind::timerController, Color(0.3f, 0.24f, 0.18f, 1.f), Color(1.f, 0.55f, 0.2f, 1.f));
+  // The output device a logic gate takes the sequencer by.
+  root.AddComponent<InputActivator>();
+  root.AddComponent<TimerController>();
+}
+
+// The programme as saved: [channels, longest channel, 2], -1 filling the steps a channel lacks.
+FloatTable3 SavedProgramme(const TimerController& sequencer) {
+  FloatTable3 table;
+  const size_t longest = static_cast<size_t>(sequencer.lenght());
+  for (const auto& channel : sequencer.states) {
+    auto& rows = table.emplace_back();
+    for (size_t k = 0; k < longest; ++k)
+      rows.push_back(k < channel.size() ? std::vector<float>{channel[k].state ? 1.f : 0.f, channel[k].timer}
+                                        : std::vector<float>{-1.f, -1.f});
+  }
+  return table;
+}
+
 void RegisterSaves() {
+  PartSaveRegistry::Register(
+      ItemKind::timerController,
+      [](MultiBlock& part, MultiblockSave& record) {
+        if (auto* c = part.GetComponent<TimerController>())
+          record.timerController = TimerControllerSave{c->time, c->syncTime, c->loop, SavedProgramme(*c)};
+      },
+      [](MultiBlock& part, const MultiblockSave& record) {
+        if (auto* c = part.GetComponent<TimerController>()) c->SetupFromSave(record);
+      });
   PartSaveRegistry::Register(
       ItemKind::logicgate,
       [](MultiBlock& part, MultiblockSave& record) {
@@ -117,13 +147,14 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer"};
+  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer", "blocks/timercontroller"};
   return paths;
 }
 
 void RegisterLogicContent() {
   engine::TemplateRegistry::Register("blocks/logicgate", BuildLogicGate);
   engine::TemplateRegistry::Register("blocks/timer", BuildTimer);
+  engine::TemplateRegistry::Register("blocks/timercontroller", BuildTimerController);
   RegisterSaves();
 }
 
