@@ -18,6 +18,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
+#include "game/logic/Controller.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
@@ -102,25 +103,27 @@ void BuildTimerController(GameObject& root) {
   root.AddComponent<TimerController>();
 }
 
-// The programme as saved: [channels, longest channel, 2], -1 filling the steps a channel lacks.
-FloatTable3 SavedProgramme(const TimerController& sequencer) {
-  FloatTable3 table;
-  const size_t longest = static_cast<size_t>(sequencer.lenght());
-  for (const auto& channel : sequencer.states) {
-    auto& rows = table.emplace_back();
-    for (size_t k = 0; k < longest; ++k)
-      rows.push_back(k < channel.size() ? std::vector<float>{channel[k].state ? 1.f : 0.f, channel[k].timer}
-                                        : std::vector<float>{-1.f, -1.f});
-  }
-  return table;
+void BuildBearingSequencer(GameObject& root) {
+  BuildWiredPart(root, ItemKind::Controller, Color(0.2f, 0.25f, 0.35f, 1.f), Color(0.2f, 0.5f, 1.f, 1.f));
+  root.AddComponent<Controller>();
 }
 
 void RegisterSaves() {
   PartSaveRegistry::Register(
+      ItemKind::Controller,
+      [](MultiBlock& part, MultiblockSave& record) {
+        if (auto* c = part.GetComponent<Controller>())
+          record.controller = ControllerSave{c->speed, c->syncSpeed, c->loop, BuildSequencerTable(c->Programme())};
+      },
+      [](MultiBlock& part, const MultiblockSave& record) {
+        if (auto* c = part.GetComponent<Controller>()) c->SetupFromSave(record);
+      });
+  PartSaveRegistry::Register(
       ItemKind::timerController,
       [](MultiBlock& part, MultiblockSave& record) {
         if (auto* c = part.GetComponent<TimerController>())
-          record.timerController = TimerControllerSave{c->time, c->syncTime, c->loop, SavedProgramme(*c)};
+          record.timerController =
+              TimerControllerSave{c->time, c->syncTime, c->loop, BuildSequencerTable(c->Programme())};
       },
       [](MultiBlock& part, const MultiblockSave& record) {
         if (auto* c = part.GetComponent<TimerController>()) c->SetupFromSave(record);
@@ -147,7 +150,8 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer", "blocks/timercontroller"};
+  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer", "blocks/timercontroller",
+                                              "blocks/controller"};
   return paths;
 }
 
@@ -155,6 +159,7 @@ void RegisterLogicContent() {
   engine::TemplateRegistry::Register("blocks/logicgate", BuildLogicGate);
   engine::TemplateRegistry::Register("blocks/timer", BuildTimer);
   engine::TemplateRegistry::Register("blocks/timercontroller", BuildTimerController);
+  engine::TemplateRegistry::Register("blocks/controller", BuildBearingSequencer);
   RegisterSaves();
 }
 

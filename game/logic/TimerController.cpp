@@ -10,6 +10,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkView.h"
 #include "game/construction/ConstructionNet.h"
+#include "game/logic/EntryWait.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Timer.h"
@@ -21,20 +22,6 @@ using namespace engine;
 
 namespace {
 constexpr const char* kLog = "[TimerController]: ";
-
-// A saved table as a programme: every step a pair of finite numbers, fillers skipped.
-std::optional<ProgrammeLines> FromSaved(const FloatTable3& table) {
-  ProgrammeLines lines;
-  for (const auto& channel : table) {
-    auto& out = lines.emplace_back();
-    for (const auto& step : channel) {
-      if (step.size() != 2 || !std::isfinite(step[0]) || !std::isfinite(step[1])) return std::nullopt;
-      if (step[0] == -1.f && step[1] == -1.f) continue;
-      out.emplace_back(step[0], step[1]);
-    }
-  }
-  return lines;
-}
 
 bool Finite(float value, const char* call) {
   if (std::isfinite(value)) return true;
@@ -283,7 +270,7 @@ void TimerController::SetupFromSave(const MultiblockSave& save) {
   loop = save.timerController->loop;
   time = save.timerController->time;
   syncTime = save.timerController->syncTime;
-  std::optional<ProgrammeLines> table = FromSaved(save.timerController->states);
+  std::optional<ProgrammeLines> table = ProgrammeTable::FromNested(save.timerController->states);
   if (!table) {
     Debug::LogWarning(std::string(kLog) + gameObject()->name() + ": the saved programme is not a table; kept empty");
     return;
@@ -310,22 +297,8 @@ Routine TimerController::RestoreRoutine(ProgrammeLines table) {
   Sync();
 }
 
-Routine TimerController::WhenReady(std::function<bool()> ready, std::function<void()> apply, std::string call) {
-  float waited = 0.f;
-  while (!ready()) {
-    if (waited > kEntryWaitSeconds) {
-      Debug::LogWarning(Str(kLog, call, " for a channel or step this copy never got; dropped"));
-      co_return;
-    }
-    co_await NextFrame();
-    waited += Time::unscaledDeltaTime();
-  }
-  apply();
-}
-
 void TimerController::Deferred(std::function<bool()> ready, std::function<void()> apply, const char* call) {
-  if (ready()) return apply();
-  StartRoutine(WhenReady(std::move(ready), std::move(apply), call));
+  ApplyWhenReady(*this, std::move(ready), std::move(apply), std::string(kLog) + call, kEntryWaitSeconds);
 }
 
 void TimerController::RPCAddState(int channel, bool state, float timer) {

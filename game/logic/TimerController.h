@@ -97,8 +97,6 @@ class TimerController : public Mechanism {
  private:
   engine::Routine StepRoutine(int channel);
   engine::Routine RestoreRoutine(ProgrammeLines table);
-  // Runs `apply` once `ready` holds, waiting at most kEntryWaitSeconds; else drops it with a log line.
-  engine::Routine WhenReady(std::function<bool()> ready, std::function<void()> apply, std::string call);
   void Deferred(std::function<bool()> ready, std::function<void()> apply, const char* call);
   bool Decides();
   int ChannelOf(const Mechanism* part) const;

@@ -17,6 +17,7 @@
 #include "game/construction/Connection.h"
 #include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/logic/Controller.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/logic/LogicGate.h"
@@ -362,7 +363,7 @@ void DisconnectInputAndHoverEngine(ItemsConnector& t, C& a, C& b) {
 void ConnectInputAndController(ItemsConnector& t, C& a, C& b) {
   C& sequencerEnd = EndOf(a, b, K::Controller);
   C& inputEnd = Other(a, b, sequencerEnd);
-  auto* sequencer = Part<ControllerStandIn>(sequencerEnd);
+  auto* sequencer = Part<Controller>(sequencerEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (!Present(sequencer, sequencerEnd, "bearing sequencer") || !Present(input, inputEnd, "input device")) return;
   if (sequencer->isInputConnected()) return;
@@ -373,7 +374,7 @@ void ConnectInputAndController(ItemsConnector& t, C& a, C& b) {
 void DisconnectInputAndController(ItemsConnector& t, C& a, C& b) {
   C& sequencerEnd = EndOf(a, b, K::Controller);
   C& inputEnd = Other(a, b, sequencerEnd);
-  auto* sequencer = Part<ControllerStandIn>(sequencerEnd);
+  auto* sequencer = Part<Controller>(sequencerEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (sequencer && input) sequencer->DisconnectInput(input);
   t.DestroyLine(&inputEnd, &sequencerEnd);
@@ -704,7 +705,7 @@ void DisconnectEngineAndTankTrack(ItemsConnector& t, C& a, C& b) {
 void ConnectControllerAndBearing(ItemsConnector& t, C& a, C& b) {
   C& sequencerEnd = EndOf(a, b, K::Controller);
   C& bearingEnd = Other(a, b, sequencerEnd);
-  auto* sequencer = Part<ControllerStandIn>(sequencerEnd);
+  auto* sequencer = Part<Controller>(sequencerEnd);
   auto* bearing = Part<Bearing>(bearingEnd);
   if (!Present(sequencer, sequencerEnd, "bearing sequencer") || !Present(bearing, bearingEnd, "bearing")) return;
   if (!bearing->IsNeutral) return;
@@ -715,7 +716,7 @@ void ConnectControllerAndBearing(ItemsConnector& t, C& a, C& b) {
 void DisconnectControllerAndBearing(ItemsConnector& t, C& a, C& b) {
   C& sequencerEnd = EndOf(a, b, K::Controller);
   C& bearingEnd = Other(a, b, sequencerEnd);
-  auto* sequencer = Part<ControllerStandIn>(sequencerEnd);
+  auto* sequencer = Part<Controller>(sequencerEnd);
   if (auto* bearing = Part<Bearing>(bearingEnd)) {
     if (sequencer) sequencer->DisconnectBearing(bearing);
     bearing->SetIndex(-1);

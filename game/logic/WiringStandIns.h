@@ -54,16 +54,6 @@ class TankTrackStandIn : public engine::Behaviour {
   void Inverse() { direction = -direction; }
 };
 
-// The bearing-angle sequencer: turns the bearings wired to it step by step.
-class ControllerStandIn : public Mechanism {
-  TINKER_COMPONENT(ControllerStandIn)
- public:
-  std::vector<engine::Ref<Bearing>> bearings;
-
-  void ConnectBearing(Bearing* bearing);
-  void DisconnectBearing(Bearing* bearing);
-};
-
 // A teleporter and the partner it sends players to.
 class TeleporterStandIn : public engine::Behaviour {
   TINKER_COMPONENT(TeleporterStandIn)

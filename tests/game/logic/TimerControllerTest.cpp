@@ -161,7 +161,7 @@ TEST_F(Sequencer, ReceivedEditsAreCheckedAndOneForAChannelNeverWiredIsDroppedInT
 
   sequencer->RPCAddState(3, true, 100.f);
   StepSeconds(TimerController::kEntryWaitSeconds + 1.0);
-  EXPECT_TRUE(Logged("RPCAddState for a channel or step this copy never got; dropped"));
+  EXPECT_TRUE(Logged("RPCAddState for a row or step this copy never got; dropped"));
   sequencer->RPCSyncStates(1, "[[[1, 10], [0, 20]]]");
   EXPECT_EQ(sequencer->states[0].size(), 2u);
   EXPECT_FLOAT_EQ(sequencer->states[0][1].timer, 20.f);

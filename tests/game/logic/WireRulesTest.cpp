@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/PartStandIns.h"
+#include "game/logic/Controller.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/LineRendererInit.h"
 #include "game/logic/LogicGate.h"
@@ -283,7 +284,7 @@ TEST_F(WireRules, ADrivenBearingRefusesASecondDriverUntilItIsNeutralAgain) {
   auto* bearing = Part<Bearing>(ItemKind::bearing, "Bearing");
   auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor", Vector3(2, 0, 0));
   auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat", Vector3(4, 0, 0));
-  auto* sequencer = Part<ControllerStandIn>(ItemKind::Controller, "Sequencer", Vector3(6, 0, 0));
+  auto* sequencer = Part<Controller>(ItemKind::Controller, "Sequencer", Vector3(6, 0, 0));
   // Pressed bearing first: the engine still drives it.
   Connect(bearing, motor);
   ASSERT_NE(LineFrom(motor, bearing), nullptr);
