@@ -109,11 +109,12 @@ Controller::Plan Controller::PlanStep(float previousAngle, float target, float c
                                       float speedMs) {
   const float span = Mathf::DeltaAngle(previousAngle, target);
   const float remaining = Mathf::DeltaAngle(current, target);
-  const float stepSeconds = std::fabs(timeMs / 1000.f);
-  float duration = sync ? speedMs / 1000.f : stepSeconds;
+  // The common time stands for the step's own in every use, so a common time holds for every step.
+  const float base = std::fabs((sync ? speedMs : timeMs) / 1000.f);
+  float duration = base;
   const float fraction = span != 0.f ? remaining / span : 0.f;
-  if (fraction > duration) duration = fraction != 0.f ? std::fabs(stepSeconds / fraction) : 0.f;
-  if (remaining > 0.f && duration == 0.f) duration = stepSeconds;
+  if (fraction > duration) duration = fraction != 0.f ? std::fabs(base / fraction) : 0.f;
+  if (remaining > 0.f && duration == 0.f) duration = base;
   // A turn of no time still takes a moment, and the rate is worked out from that moment.
   if (!(duration > 0.f)) duration = 0.05f;
   // A step planned from where the last one ended has no span: it turns the short way to its angle.
@@ -144,7 +145,8 @@ Routine Controller::StepRoutine(int row) {
     joint->SetAngularYZDrive(hold);
     if (Rigidbody* body = joint->GetComponent<Rigidbody>()) body->AddForce(Vector3::up * 0.01f);
     for (float t = 0.f; t < plan.duration;) {
-      const float dt = Time::deltaTime();
+      // The last frame moves only for the time left, so the turn ends on its angle.
+      const float dt = std::min(Time::deltaTime(), plan.duration - t);
       t += dt;
       if (bearing && bearing->ParentBlock)
         bearing->ParentBlock->SetBearingRotation(bearing->Side, StoredAngle(*bearing) + dt * plan.rate);
