@@ -150,8 +150,8 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer", "blocks/timercontroller",
-                                              "blocks/controller"};
+  static const std::vector<std::string> paths{"blocks/logicgate",  "blocks/timer",      "blocks/timercontroller",
+                                              "blocks/controller", "ui/LogicGateInput", "ui/LogicGateLine"};
   return paths;
 }
 
@@ -160,6 +160,7 @@ void RegisterLogicContent() {
   engine::TemplateRegistry::Register("blocks/timer", BuildTimer);
   engine::TemplateRegistry::Register("blocks/timercontroller", BuildTimerController);
   engine::TemplateRegistry::Register("blocks/controller", BuildBearingSequencer);
+  RegisterLogicPopupTemplates();
   RegisterSaves();
 }
 

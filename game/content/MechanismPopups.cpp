@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -12,11 +13,15 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
+#include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
+#include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/logic/TimerSetupPopup.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 
@@ -181,7 +186,68 @@ TextSingSetupPopup* BuildTextSignPopup(engine::Transform* root) {
   return popup;
 }
 
+TimerSetupPopup* BuildTimerPopup(engine::Transform* root) {
+  auto* popup = Window<TimerSetupPopup>(root, "TimerSetupPopup", {520.f, 300.f});
+  engine::Ref<TimerSetupPopup> p(popup);
+  engine::Transform* t = popup->transform();
+  Label(t, "Delay (ms)", 22, {200.f, 32.f}, {-120.f, 50.f});
+  popup->inputField = At(UIFactory::CreateInputField("Delay", t, "10", {200.f, 44.f}), {100.f, 50.f});
+  popup->inputField->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->UpdateTimer();
+      },
+      popup);
+  popup->onOn = At(UIFactory::CreateToggle("OnOn", t, "Delay switching on"), {0.f, -20.f});
+  popup->onOn->onValueChanged.AddPersistentListener(
+      [p](bool) {
+        if (p) p->ToggleOnOn();
+      },
+      popup);
+  popup->onOff = At(UIFactory::CreateToggle("OnOff", t, "Delay switching off"), {0.f, -70.f});
+  popup->onOff->onValueChanged.AddPersistentListener(
+      [p](bool) {
+        if (p) p->ToggleOnOff();
+      },
+      popup);
+  return popup;
+}
+
+SetupPopupLogicgate* BuildLogicGatePopup(engine::Transform* root) {
+  auto* popup = Window<SetupPopupLogicgate>(root, "LogicGateSetupPopup", {640.f, 420.f});
+  engine::Ref<SetupPopupLogicgate> p(popup);
+  engine::Transform* t = popup->transform();
+  popup->typeText = Label(t, "AND", 30, {200.f, 44.f}, {140.f, 40.f});
+  popup->activatorsParent = At(UIFactory::CreateElement("Inputs", t, {200.f, 260.f}), {-180.f, 40.f})->transform();
+  popup->iconPrefab = engine::Template{"ui/LogicGateInput"};
+  popup->linePrefab = engine::Template{"ui/LogicGateLine"};
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = GateTypeName(static_cast<GateType>(i));
+    Button* type = At(UIFactory::CreateButton(name, t, name, {130.f, 44.f}),
+                      {-225.f + 150.f * float(i % 4), -120.f - 56.f * float(i / 4)});
+    type->onClick.AddPersistentListener(
+        [p, name] {
+          if (p) p->SetType(name);
+        },
+        popup);
+  }
+  return popup;
+}
+
 }  // namespace
+
+void RegisterLogicPopupTemplates() {
+  // One input of the gate window: its part's icon and number; its line is put in front of it.
+  engine::TemplateRegistry::Register("ui/LogicGateInput", [](engine::GameObject& root) {
+    auto* rect = root.AddComponent<RectTransform>();
+    rect->SetSizeDelta({64.f, 64.f});
+    UIFactory::CreateImage("Icon", root.transform(), Color::white, {56.f, 56.f});
+    Label(root.transform(), "", 20, {56.f, 24.f}, {0.f, -40.f});
+  });
+  engine::TemplateRegistry::Register("ui/LogicGateLine", [](engine::GameObject& root) {
+    root.AddComponent<RectTransform>()->SetSizeDelta({7.5f, 10.f});
+    root.AddComponent<Image>()->SetColor(Color(1.f, 0.f, 0.f, 1.f));
+  });
+}
 
 void BuildMechanismPopups(InterfaceManager& hud) {
   if (hud.sensorSetupPopup) return;
@@ -189,6 +255,8 @@ void BuildMechanismPopups(InterfaceManager& hud) {
   hud.sensorSetupPopup = BuildSensorPopup(root);
   hud.flashlightSetupPopup = BuildFlashlightPopup(root);
   hud.textSignSetupPopup = BuildTextSignPopup(root);
+  hud.timerSetupPopup = BuildTimerPopup(root);
+  hud.logicGateSetupPopup = BuildLogicGatePopup(root);
 }
 
 void BuildMechanismPopupsForSceneHud() {

@@ -12,10 +12,14 @@
 #include "game/construction/BuildLinks.h"
 #include "game/items/InventoryPopup.h"
 #include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
+#include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/logic/Timer.h"
+#include "game/logic/TimerSetupPopup.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/BlueprintNames.h"
@@ -55,6 +59,10 @@ void InterfaceManager::Awake() {
       if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);
     } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
       if (auto* sign = dynamic_cast<TextSignStandIn*>(target)) hud->textSignSetupPopup->Open(sign);
+    } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {
+      if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
+    } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {
+      if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
     } else {
       Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
     }

@@ -30,6 +30,8 @@ class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
 class SensorSetupPopup;
+class SetupPopupLogicgate;
+class TimerSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
 
@@ -88,6 +90,8 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
   engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
+  engine::Ref<game::SetupPopupLogicgate> logicGateSetupPopup;
+  engine::Ref<game::TimerSetupPopup> timerSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();
