@@ -24,7 +24,7 @@ constexpr const char* kLog = "[ItemsConnector]: ";
 
 bool Alive(const Connection* c) { return c && !c->IsPendingDestroy() && !c->gameObject()->IsPendingDestroy(); }
 
-// Removes the first wire entry naming `end`; true when there was one, with its line in `line`.
+// Removes the first wire entry naming `end`, handing its line back in `line`.
 bool TakeEntry(std::vector<ConnectionLinerendererCombination>& wires, const Connection* end, LineRenderer*& line) {
   auto it = std::find_if(wires.begin(), wires.end(), [end](const auto& w) { return w.Connection.get() == end; });
   if (it == wires.end()) return false;
@@ -164,12 +164,11 @@ void ItemsConnector::DestroyLine(Connection* source, Connection* target) {
   if (!source || !target) return;
   LineRenderer* outgoing = nullptr;
   LineRenderer* incoming = nullptr;
-  const bool hadOut = TakeEntry(source->OutgoingConnections, target, outgoing);
-  const bool hadIn = TakeEntry(target->IncomingConnections, source, incoming);
-  if (!hadOut && !hadIn) return;
+  TakeEntry(source->OutgoingConnections, target, outgoing);
+  TakeEntry(target->IncomingConnections, source, incoming);
   if (LineRenderer* line = incoming ? incoming : outgoing) Object::Destroy(line->gameObject());
-  // A wire whose line is already gone goes from the partner lists too: else the pair would count as
-  // wired for ever and could never be wired again.
+  // A wire whose line is already gone (its entries may have gone with it) leaves the partner lists
+  // too: else the pair would count as wired for ever and could never be wired again.
   ErasePartner(source->OtherConnections, target);
   ErasePartner(target->OtherConnections, source);
 }

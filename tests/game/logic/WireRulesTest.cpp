@@ -208,19 +208,25 @@ TEST_F(WireRules, RemovingAnExtraWireLeavesThePartOnTheInputThatDrivesIt) {
 }
 
 TEST_F(WireRules, AWireWhoseLineIsGoneIsRemovedWholeSoThePairCanBeWiredAgain) {
-  Switcher* input = Switch(true);
-  FlashlightStandIn* lamp = Lamp();
-  Connect(input, lamp);
-  Object::Destroy(LineFrom(input, lamp)->gameObject());
-  Step(1);
-  Disconnect(input, lamp);
-  EXPECT_TRUE(End(input)->OtherConnections.empty());
-  EXPECT_TRUE(End(lamp)->OtherConnections.empty());
-  EXPECT_FALSE(lamp->isInputConnected());
+  // While the connect tool is held the ends also drop the entries of a line that is gone.
+  for (bool toolHeld : {false, true}) {
+    SCOPED_TRACE(toolHeld ? "tool held" : "tool away");
+    Switcher* input = Switch(true);
+    FlashlightStandIn* lamp = Lamp();
+    Connect(input, lamp);
+    Connection::Active = toolHeld;
+    Object::Destroy(LineFrom(input, lamp)->gameObject());
+    Step(1);
+    Disconnect(input, lamp);
+    EXPECT_TRUE(End(input)->OtherConnections.empty());
+    EXPECT_TRUE(End(lamp)->OtherConnections.empty());
+    EXPECT_FALSE(lamp->isInputConnected());
 
-  Connect(input, lamp);
-  EXPECT_NE(LineFrom(input, lamp), nullptr);
-  EXPECT_TRUE(lamp->lit);
+    Connect(input, lamp);
+    EXPECT_NE(LineFrom(input, lamp), nullptr);
+    EXPECT_TRUE(lamp->lit);
+    Connection::Active = false;
+  }
 }
 
 TEST_F(WireRules, AReplayedWireGivesOneEntryAndOneLine) {
