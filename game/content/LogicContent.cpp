@@ -150,8 +150,9 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/logicgate",  "blocks/timer",      "blocks/timercontroller",
-                                              "blocks/controller", "ui/LogicGateInput", "ui/LogicGateLine"};
+  static const std::vector<std::string> paths{
+      "blocks/logicgate",  "blocks/timer",     "blocks/timercontroller",      "blocks/controller",
+      "ui/LogicGateInput", "ui/LogicGateLine", "ui/TimerControllerMechanism", "ui/TimerControllerMechanismState"};
   return paths;
 }
 

@@ -21,6 +21,9 @@
 #include "game/logic/SetupPopupFlashlight.h"
 #include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/logic/TimerControllerMechanism.h"
+#include "game/logic/TimerControllerMechanismState.h"
+#include "game/logic/TimerControllerSetupPopup.h"
 #include "game/logic/TimerSetupPopup.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
@@ -233,9 +236,116 @@ SetupPopupLogicgate* BuildLogicGatePopup(engine::Transform* root) {
   return popup;
 }
 
+TimerControllerSetupPopup* BuildTimerControllerPopup(engine::Transform* root) {
+  auto* popup = Window<TimerControllerSetupPopup>(root, "TimerControllerSetupPopup", {900.f, 560.f});
+  engine::Ref<TimerControllerSetupPopup> p(popup);
+  engine::Transform* t = popup->transform();
+  // Closing the window gives the editing lock back.
+  popup->fade()->onCloseEvents.AddPersistentListener(
+      [p] {
+        if (p) p->DiscardUser();
+      },
+      popup);
+  Button* loop = At(UIFactory::CreateButton("Loop", t, "Loop", {120.f, 44.f}), {-360.f, 200.f});
+  popup->loopImage = loop->GetComponent<Image>();
+  loop->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->ToggleLoop();
+      },
+      popup);
+  Button* sync = At(UIFactory::CreateButton("Sync", t, "Same time", {160.f, 44.f}), {-210.f, 200.f});
+  popup->syncText = sync->GetComponentInChildren<Text>(true);
+  sync->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->ToggleSync();
+      },
+      popup);
+  RectTransform* timeBox = At(UIFactory::CreateElement("TimeBox", t, {160.f, 44.f}), {-40.f, 200.f});
+  timeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  timeBox->gameObject()->AddComponent<Fade>();
+  popup->timeInput = UIFactory::CreateInputField("Time", timeBox->transform(), "100", {160.f, 44.f});
+  popup->timeInput->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (!p) return;
+        p->CheckIsCorrect();
+        p->SetTime();
+      },
+      popup);
+  popup->emptyText = Label(t, "Wire parts to the sequencer", 24, {600.f, 40.f}, {0.f, 0.f})->gameObject();
+  popup->mechanismsParent = At(UIFactory::CreateElement("Rows", t, {860.f, 400.f}), {0.f, -40.f})->transform();
+  popup->mechanismPrefab = engine::Template{"ui/TimerControllerMechanism"};
+  return popup;
+}
+
+// One step of a timed sequencer's row: its state button, its time field and its remove button.
+void BuildTimerControllerCell(engine::GameObject& root) {
+  root.AddComponent<RectTransform>()->SetSizeDelta({140.f, 200.f});
+  root.AddComponent<engine::CanvasGroup>();
+  root.AddComponent<Fade>();
+  auto* cell = root.AddComponent<TimerControllerMechanismState>();
+  engine::Ref<TimerControllerMechanismState> c(cell);
+  Button* state = At(UIFactory::CreateButton("State", root.transform(), "OFF", {120.f, 60.f}), {0.f, 50.f});
+  cell->stateImage = state->GetComponent<Image>();
+  cell->stateText = state->GetComponentInChildren<Text>(true);
+  state->onClick.AddPersistentListener(
+      [c] {
+        if (c) c->ToggleState();
+      },
+      cell);
+  RectTransform* timeBox = At(UIFactory::CreateElement("TimeBox", root.transform(), {120.f, 44.f}), {0.f, -20.f});
+  timeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  cell->timeFade = timeBox->gameObject()->AddComponent<Fade>();
+  cell->timeInput = UIFactory::CreateInputField("Time", timeBox->transform(), "1000", {120.f, 44.f});
+  cell->timeInput->onEndEdit.AddPersistentListener(
+      [c](const std::string&) {
+        if (c) c->CheckTimeIsCorrect();
+      },
+      cell);
+  RectTransform* closeBox = At(UIFactory::CreateElement("CloseBox", root.transform(), {44.f, 44.f}), {0.f, -80.f});
+  closeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  cell->closeButton = closeBox->gameObject()->AddComponent<Fade>();
+  Button* remove = UIFactory::CreateButton("Remove", closeBox->transform(), "-", {44.f, 44.f});
+  remove->onClick.AddPersistentListener(
+      [c] {
+        if (c) c->RemoveState();
+      },
+      cell);
+}
+
+// A channel's row: the heading (part icon, number, disconnect), then the cells, then add and remove.
+void BuildTimerControllerRow(engine::GameObject& root) {
+  root.AddComponent<RectTransform>()->SetSizeDelta({350.f, 250.f});
+  auto* row = root.AddComponent<TimerControllerMechanism>();
+  engine::Ref<TimerControllerMechanism> r(row);
+  row->statePrefab = engine::Template{"ui/TimerControllerMechanismState"};
+  RectTransform* head = UIFactory::CreateElement("Head", root.transform(), {120.f, 200.f});
+  row->mechanismImage = At(UIFactory::CreateImage("Icon", head->transform(), Color::white, {80.f, 80.f}), {0.f, 40.f});
+  row->index = Label(head->transform(), "", 22, {80.f, 30.f}, {0.f, -20.f});
+  Button* cut = At(UIFactory::CreateButton("Disconnect", head->transform(), "x", {44.f, 44.f}), {0.f, -70.f});
+  cut->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->Disconnect();
+      },
+      row);
+  Button* add = UIFactory::CreateButton("Add", root.transform(), "+", {44.f, 44.f});
+  add->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->AddState();
+      },
+      row);
+  Button* remove = UIFactory::CreateButton("RemoveLast", root.transform(), "-", {44.f, 44.f});
+  remove->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->RemoveState();
+      },
+      row);
+}
+
 }  // namespace
 
 void RegisterLogicPopupTemplates() {
+  engine::TemplateRegistry::Register("ui/TimerControllerMechanism", BuildTimerControllerRow);
+  engine::TemplateRegistry::Register("ui/TimerControllerMechanismState", BuildTimerControllerCell);
   // One input of the gate window: its part's icon and number; its line is put in front of it.
   engine::TemplateRegistry::Register("ui/LogicGateInput", [](engine::GameObject& root) {
     auto* rect = root.AddComponent<RectTransform>();
@@ -257,6 +367,7 @@ void BuildMechanismPopups(InterfaceManager& hud) {
   hud.textSignSetupPopup = BuildTextSignPopup(root);
   hud.timerSetupPopup = BuildTimerPopup(root);
   hud.logicGateSetupPopup = BuildLogicGatePopup(root);
+  hud.timerControllerSetupPopup = BuildTimerControllerPopup(root);
 }
 
 void BuildMechanismPopupsForSceneHud() {

@@ -25,9 +25,11 @@
 #include "game/logic/MechanismList.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
+#include "game/logic/TimerControllerSetupPopup.h"
 #include "game/logic/WiringStandIns.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"
+#include "game/shell/InterfaceManager.h"
 
 namespace game {
 
@@ -602,6 +604,10 @@ void DisconnectTimerControllerAndMechanism(ItemsConnector& t, C& a, C& b) {
   auto* sequencer = Part<TimerController>(sequencerEnd);
   auto* part = Part<Mechanism>(partEnd);
   if (sequencer && part) part->DisconnectInput(sequencer);
+  // An open window on the sequencer shows the channels left.
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (TimerControllerSetupPopup* popup = hud ? hud->timerControllerSetupPopup.get() : nullptr)
+    if (popup->gameObject()->activeSelf()) popup->Reopen();
   t.DestroyLine(&sequencerEnd, &partEnd);
 }
 

@@ -19,6 +19,8 @@
 #include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/TextSingSetupPopup.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
+#include "game/logic/TimerControllerSetupPopup.h"
 #include "game/logic/TimerSetupPopup.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
@@ -63,6 +65,8 @@ void InterfaceManager::Awake() {
       if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
     } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {
       if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
+    } else if (popup == "timerControllerSetupPopup" && hud->timerControllerSetupPopup) {
+      if (auto* sequencer = dynamic_cast<TimerController*>(target)) hud->timerControllerSetupPopup->Open(sequencer);
     } else {
       Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
     }

@@ -31,6 +31,7 @@ class QuickAccessInventoryPanel;
 class QuickAccessPanel;
 class SensorSetupPopup;
 class SetupPopupLogicgate;
+class TimerControllerSetupPopup;
 class TimerSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
@@ -92,6 +93,7 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
   engine::Ref<game::SetupPopupLogicgate> logicGateSetupPopup;
   engine::Ref<game::TimerSetupPopup> timerSetupPopup;
+  engine::Ref<game::TimerControllerSetupPopup> timerControllerSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();
