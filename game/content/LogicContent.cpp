@@ -150,9 +150,16 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{
-      "blocks/logicgate",  "blocks/timer",     "blocks/timercontroller",      "blocks/controller",
-      "ui/LogicGateInput", "ui/LogicGateLine", "ui/TimerControllerMechanism", "ui/TimerControllerMechanismState"};
+  static const std::vector<std::string> paths{"blocks/logicgate",
+                                              "blocks/timer",
+                                              "blocks/timercontroller",
+                                              "blocks/controller",
+                                              "ui/LogicGateInput",
+                                              "ui/LogicGateLine",
+                                              "ui/TimerControllerMechanism",
+                                              "ui/TimerControllerMechanismState",
+                                              "ui/ControllerBearing",
+                                              "ui/ControllerBearingState"};
   return paths;
 }
 

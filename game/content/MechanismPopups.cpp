@@ -15,6 +15,9 @@
 #include "engine/ui/UIFactory.h"
 #include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/logic/ControllerBearing.h"
+#include "game/logic/ControllerBearingState.h"
+#include "game/logic/ControllerSetupPopup.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
@@ -341,9 +344,108 @@ void BuildTimerControllerRow(engine::GameObject& root) {
       row);
 }
 
+ControllerSetupPopup* BuildControllerPopup(engine::Transform* root) {
+  auto* popup = Window<ControllerSetupPopup>(root, "ControllerSetupPopup", {900.f, 560.f});
+  engine::Ref<ControllerSetupPopup> p(popup);
+  engine::Transform* t = popup->transform();
+  Button* loop = At(UIFactory::CreateButton("Loop", t, "Loop", {120.f, 44.f}), {-360.f, 200.f});
+  popup->loopImage = loop->GetComponent<Image>();
+  loop->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->ToggleLoop();
+      },
+      popup);
+  Button* sync = At(UIFactory::CreateButton("Sync", t, "Same time", {160.f, 44.f}), {-210.f, 200.f});
+  popup->syncText = sync->GetComponentInChildren<Text>(true);
+  sync->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->ToggleSync();
+      },
+      popup);
+  RectTransform* timeBox = At(UIFactory::CreateElement("TimeBox", t, {160.f, 44.f}), {-40.f, 200.f});
+  timeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  timeBox->gameObject()->AddComponent<Fade>();
+  popup->timeInput = UIFactory::CreateInputField("Time", timeBox->transform(), "1000", {160.f, 44.f});
+  popup->timeInput->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (!p) return;
+        p->CheckIsCorrect();
+        p->SetSpeed();
+      },
+      popup);
+  popup->emptyText = Label(t, "Wire bearings to the sequencer", 24, {600.f, 40.f}, {0.f, 0.f})->gameObject();
+  popup->bearingsParent = At(UIFactory::CreateElement("Rows", t, {860.f, 400.f}), {0.f, -40.f})->transform();
+  popup->bearingPrefab = engine::Template{"ui/ControllerBearing"};
+  return popup;
+}
+
+// One step of a bearing row: angle and time fields and the remove button.
+void BuildControllerCell(engine::GameObject& root) {
+  root.AddComponent<RectTransform>()->SetSizeDelta({140.f, 200.f});
+  root.AddComponent<engine::CanvasGroup>();
+  auto* cell = root.AddComponent<ControllerBearingState>();
+  cell->fade = root.AddComponent<Fade>();
+  engine::Ref<ControllerBearingState> c(cell);
+  cell->angleInput = At(UIFactory::CreateInputField("Angle", root.transform(), "0", {120.f, 44.f}), {0.f, 50.f});
+  cell->angleInput->onEndEdit.AddPersistentListener(
+      [c](const std::string&) {
+        if (c) c->SetAngle();
+      },
+      cell);
+  RectTransform* timeBox = At(UIFactory::CreateElement("TimeBox", root.transform(), {120.f, 44.f}), {0.f, -20.f});
+  timeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  cell->timeFade = timeBox->gameObject()->AddComponent<Fade>();
+  cell->timeInput = UIFactory::CreateInputField("Time", timeBox->transform(), "1000", {120.f, 44.f});
+  cell->timeInput->onEndEdit.AddPersistentListener(
+      [c](const std::string&) {
+        if (c) c->CheckTimeIsCorrect();
+      },
+      cell);
+  RectTransform* closeBox = At(UIFactory::CreateElement("CloseBox", root.transform(), {44.f, 44.f}), {0.f, -80.f});
+  closeBox->gameObject()->AddComponent<engine::CanvasGroup>();
+  cell->closeButton = closeBox->gameObject()->AddComponent<Fade>();
+  Button* remove = UIFactory::CreateButton("Remove", closeBox->transform(), "-", {44.f, 44.f});
+  remove->onClick.AddPersistentListener(
+      [c] {
+        if (c) c->SubBearingState();
+      },
+      cell);
+}
+
+// A bearing's row: the heading (icon, number, disconnect), then the cells, then add and remove.
+void BuildControllerRow(engine::GameObject& root) {
+  root.AddComponent<RectTransform>()->SetSizeDelta({350.f, 250.f});
+  auto* row = root.AddComponent<ControllerBearing>();
+  engine::Ref<ControllerBearing> r(row);
+  row->ControllerBearingStatePrefab = engine::Template{"ui/ControllerBearingState"};
+  RectTransform* head = UIFactory::CreateElement("Head", root.transform(), {120.f, 200.f});
+  row->bearingImage = At(UIFactory::CreateImage("Icon", head->transform(), Color::white, {80.f, 80.f}), {0.f, 40.f});
+  row->index = Label(head->transform(), "", 22, {80.f, 30.f}, {0.f, -20.f});
+  Button* cut = At(UIFactory::CreateButton("Disconnect", head->transform(), "x", {44.f, 44.f}), {0.f, -70.f});
+  cut->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->DisconnectBearing();
+      },
+      row);
+  Button* add = UIFactory::CreateButton("Add", root.transform(), "+", {44.f, 44.f});
+  add->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->AddBearingState();
+      },
+      row);
+  Button* remove = UIFactory::CreateButton("RemoveLast", root.transform(), "-", {44.f, 44.f});
+  remove->onClick.AddPersistentListener(
+      [r] {
+        if (r) r->SubBearingState();
+      },
+      row);
+}
+
 }  // namespace
 
 void RegisterLogicPopupTemplates() {
+  engine::TemplateRegistry::Register("ui/ControllerBearing", BuildControllerRow);
+  engine::TemplateRegistry::Register("ui/ControllerBearingState", BuildControllerCell);
   engine::TemplateRegistry::Register("ui/TimerControllerMechanism", BuildTimerControllerRow);
   engine::TemplateRegistry::Register("ui/TimerControllerMechanismState", BuildTimerControllerCell);
   // One input of the gate window: its part's icon and number; its line is put in front of it.
@@ -368,6 +470,7 @@ void BuildMechanismPopups(InterfaceManager& hud) {
   hud.timerSetupPopup = BuildTimerPopup(root);
   hud.logicGateSetupPopup = BuildLogicGatePopup(root);
   hud.timerControllerSetupPopup = BuildTimerControllerPopup(root);
+  hud.controllerSetupPopup = BuildControllerPopup(root);
 }
 
 void BuildMechanismPopupsForSceneHud() {

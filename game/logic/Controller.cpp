@@ -14,9 +14,11 @@
 #include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/ConstructionNet.h"
+#include "game/logic/ControllerSetupPopup.h"
 #include "game/logic/EntryWait.h"
 #include "game/logic/MechanismList.h"
 #include "game/persistence/SaveRecords.h"
+#include "game/shell/InterfaceManager.h"
 
 namespace game {
 
@@ -231,7 +233,9 @@ void Controller::Sync() {
 }
 
 void Controller::AnyUpdate() {
-  if (reopenPopup) reopenPopup(*this);
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  ControllerSetupPopup* popup = hud ? hud->controllerSetupPopup.get() : nullptr;
+  if (popup && popup->controller.get() == this) popup->Reopen();
 }
 
 void Controller::ApplyProgramme(const ProgrammeLines& table) {

@@ -29,8 +29,6 @@ class Controller : public Mechanism {
   static constexpr float kRestoreWaitSeconds = 30.f;
   // The stiff drive a bearing holds while its row runs.
   static constexpr float kHoldSpring = 50000.f;
-  // The HUD's bearing-sequencer popup, rebuilt when this sequencer changes while it is shown.
-  static inline std::function<void(Controller&)> reopenPopup;
 
   std::vector<engine::Ref<Bearing>> bearings;
   float speed = 1.f;
@@ -54,6 +52,7 @@ class Controller : public Mechanism {
   void SetLoop(bool value);
   void SyncStates();
   void Sync() override;
+  // The HUD's window on this sequencer, when it is shown, follows the change.
   void AnyUpdate();
 
   ProgrammeLines Programme() const;

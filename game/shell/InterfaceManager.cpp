@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "game/construction/BuildLinks.h"
 #include "game/items/InventoryPopup.h"
+#include "game/logic/Controller.h"
+#include "game/logic/ControllerSetupPopup.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
@@ -67,6 +69,8 @@ void InterfaceManager::Awake() {
       if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
     } else if (popup == "timerControllerSetupPopup" && hud->timerControllerSetupPopup) {
       if (auto* sequencer = dynamic_cast<TimerController*>(target)) hud->timerControllerSetupPopup->Open(sequencer);
+    } else if (popup == "controllerSetupPopup" && hud->controllerSetupPopup) {
+      if (auto* sequencer = dynamic_cast<Controller*>(target)) hud->controllerSetupPopup->Open(sequencer);
     } else {
       Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
     }

@@ -29,6 +29,7 @@ class InventoryPopup;
 class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
+class ControllerSetupPopup;
 class SensorSetupPopup;
 class SetupPopupLogicgate;
 class TimerControllerSetupPopup;
@@ -94,6 +95,7 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::SetupPopupLogicgate> logicGateSetupPopup;
   engine::Ref<game::TimerSetupPopup> timerSetupPopup;
   engine::Ref<game::TimerControllerSetupPopup> timerControllerSetupPopup;
+  engine::Ref<game::ControllerSetupPopup> controllerSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/net/NetworkClient.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIFactory.h"
+#include "game/construction/Bearing.h"
 #include "game/content/LogicContent.h"
+#include "game/content/MechanismsContent.h"
+#include "game/logic/Controller.h"
+#include "game/logic/ControllerBearing.h"
+#include "game/logic/ControllerSetupPopup.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/TimerController.h"
+#include "game/shell/InterfaceManager.h"
 #include "tests/game/logic/LogicFixture.h"
 #include "tests/net/RoomFixture.h"
 
@@ -100,6 +108,37 @@ TEST_F(SequencerRoom, TheEditingLockIsTheHoldersAndGoesWhenTheHolderLeaves) {
   ann.LeaveRoom();
   Frames(4);
   EXPECT_TRUE(bobs->usingBy.empty());
+}
+
+TEST_F(SequencerRoom, OpeningTheBearingWindowWritesTheProgrammeOnceAndARemoteEditRebuildsItQuietly) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  auto* hud = UIFactory::CreateCanvas("HUD")->gameObject()->AddComponent<InterfaceManager>();
+  BuildMechanismPopups(*hud);
+  auto* sequencer = Spawn<Controller>(ann, "blocks/controller", 0);
+  Frames(3);
+  auto* bobs = In<Controller>(bob, sequencer);
+  ASSERT_TRUE(sequencer && bobs);
+  // Two rows of three steps on each copy, as the wires and the edits would make them.
+  for (Controller* c : {sequencer, bobs})
+    for (int r = 0; r < 2; ++r) {
+      c->ConnectBearing(GameObject::Create("Bearing")->AddComponent<Bearing>());
+      c->states[size_t(r)].push_back({30.f, 500.f, c->bearings[size_t(r)]});
+      c->states[size_t(r)].push_back({60.f, 500.f, c->bearings[size_t(r)]});
+    }
+  Frames(3);
+  const int before = server->CacheSize("room");
+  hud->controllerSetupPopup->Open(sequencer);
+  Frames(4);
+  ASSERT_EQ(hud->controllerSetupPopup->bearings.size(), 2u);
+  EXPECT_EQ(server->CacheSize("room") - before, 13) << "one RPCSetSync and two writes of each of six steps";
+
+  const int opened = server->CacheSize("room");
+  bobs->SetState(0, 1, {45.f, 800.f, {}});
+  Frames(6);
+  EXPECT_FLOAT_EQ(sequencer->states[0][1].angle, 45.f);
+  EXPECT_EQ(server->CacheSize("room") - opened, 1) << "the rebuilt window sent nothing back";
+  EXPECT_EQ(hud->controllerSetupPopup->bearings[0]->bearingStates.size(), 3u);
 }
 
 }  // namespace
