@@ -1,7 +1,7 @@
 #include "game/logic/TimerControllerSetupPopup.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
