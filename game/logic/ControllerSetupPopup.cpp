@@ -46,11 +46,15 @@ Fade* FadeAround(InputField* field) {
 void ControllerSetupPopup::Open(Controller* sequencer) {
   if (!sequencer) return;
   SetupPopupScript::Open(sequencer->multiblock());
-  StartRoutine(OpenRoutine(sequencer, false));
+  StopRoutine(opening_);
+  opening_ = StartRoutine(OpenRoutine(sequencer, false));
 }
 
 void ControllerSetupPopup::Reopen() {
-  if (gameObject()->activeInHierarchy() && controller) StartRoutine(OpenRoutine(controller, true));
+  if (gameObject()->activeInHierarchy() && controller) {
+    StopRoutine(opening_);
+    opening_ = StartRoutine(OpenRoutine(controller, true));
+  }
 }
 
 void ControllerSetupPopup::SetSpeed() {

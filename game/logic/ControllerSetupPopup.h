@@ -52,6 +52,8 @@ class ControllerSetupPopup : public SetupPopupScript {
  private:
   engine::Routine OpenRoutine(engine::Ref<Controller> sequencer, bool quiet);
   bool quiet_ = false;
+  // One build at a time: a second open in the same frame would build the rows twice.
+  engine::RoutineHandle opening_;
 };
 
 }  // namespace game

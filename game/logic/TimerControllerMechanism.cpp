@@ -27,7 +27,8 @@ using namespace engine;
 namespace {
 TimerController* SequencerOf(const TimerControllerMechanism& row) {
   TimerControllerSetupPopup* popup = row.timerControllerSetupPopup.get();
-  return popup ? popup->timerController.get() : nullptr;
+  // A rebuild shows the table as it stands: nothing is written back.
+  return popup && !popup->quiet() ? popup->timerController.get() : nullptr;
 }
 }  // namespace
 

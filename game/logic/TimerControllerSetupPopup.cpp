@@ -46,11 +46,15 @@ Fade* FadeAround(InputField* field) {
 void TimerControllerSetupPopup::Open(TimerController* sequencer) {
   if (!sequencer) return;
   SetupPopupScript::Open(sequencer->multiblock());
-  StartRoutine(OpenRoutine(sequencer));
+  StopRoutine(opening_);
+  opening_ = StartRoutine(OpenRoutine(sequencer, false));
 }
 
 void TimerControllerSetupPopup::Reopen() {
-  if (gameObject()->activeInHierarchy() && timerController) StartRoutine(OpenRoutine(timerController));
+  if (gameObject()->activeInHierarchy() && timerController) {
+    StopRoutine(opening_);
+    opening_ = StartRoutine(OpenRoutine(timerController, true));
+  }
 }
 
 void TimerControllerSetupPopup::SetTime() {
@@ -77,7 +81,7 @@ void TimerControllerSetupPopup::SetSync(bool value) {
   if (TimerController* sequencer = timerController.get()) {
     sequencer->syncTime = value;
     NetworkView* view = sequencer->networkView();
-    if (ConstructionNet::InRoom(view)) view->RPC("RPCSetSync", RpcTarget::OthersBufferedState, value);
+    if (!quiet_ && ConstructionNet::InRoom(view)) view->RPC("RPCSetSync", RpcTarget::OthersBufferedState, value);
   }
   if (syncText) syncText->SetColor(sync ? kGreen : Color::white);
   for (const auto& row : mechanisms)
@@ -91,7 +95,7 @@ void TimerControllerSetupPopup::SetLoop(bool value) {
   if (TimerController* sequencer = timerController.get()) {
     sequencer->loop = value;
     NetworkView* view = sequencer->networkView();
-    if (ConstructionNet::InRoom(view)) view->RPC("RPCSetLoop", RpcTarget::OthersBufferedState, value);
+    if (!quiet_ && ConstructionNet::InRoom(view)) view->RPC("RPCSetLoop", RpcTarget::OthersBufferedState, value);
   }
   if (loopImage) loopImage->SetColor(loop ? kGreen : Color::white);
 }
@@ -100,15 +104,19 @@ void TimerControllerSetupPopup::DiscardUser() {
   if (TimerController* sequencer = timerController.get()) sequencer->SetUser(false);
 }
 
-Routine TimerControllerSetupPopup::OpenRoutine(Ref<TimerController> sequencer) {
+Routine TimerControllerSetupPopup::OpenRoutine(Ref<TimerController> sequencer, bool quiet) {
   timerController = sequencer;
   TimerController* c = sequencer.get();
   if (!c) co_return;
-  if (c->time < 100) SetTime();
-  if (c->time < 100) c->SetTime(100);  // a field without a number still gives the common time its floor
-  c->SetUser(true);
+  if (!quiet) {
+    if (c->time < 100) SetTime();
+    if (c->time < 100) c->SetTime(100);  // a field without a number still gives the common time its floor
+    c->SetUser(true);
+  }
+  quiet_ = quiet;
   SetSync(c->syncTime);
   SetLoop(c->loop);
+  quiet_ = false;
   if (timeInput) timeInput->SetTextWithoutNotify(std::to_string(c->time));
   if (mechanismsParent)
     for (int i = mechanismsParent->childCount(); i-- > 0;) {
@@ -122,6 +130,7 @@ Routine TimerControllerSetupPopup::OpenRoutine(Ref<TimerController> sequencer) {
   c = timerController.get();
   if (!c || !mechanismsParent) co_return;
   if (emptyText) emptyText->SetActive(c->channelCount() == 0);
+  quiet_ = quiet;
   for (int i = 0; i < c->channelCount(); ++i) {
     GameObject* rowObject = Instantiate(mechanismPrefab, Vector3::zero, Quaternion::identity, mechanismsParent.get());
     auto* row = rowObject ? rowObject->GetComponent<TimerControllerMechanism>() : nullptr;
@@ -133,6 +142,7 @@ Routine TimerControllerSetupPopup::OpenRoutine(Ref<TimerController> sequencer) {
     const std::vector<TimerState> steps = c->states[size_t(i)];
     for (const TimerState& s : steps) row->AddState(s.state, s.timer);
   }
+  quiet_ = false;
 }
 
 void TimerControllerSetupPopup::Update() {

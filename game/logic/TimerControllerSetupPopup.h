@@ -35,6 +35,7 @@ class TimerControllerSetupPopup : public SetupPopupScript {
   engine::Ref<engine::Transform> mechanismsParent;
 
   void Open(TimerController* sequencer);
+  // Rebuilds the shown programme without writing it back (a channel went).
   void Reopen();
   void SetTime();
   void CheckIsCorrect();
@@ -43,11 +44,16 @@ class TimerControllerSetupPopup : public SetupPopupScript {
   void ToggleLoop() { SetLoop(!loop); }
   void ToggleSync() { SetSync(!sync); }
   void DiscardUser();
+  // While true the cells show their steps without writing them back.
+  bool quiet() const { return quiet_; }
 
   void Update() override;
 
  private:
-  engine::Routine OpenRoutine(engine::Ref<TimerController> sequencer);
+  engine::Routine OpenRoutine(engine::Ref<TimerController> sequencer, bool quiet);
+  bool quiet_ = false;
+  // One build at a time: a second open in the same frame would build the rows twice.
+  engine::RoutineHandle opening_;
 };
 
 }  // namespace game
