@@ -26,6 +26,7 @@
 #include "game/functional/GravitySwitch.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
+#include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"

@@ -23,6 +23,7 @@ namespace game {
 
 class ColorPanelScript;
 class GravitySwitch;
+class Connection;
 class MultiBlock;
 class PlayerController;
 class PushButton;
@@ -110,6 +111,8 @@ class BuildController : public engine::Behaviour {
   void DeleteAimed();
   void DestroyForward();
   void DestroyConnection(engine::Collider* collider);
+  // Removes every wire of one wire end.
+  void DestroyConnection(Connection* end);
   void DestroyGameObject(engine::Collider* collider);
   void DestroyGameObject(MultiBlock* part);
   void MultiBlockDeleteFX(MultiBlock* part);

@@ -14,10 +14,13 @@
 #include "game/construction/BlockProxy.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
+#include "game/logic/ItemsConnector.h"
+#include "game/logic/LineRendererInit.h"
 #include "game/player/PlayerController.h"
 
 namespace game {
@@ -74,12 +77,40 @@ void BuildController::DestroyForward() {
 
 void BuildController::DestroyConnection(Collider* collider) {
   if (debug && collider) Debug::Log("[Build Controller]: " + collider->gameObject()->name());
-  // The wire ends are not built yet: the wiring's link removes the line or the end's wires.
-  if (collider && BuildLinks::destroyConnection) BuildLinks::destroyConnection(collider);
+  if (!collider) return;
+  if (BuildLinks::destroyConnection) return BuildLinks::destroyConnection(collider);
+  // A wire's own collider removes that wire; a wire end's removes all of its wires.
+  if (auto* line = collider->gameObject()->GetComponentInParent<LineRendererInit>(true)) {
+    if (ItemsConnector* rules = ItemsConnector::Instance.get())
+      rules->DisconnectSynced(line->conA.get(), line->conB.get());
+    return;
+  }
+  if (auto* end = collider->gameObject()->GetComponent<Connection>()) DestroyConnection(end);
+}
+
+void BuildController::DestroyConnection(Connection* end) {
+  if (!end) return;
+  ItemsConnector* rules = ItemsConnector::Instance.get();
+  const std::vector<Ref<Connection>> partners = end->OtherConnections;
+  for (size_t i = partners.size(); i-- > 0;) {
+    Connection* partner = partners[i].get();
+    if (partner && !partner->IsPendingDestroy()) {
+      if (rules) rules->DisconnectSynced(end, partner);
+    } else {
+      std::erase_if(end->OtherConnections, [](const Ref<Connection>& c) { return !c || c->IsPendingDestroy(); });
+    }
+  }
 }
 
 void BuildController::DropFirstWire(Transform* partParent) {
-  if (partParent && BuildLinks::dropFirstWire) BuildLinks::dropFirstWire(partParent);
+  if (!partParent) return;
+  if (BuildLinks::dropFirstWire) return BuildLinks::dropFirstWire(partParent);
+  Connection* end = nullptr;
+  for (Transform* child : partParent->children())
+    if ((end = child->gameObject()->GetComponent<Connection>())) break;
+  if (!end || end->OtherConnections.empty()) return;
+  if (ItemsConnector* rules = ItemsConnector::Instance.get())
+    rules->DisconnectSynced(end, end->OtherConnections.front().get());
 }
 
 bool BuildController::IsBearing(Transform* t) const {

@@ -114,9 +114,19 @@ Connection* Connection::EndOfView(int viewId) {
   return found ? found->GetComponent<Connection>() : nullptr;
 }
 
+bool Connection::Wireable(const Connection* other, const char* call) const {
+  if (ItemsConnector::HasRule(Type, other->Type)) return true;
+  engine::Debug::LogWarning(engine::Str("[Connection]: ", call, " between ", ItemKindName(Type), " and ",
+                                        ItemKindName(other->Type), " dropped: no wire rule for the pair"));
+  return false;
+}
+
 void Connection::RPCConnect(int otherView) {
   Connection* other = EndOfView(otherView);
-  if (!other) return void(engine::Debug::Log(gameObject()->name() + " + "));
+  if (!other)
+    return void(engine::Debug::LogWarning(engine::Str("[Connection]: RPCConnect on ", gameObject()->name(),
+                                                      " names view ", otherView, ", which is no wire end; dropped")));
+  if (!Wireable(other, "RPCConnect")) return;
   // Queued for a later frame and applied without sending: a received wire never goes out again.
   if (MultiplayerConnector* relay = MultiplayerConnector::Instance.get()) return relay->AddConnections(this, other);
   if (ItemsConnector* rules = ItemsConnector::Instance.get()) rules->Connect(this, other);
@@ -124,7 +134,10 @@ void Connection::RPCConnect(int otherView) {
 
 void Connection::RPCDisconnect(int otherView) {
   Connection* other = EndOfView(otherView);
-  if (!other) return void(engine::Debug::Log(gameObject()->name() + " + "));
+  if (!other)
+    return void(engine::Debug::LogWarning(engine::Str("[Connection]: RPCDisconnect on ", gameObject()->name(),
+                                                      " names view ", otherView, ", which is no wire end; dropped")));
+  if (!Wireable(other, "RPCDisconnect")) return;
   if (MultiplayerConnector* relay = MultiplayerConnector::Instance.get()) return relay->AddDisconnection(this, other);
   if (ItemsConnector* rules = ItemsConnector::Instance.get()) rules->Disconnect(this, other);
 }

@@ -78,6 +78,8 @@ class Connection : public engine::Behaviour {
  private:
   void UpdateLineEnds();
   Connection* EndOfView(int viewId);
+  // False, with a log line, for a received pair that no wire rule allows.
+  bool Wireable(const Connection* other, const char* call) const;
   engine::Ref<engine::NetworkView> view_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
@@ -19,16 +21,16 @@ namespace game {
 
 class Root;
 
-class TimerController : public engine::Behaviour {
-  TINKER_COMPONENT(TimerController)
- public:
-  std::string usingBy;
-};
+class TV;
 
-class TVCamera : public engine::Behaviour {
+// A camera whose picture the screens wired to it show.
+class TVCamera : public Mechanism {
   TINKER_COMPONENT(TVCamera)
  public:
   bool custom = false;
+  std::vector<engine::Ref<TV>> screens;
+  void SetTV(TV* screen);
+  void DisconnectTV(TV* screen);
 };
 
 class GoPro : public engine::Behaviour {
@@ -51,12 +53,22 @@ class Suspension : public engine::Behaviour {
   void RecalculateConnectedAnchor(bool) {}
 };
 
-class TV : public engine::Behaviour {
+class TV : public Mechanism {
   TINKER_COMPONENT(TV)
  public:
   bool canSeperate = false;
   // Stretches the screen over an area; the screen's own class sizes it.
   void SetSize(const engine::Vector3&) {}
+  bool connectedToCamera = false;
 };
+
+inline void TVCamera::SetTV(TV* screen) {
+  if (screen && std::none_of(screens.begin(), screens.end(), [screen](const auto& s) { return s.get() == screen; }))
+    screens.emplace_back(screen);
+}
+
+inline void TVCamera::DisconnectTV(TV* screen) {
+  std::erase_if(screens, [screen](const auto& s) { return !s || s.get() == screen; });
+}
 
 }  // namespace game

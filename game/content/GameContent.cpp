@@ -16,6 +16,7 @@
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
 #include "game/content/TutorialContent.h"
+#include "game/content/WiringContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -40,6 +41,7 @@ void RegisterGameContent() {
   RegisterTutorialContent();
   RegisterDestructiveContent();
   BlueprintContent::Register();
+  RegisterWiringContent();
 }
 
 }  // namespace game

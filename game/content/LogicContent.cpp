@@ -18,8 +18,10 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
+#include "game/logic/Controller.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/persistence/PartSaveRegistry.h"
 
 namespace game {
@@ -94,7 +96,38 @@ void BuildTimer(GameObject& root) {
   timer->mask = bar->transform();
 }
 
+void BuildTimerController(GameObject& root) {
+  BuildWiredPart(root, ItemKind::timerController, Color(0.3f, 0.24f, 0.18f, 1.f), Color(1.f, 0.55f, 0.2f, 1.f));
+  // The output device a logic gate takes the sequencer by.
+  root.AddComponent<InputActivator>();
+  root.AddComponent<TimerController>();
+}
+
+void BuildBearingSequencer(GameObject& root) {
+  BuildWiredPart(root, ItemKind::Controller, Color(0.2f, 0.25f, 0.35f, 1.f), Color(0.2f, 0.5f, 1.f, 1.f));
+  root.AddComponent<Controller>();
+}
+
 void RegisterSaves() {
+  PartSaveRegistry::Register(
+      ItemKind::Controller,
+      [](MultiBlock& part, MultiblockSave& record) {
+        if (auto* c = part.GetComponent<Controller>())
+          record.controller = ControllerSave{c->speed, c->syncSpeed, c->loop, BuildSequencerTable(c->Programme())};
+      },
+      [](MultiBlock& part, const MultiblockSave& record) {
+        if (auto* c = part.GetComponent<Controller>()) c->SetupFromSave(record);
+      });
+  PartSaveRegistry::Register(
+      ItemKind::timerController,
+      [](MultiBlock& part, MultiblockSave& record) {
+        if (auto* c = part.GetComponent<TimerController>())
+          record.timerController =
+              TimerControllerSave{c->time, c->syncTime, c->loop, BuildSequencerTable(c->Programme())};
+      },
+      [](MultiBlock& part, const MultiblockSave& record) {
+        if (auto* c = part.GetComponent<TimerController>()) c->SetupFromSave(record);
+      });
   PartSaveRegistry::Register(
       ItemKind::logicgate,
       [](MultiBlock& part, MultiblockSave& record) {
@@ -117,13 +150,25 @@ void RegisterSaves() {
 }  // namespace
 
 const std::vector<std::string>& LogicTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/logicgate", "blocks/timer"};
+  static const std::vector<std::string> paths{"blocks/logicgate",
+                                              "blocks/timer",
+                                              "blocks/timercontroller",
+                                              "blocks/controller",
+                                              "ui/LogicGateInput",
+                                              "ui/LogicGateLine",
+                                              "ui/TimerControllerMechanism",
+                                              "ui/TimerControllerMechanismState",
+                                              "ui/ControllerBearing",
+                                              "ui/ControllerBearingState"};
   return paths;
 }
 
 void RegisterLogicContent() {
   engine::TemplateRegistry::Register("blocks/logicgate", BuildLogicGate);
   engine::TemplateRegistry::Register("blocks/timer", BuildTimer);
+  engine::TemplateRegistry::Register("blocks/timercontroller", BuildTimerController);
+  engine::TemplateRegistry::Register("blocks/controller", BuildBearingSequencer);
+  RegisterLogicPopupTemplates();
   RegisterSaves();
 }
 

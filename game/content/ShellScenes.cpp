@@ -418,11 +418,12 @@ void ShellScenes::BuildLevel1() {
   // Placement aims at parts and the ground only: never at its own ghost or the player.
   injector->PreviewLayerMask = LayerMask::GetMask({"Default", "Bearing", "Terrain"});
   injector->toolsLayerMask = everything;
-  injector->ConnectionToolLayerMask = everything;
+  // The wire ends sit inside their parts' cells: the wire aim sees only the wiring layer.
+  injector->ConnectionToolLayerMask = LayerMask::GetMask({"ConnectMode"});
   GameObject* line = GameObject::Create("LinePreview");
   auto* lr = line->AddComponent<LineRenderer>();
   lr->startWidth = lr->endWidth = 0.04f;
-  lr->SetEnabled(false);
+  line->SetActive(false);
   injector->LineRendererPreview = lr;
   injector->LinePrefab = Template{"miscs/wire"};
   injector->LineMaterial = std::make_shared<Material>();

@@ -7,7 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextMesh.h"
 #include "game/construction/ConstructionNet.h"
+#include "game/construction/PartStandIns.h"
 #include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/persistence/SaveRecords.h"
 
 namespace game {
@@ -42,15 +44,22 @@ InputActivator* LogicGate::inputActivator() {
 
 void LogicGate::SetInput(InputActivator* input) {
   if (!input) return;
-  activators.push_back(input);
-  input->mechanisms.push_back(this);
+  AppendOnce(activators, input);
+  AppendOnce(input->mechanisms, this);
   UpdateStatus();
 }
 
 void LogicGate::SetInput(Timer* timer) {
   if (!timer) return;
-  if (InputActivator* a = timer->inputActivator()) activators.push_back(a);
+  AppendOnce(activators, timer->inputActivator());
   timer->AddMechanism(this);
+  UpdateStatus();
+}
+
+void LogicGate::SetInput(TimerController* sequencer) {
+  if (!sequencer) return;
+  AppendOnce(activators, sequencer->inputActivator());
+  sequencer->Add(this);
   UpdateStatus();
 }
 
@@ -60,6 +69,19 @@ void LogicGate::DisconnectInput(InputActivator* input) {
     input->SetIndex(-1);
     input->RemoveMechanism(this);
     if (Timer* timer = input->GetComponent<Timer>()) timer->RemoveMechanism(this);
+  }
+  UpdateIndexes();
+  UpdateStatus();
+}
+
+void LogicGate::DisconnectInput(TimerController* sequencer) {
+  if (sequencer) {
+    InputActivator* own = sequencer->inputActivator();
+    std::erase_if(activators, [own](const engine::Ref<InputActivator>& a) { return !a || a.get() == own; });
+    sequencer->SetIndex(-1);
+    SetIndex(-1);
+    sequencer->RemoveB(this);
+    if (Timer* timer = sequencer->GetComponent<Timer>()) timer->RemoveMechanism(this);
   }
   UpdateIndexes();
   UpdateStatus();
@@ -80,6 +102,8 @@ void LogicGate::RemoveMechanism(Mechanism* mechanism) {
 bool LogicGate::InputValue(InputActivator* input) {
   if (!input) return false;
   if (Timer* timer = input->GetComponent<Timer>()) return timer->isOnFor;
+  // A sequencer's output for this gate is the channel the gate is.
+  if (auto* sequencer = input->GetComponent<TimerController>()) return sequencer->OutputFor(index());
   return input->isOn();
 }
 

@@ -48,9 +48,12 @@ class LogicGate : public Mechanism, public IMechanismList {
   InputActivator* inputActivator();
 
   // Wiring.
+  using Mechanism::SetInput;
   void SetInput(InputActivator* input) override;
-  void SetInput(Timer* timer);
+  void SetInput(Timer* timer) override;
+  void SetInput(TimerController* sequencer) override;
   void DisconnectInput(InputActivator* input) override;
+  void DisconnectInput(TimerController* sequencer) override;
   void UpdateIndexes();
   void RemoveMechanism(Mechanism* mechanism) override;
 

@@ -5,10 +5,14 @@
 #include "engine/render/TextMesh.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
+#include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
 #include "game/logic/InputActivator.h"
+#include "game/logic/LogicGate.h"
 #include "game/logic/MechanismList.h"
 #include "game/logic/PartLookup.h"
+#include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
 #include "game/persistence/SaveRecords.h"
 
@@ -61,8 +65,30 @@ bool Mechanism::isMaster() { return PartLookup::IsMaster(*this, networkView(), _
 void Mechanism::SetInput(InputActivator* input) {
   if (!input) return;
   _isInputConnected = true;
-  input->mechanisms.push_back(this);
+  AppendOnce(input->mechanisms, this);
   SetOn(input->isOn());
+}
+
+void Mechanism::SetInput(Timer* timer) {
+  if (!timer) return;
+  _isInputConnected = true;
+  timer->AddMechanism(this);
+  SetOn(timer->isOnFor);
+}
+
+void Mechanism::SetInput(LogicGate* gate) {
+  if (!gate) return;
+  _isInputConnected = true;
+  AppendOnce(gate->mechanisms, this);
+  SetOn(gate->isOn());
+}
+
+void Mechanism::SetInput(TimerController* sequencer) {
+  if (!sequencer) return;
+  _isInputConnected = true;
+  sequencer->Add(this);
+  // The state stays; the hook runs and the state goes out again.
+  SetOn(isOn());
 }
 
 void Mechanism::DisconnectInput(InputActivator* input) {
@@ -79,6 +105,15 @@ void Mechanism::DisconnectInput(InputActivator* input) {
   // lists too.
   for (IMechanismList* list : input->GetComponents<IMechanismList>())
     if (list != static_cast<IMechanismList*>(input)) list->RemoveMechanism(this);
+  OnDisconnected();
+}
+
+void Mechanism::DisconnectInput(TimerController* sequencer) {
+  if (!sequencer) return;
+  _isInputConnected = false;
+  sequencer->RemoveB(this);
+  SetIndex(-1);
+  if (Timer* timer = sequencer->GetComponent<Timer>()) timer->RemoveMechanism(this);
   OnDisconnected();
 }
 

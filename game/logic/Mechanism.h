@@ -15,7 +15,10 @@ class TextMesh;
 namespace game {
 
 class InputActivator;
+class LogicGate;
 class MultiBlock;
+class Timer;
+class TimerController;
 class Sync;
 
 // The base of every part an input can switch. It stores the state, runs the part's hooks, tells
@@ -51,8 +54,13 @@ class Mechanism : public engine::Behaviour, public ISetupFromSave, public IWired
   // This copy decides: no view, its own view, or the master of the structure it sits on.
   bool isMaster();
 
+  // Attaching an input, by kind; a part already listed by that input is not listed again.
   virtual void SetInput(InputActivator* input);
+  virtual void SetInput(Timer* timer);
+  virtual void SetInput(LogicGate* gate);
+  virtual void SetInput(TimerController* sequencer);
   virtual void DisconnectInput(InputActivator* input);
+  virtual void DisconnectInput(TimerController* sequencer);
   // An input hands over its state: a part that works its own state out from its inputs (a logic
   // gate) does so here and returns true; any other part returns false and takes the state.
   virtual bool ReevaluateFromInput() { return false; }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Object.h"
+
 namespace game {
 
 class Mechanism;
@@ -11,5 +16,15 @@ class IMechanismList {
   virtual ~IMechanismList() = default;
   virtual void RemoveMechanism(Mechanism* mechanism) = 0;
 };
+
+// Appends unless the entry is already listed: a wire replayed from the room or restored twice
+// must not make a part count twice. True when it was appended.
+template <class T, class U>
+bool AppendOnce(std::vector<engine::Ref<T>>& list, U* item) {
+  if (!item || std::any_of(list.begin(), list.end(), [item](const engine::Ref<T>& e) { return e.get() == item; }))
+    return false;
+  list.emplace_back(item);
+  return true;
+}
 
 }  // namespace game

@@ -52,4 +52,21 @@ std::optional<ProgrammeLines> ProgrammeTable::Read(std::string_view text, std::s
   return lines;
 }
 
+std::optional<ProgrammeLines> ProgrammeTable::FromNested(const std::vector<std::vector<std::vector<float>>>& table,
+                                                         std::string* error) {
+  ProgrammeLines lines;
+  for (const auto& row : table) {
+    if (row.size() != table.front().size()) return Refuse(error, "rows of different lengths"), std::nullopt;
+    auto& line = lines.emplace_back();
+    for (const auto& step : row) {
+      if (step.size() != 2) return Refuse(error, "a step is not two numbers"), std::nullopt;
+      if (!std::isfinite(step[0]) || !std::isfinite(step[1]))
+        return Refuse(error, "a number that is not finite"), std::nullopt;
+      if (IsFiller(step[0], step[1])) continue;
+      line.emplace_back(step[0], step[1]);
+    }
+  }
+  return lines;
+}
+
 }  // namespace game

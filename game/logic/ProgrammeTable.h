@@ -21,6 +21,9 @@ class ProgrammeTable {
   // finite. Fillers (-1, -1) are skipped; every other step is kept as written. `error` (when given)
   // says why a table was refused.
   static std::optional<ProgrammeLines> Read(std::string_view text, std::string* error = nullptr);
+  // The same table as nested lists (a save record's), under the same rules.
+  static std::optional<ProgrammeLines> FromNested(const std::vector<std::vector<std::vector<float>>>& table,
+                                                  std::string* error = nullptr);
 };
 
 }  // namespace game

@@ -32,9 +32,7 @@ InputActivator* Timer::inputActivator() {
   return _inputActivator.get();
 }
 
-void Timer::AddMechanism(Mechanism* mechanism) {
-  if (mechanism) mechanisms.push_back(mechanism);
-}
+void Timer::AddMechanism(Mechanism* mechanism) { AppendOnce(mechanisms, mechanism); }
 
 void Timer::RemoveMechanism(Mechanism* mechanism) {
   std::erase_if(mechanisms, [mechanism](const engine::Ref<Mechanism>& m) { return m.get() == mechanism; });

@@ -29,6 +29,7 @@
 #include "game/items/QuickAccessSlots.h"
 #include "game/items/ShopManager.h"
 #include "game/items/ToolInventoryItem.h"
+#include "game/logic/ConnectToolLogic.h"
 #include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
@@ -39,6 +40,7 @@
 #include "game/shell/Loading.h"
 #include "game/tools/BearingPlacementTool.h"
 #include "game/tools/ColorChangerTool.h"
+#include "game/tools/ConnectorTool.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/FlowerGunTool.h"
 #include "game/tools/ForcePushTool.h"
@@ -195,6 +197,7 @@ std::shared_ptr<HandTool> MakeHandTool(const std::string& kind) {
   if (kind == "FlowerGunTool") return std::make_shared<FlowerGunTool>();
   if (kind == "SnowballThrowTool") return std::make_shared<SnowballThrowTool>();
   if (kind == "ItemThrowTool") return std::make_shared<ItemThrowTool>();
+  if (kind == "ConnectorTool") return std::make_shared<ConnectorTool>();
   if (kind == "PrefabThrowTool") return std::make_shared<PrefabThrowTool>();
   if (kind == "ControllerTool") return std::make_shared<ControllerTool>();
   if (kind == "GravityGunTool") return std::make_shared<GravityGunTool>();
@@ -207,6 +210,9 @@ void DependencyInjector::CreateHandTools() {
   // The scene carries its wire-rule table; a scene without one gets it here.
   _itemsConnector = ItemsConnector::Instance;
   if (!_itemsConnector) _itemsConnector = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  _itemsConnector->linePrefab = LinePrefab;
+  _itemsConnector->lineMaterial = LineMaterial;
+  _itemsConnector->lineTexture = LineTexture;
   struct Slot {
     int index;
     const char* kind;
@@ -232,6 +238,7 @@ void DependencyInjector::CreateHandTools() {
     tool->useClip = entry->useClip;
     tool->secondUseClip = entry->secondUseClip;
     const std::string kind = slot.kind;
+    if (auto* connector = dynamic_cast<ConnectorTool*>(tool.get())) SetupConnectorTool(*connector, look);
     if (kind != "ConnectorTool" && kind != "ControllerTool") {
       tool->cameraTransform = look;
       tool->injector = this;
@@ -258,6 +265,25 @@ void DependencyInjector::CreateHandTools() {
   if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), std::make_shared<NothingTool>());
   // A world save lets go of what the grabbing tools hold and takes it again afterwards.
   SaveLinks::releaseHeldTools = [] { return ReleaseHeldTools(); };
+}
+
+void DependencyInjector::SetupConnectorTool(ConnectorTool& tool, Transform* look) {
+  tool.camera = look ? look->GetComponent<Camera>() : nullptr;
+  auto logic = std::make_shared<ConnectToolLogic>();
+  logic->previewLine = LineRendererPreview;
+  logic->cameraTransform = look;
+  logic->layerMask = ConnectionToolLayerMask;
+  logic->linePrefab = LinePrefab;
+  logic->itemsConnector = _itemsConnector;
+  tool.logic = logic;
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  if (!hud || !hud->toggleRotationButton) return;
+  std::weak_ptr<ConnectToolLogic> weak = logic;
+  hud->toggleRotationButton->onClick.AddPersistentListener(
+      [weak] {
+        if (auto l = weak.lock()) l->ToggleRotation();
+      },
+      this);
 }
 
 Routine DependencyInjector::BuildControllerRoutine() {

@@ -27,6 +27,7 @@ class Texture;
 
 namespace game {
 
+class ConnectorTool;
 class Inventory;
 class InventoryItem;
 class QuickAccessSlots;
@@ -127,6 +128,7 @@ class DependencyInjector : public engine::Behaviour {
   engine::Routine StartUp();
   void FinishInjection();
   void CreateHandTools();
+  void SetupConnectorTool(ConnectorTool& tool, engine::Transform* look);
   void SetupInventory();
   void InitButtons();
   std::shared_ptr<IToolControl> CreatePlacementTool(InventoryItem* item);

@@ -12,11 +12,19 @@
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
 #include "game/items/InventoryPopup.h"
+#include "game/logic/Controller.h"
+#include "game/logic/ControllerSetupPopup.h"
 #include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
+#include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
+#include "game/logic/TimerControllerSetupPopup.h"
+#include "game/logic/TimerSetupPopup.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
@@ -58,6 +66,14 @@ void InterfaceManager::Awake() {
       if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);
     } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
       if (auto* sign = dynamic_cast<TextSignStandIn*>(target)) hud->textSignSetupPopup->Open(sign);
+    } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {
+      if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
+    } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {
+      if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
+    } else if (popup == "timerControllerSetupPopup" && hud->timerControllerSetupPopup) {
+      if (auto* sequencer = dynamic_cast<TimerController*>(target)) hud->timerControllerSetupPopup->Open(sequencer);
+    } else if (popup == "controllerSetupPopup" && hud->controllerSetupPopup) {
+      if (auto* sequencer = dynamic_cast<Controller*>(target)) hud->controllerSetupPopup->Open(sequencer);
     } else {
       Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
     }

@@ -29,7 +29,11 @@ class InventoryPopup;
 class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
+class ControllerSetupPopup;
 class SensorSetupPopup;
+class SetupPopupLogicgate;
+class TimerControllerSetupPopup;
+class TimerSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
 
@@ -88,6 +92,10 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
   engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
+  engine::Ref<game::SetupPopupLogicgate> logicGateSetupPopup;
+  engine::Ref<game::TimerSetupPopup> timerSetupPopup;
+  engine::Ref<game::TimerControllerSetupPopup> timerControllerSetupPopup;
+  engine::Ref<game::ControllerSetupPopup> controllerSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();

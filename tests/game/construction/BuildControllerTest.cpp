@@ -10,6 +10,7 @@
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
 #include "game/functional/GravitySwitch.h"
+#include "game/logic/TimerController.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"

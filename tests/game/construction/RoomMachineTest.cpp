@@ -377,7 +377,8 @@ TEST_F(RoomMachine, AWireReachesTheOthersInALaterFrameAndIsNotSentBack) {
   ASSERT_TRUE(annsMotor && annsBearing);
   EXPECT_EQ(annsMotor->Type, game::ItemKind::Engine);
   ASSERT_TRUE(game::ItemsConnector::Instance->CanConnect(annsMotor, annsBearing));
-  EXPECT_FALSE(game::ItemsConnector::Instance->CanConnect(annsBearing, annsMotor)) << "rules are ordered pairs";
+  EXPECT_TRUE(game::ItemsConnector::Instance->CanConnect(annsBearing, annsMotor))
+      << "a pair and its reverse are one rule";
 
   const int cacheBefore = server->CacheSize("room");
   game::ItemsConnector::Instance->ConnectSynced(annsMotor, annsBearing);
@@ -414,6 +415,29 @@ TEST_F(RoomMachine, AWireReachesTheOthersInALaterFrameAndIsNotSentBack) {
   EXPECT_TRUE(bobsMotor->OtherConnections.empty());
   EXPECT_TRUE(bobsBearing->IncomingConnections.empty());
   EXPECT_TRUE(In<Bearing>(bob, m.bearing)->IsNeutral);
+}
+
+TEST_F(RoomMachine, AReceivedWireNamingNoWireEndOrAPairWithoutARuleIsDropped) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  MultiBlock* motor = NewPart(ann, "blocks/testengine", Vector3(3, 5, 0));
+  MultiBlock* second = NewPart(ann, "blocks/testengine", Vector3(6, 5, 0));
+  Frames(5);
+  auto endOf = [](NetworkClient& c, int id) {
+    NetworkView* v = c.FindView(id);
+    return v ? v->gameObject()->GetComponentInChildren<Connection>(true) : nullptr;
+  };
+  Connection* bobsMotor = endOf(bob, Id(motor));
+  Connection* bobsSecond = endOf(bob, Id(second));
+  ASSERT_TRUE(bobsMotor && bobsSecond && bobsMotor->networkView() && bobsSecond->networkView());
+  // The part's own view is no wire end; two engines have no rule.
+  bobsMotor->networkView()->RPC("RPCConnect", RpcTarget::Others, int32_t(Id(second)));
+  bobsMotor->networkView()->RPC("RPCConnect", RpcTarget::Others, int32_t(bobsSecond->networkView()->viewID()));
+  Frames(4);
+  EXPECT_TRUE(Logged("which is no wire end; dropped"));
+  EXPECT_TRUE(Logged("RPCConnect between Engine and Engine dropped"));
+  EXPECT_TRUE(endOf(ann, Id(motor))->OtherConnections.empty());
+  EXPECT_TRUE(game::MultiplayerConnector::Instance->order.empty());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "game/items/ItemsLinks.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/WiringStandIns.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
@@ -73,11 +75,6 @@ class WorldSave : public construction_testing::ConstructionWorld {
 
     // The button wired to the engine, which drives the bearing.
     rules = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
-    rules->Register(ItemKind::Button, ItemKind::Engine,
-                    {[](ItemsConnector& table, Connection& from, Connection& to) {
-                       table.CreateLine(&from, &to, from.baseColor());
-                     },
-                     {}});
     wired = FreeRoot(Vector3(10, 0, 0));
     button = Part("blocks/block", Vector3(10, 0, 0));
     button->ItemType = ItemKind::Button;
@@ -85,6 +82,9 @@ class WorldSave : public construction_testing::ConstructionWorld {
     motor = Part("blocks/block", Vector3(11, 0, 0));
     motor->ItemType = ItemKind::Engine;
     motor->SetIndificator("engine");
+    // The wire rule needs the parts' own components: a push button and an engine.
+    button->gameObject()->AddComponent<PushButton>();
+    motor->gameObject()->AddComponent<EngineStandIn>();
     EXPECT_TRUE(button->SetRoot(wired, false));
     EXPECT_TRUE(motor->SetRoot(wired, false));
     buttonEnd = AddWireEnd(*button->gameObject(), button->gameObject(), Vector3(0, 0.6f, 0), Color(1, 0, 0, 1));

@@ -23,6 +23,8 @@
 #include "game/items/Catalogue.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/WiringStandIns.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
@@ -109,8 +111,15 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     using game::ItemKind;
     engine::TemplateRegistry::Register("test/part", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
     engine::TemplateRegistry::Register("test/yellow", [](GameObject& r) { BuildTestPart(r, ItemKind::block); });
-    engine::TemplateRegistry::Register("test/button", [](GameObject& r) { BuildWiredTestPart(r, ItemKind::Button); });
-    engine::TemplateRegistry::Register("test/engine", [](GameObject& r) { BuildWiredTestPart(r, ItemKind::Engine); });
+    // The wire rules drive the parts' own components: a push button and an engine.
+    engine::TemplateRegistry::Register("test/button", [](GameObject& r) {
+      BuildWiredTestPart(r, ItemKind::Button);
+      r.AddComponent<game::PushButton>();
+    });
+    engine::TemplateRegistry::Register("test/engine", [](GameObject& r) {
+      BuildWiredTestPart(r, ItemKind::Engine);
+      r.AddComponent<game::EngineStandIn>();
+    });
   }
 
   // The catalogue, the dialog and the loading screen; the last two outlive scene loads.

@@ -11,6 +11,7 @@
 #include "game/items/Inventory.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/ProductsManager.h"
+#include "game/logic/ConnectToolLogic.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
@@ -19,6 +20,7 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/tools/BearingPlacementTool.h"
+#include "game/tools/ConnectorTool.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/ForcePushTool.h"
 #include "game/tools/GravityGunTool.h"
@@ -147,6 +149,12 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   EXPECT_EQ(push->injector, d);
   auto* wire = static_cast<HandTool*>(bc->ToolsControls.at("tool.t1").get());
   EXPECT_EQ(wire->injector, nullptr) << "the wire tool aims with its own camera";
+  auto* connector = dynamic_cast<ConnectorTool*>(wire);
+  ASSERT_NE(connector, nullptr) << "slot 1 holds the connect tool";
+  ASSERT_TRUE(connector->logic);
+  EXPECT_EQ(connector->logic->itemsConnector.get(), d->_itemsConnector.get());
+  EXPECT_TRUE(connector->logic->cameraTransform);
+  EXPECT_TRUE(connector->camera) << "the player camera's own camera";
   EXPECT_TRUE(d->_itemsConnector) << "a scene without a wire-rule table gets one";
   EXPECT_EQ(d->_itemsConnector.get(), ItemsConnector::Instance.get());
   Step(20);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The wire template ("miscs/wire") the scene's wire table draws its wires with.
+void RegisterWiringContent();
+
+}  // namespace game

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "game/construction/Bearing.h"
+#include "game/construction/PartStandIns.h"
+#include "game/logic/Controller.h"
+#include "game/logic/FunctionalPartStandIns.h"
+#include "game/logic/LineRendererInit.h"
+#include "game/logic/LogicGate.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
+#include "game/logic/Timer.h"
+#include "game/logic/TimerController.h"
+#include "game/logic/WiringStandIns.h"
+#include "game/player/DriverSeatStandIn.h"
+#include "tests/game/logic/WiringFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+class WireRules : public wiring_testing::WiringWorld {
+ protected:
+  Switcher* Switch(bool on, const Vector3& at = Vector3::zero) {
+    auto* s = Make<Switcher>("blocks/switch", "Switch", at);
+    s->SetIsOn(on);
+    return s;
+  }
+  FlashlightStandIn* Lamp(const Vector3& at = Vector3(3, 0, 0)) {
+    return Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", at);
+  }
+  void Connect(Component* a, Component* b) { table->Connect(End(a), End(b)); }
+  void Disconnect(Component* a, Component* b) { table->Disconnect(End(a), End(b)); }
+  bool Wired(Component* a, Component* b) { return ItemsConnector::Wired(End(a), End(b)); }
+  // The wire drawn from a's end to b's end, or null.
+  LineRenderer* LineFrom(Component* a, Component* b) {
+    for (auto& w : End(a)->OutgoingConnections)
+      if (w.Connection.get() == End(b)) return w.LineRenderer.get();
+    return nullptr;
+  }
+};
+
+TEST_F(WireRules, EveryKindPairHasOneRuleFoundInBothOrders) {
+  EXPECT_EQ(CountLogs(LogType::Error), 0) << "the game's own pairs never collide";
+  int pairs = 0;
+  for (int i = 0; i < kItemKindCount; ++i)
+    for (int j = i; j < kItemKindCount; ++j) {
+      const auto a = static_cast<ItemKind>(i), b = static_cast<ItemKind>(j);
+      const size_t forward = table->connectRules.count({a, b});
+      EXPECT_EQ(forward, table->connectRules.count({b, a})) << ItemKindName(a) << " " << ItemKindName(b);
+      EXPECT_EQ(forward, table->disconnectRules.count({b, a}));
+      EXPECT_EQ(forward == 1, ItemsConnector::HasRule(b, a));
+      pairs += static_cast<int>(forward);
+    }
+  EXPECT_EQ(pairs, 90);
+  EXPECT_EQ(table->connectRules.size(), 90u);
+
+  struct Case {
+    ItemKind a, b;
+    bool rule;
+  };
+  for (const Case& c :
+       {Case{ItemKind::logicgate, ItemKind::timer, true}, Case{ItemKind::bearing, ItemKind::Engine, true},
+        Case{ItemKind::teleporter, ItemKind::teleporter, true}, Case{ItemKind::Button, ItemKind::Button, false},
+        Case{ItemKind::Engine, ItemKind::JetEngine, false}, Case{ItemKind::Sensor, ItemKind::DriverSeat, false}})
+    EXPECT_EQ(ItemsConnector::HasRule(c.a, c.b), c.rule) << ItemKindName(c.a) << " " << ItemKindName(c.b);
+
+  bool called = false;
+  EXPECT_FALSE(table->AddRule(ItemKind::Engine, ItemKind::bearing,
+                              [&](ItemsConnector&, Connection&, Connection&) { called = true; }, {}));
+  EXPECT_TRUE(Logged("Smthg wrong with: Engine and bearing"));
+  EXPECT_EQ(table->connectRules.size(), 90u);
+  auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor");
+  auto* bearing = Part<Bearing>(ItemKind::bearing, "Bearing", Vector3(2, 0, 0));
+  Connect(motor, bearing);
+  EXPECT_FALSE(called) << "the first rule stays";
+  EXPECT_TRUE(Wired(motor, bearing));
+}
+
+TEST_F(WireRules, AButtonWiredToAnAndGateWiredToALampSwitchesTheLampAtTheEndOfThePressFrame) {
+  auto* button = Make<PushButton>("blocks/button", "Button");
+  auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(1.5f, 0, 0));
+  FlashlightStandIn* lamp = Lamp();
+  Connect(button, gate);
+  Connect(gate, lamp);
+  Step(1);
+  ASSERT_NE(LineFrom(button, gate), nullptr) << "the button is the source";
+  ASSERT_NE(LineFrom(gate, lamp), nullptr);
+  EXPECT_EQ(LineFrom(button, gate)->startColor, End(button)->baseColor()) << "in the button's colour";
+  EXPECT_EQ(button->index(), 1) << "the gate's first input";
+
+  button->SetOn(true);
+  EXPECT_FALSE(lamp->lit) << "the gate passes its output on at the end of the frame";
+  Step(1);
+  EXPECT_TRUE(lamp->lit);
+  button->SetOn(false);
+  Step(1);
+  EXPECT_FALSE(lamp->lit);
+}
+
+TEST_F(WireRules, TheEndPressedFirstDecidesWhetherAGateDrivesATimerOrTheOtherWay) {
+  for (bool gateFirst : {true, false}) {
+    SCOPED_TRACE(gateFirst ? "gate first" : "timer first");
+    auto* gate = Make<LogicGate>("blocks/logicgate", "Gate");
+    auto* timer = Make<Timer>("blocks/timer", "Timer", Vector3(2, 0, 0));
+    Component* first = gateFirst ? static_cast<Component*>(gate) : timer;
+    Component* second = gateFirst ? static_cast<Component*>(timer) : gate;
+    Connect(first, second);
+    ASSERT_NE(LineFrom(first, second), nullptr);
+    EXPECT_EQ(LineFrom(first, second)->gameObject()->GetComponent<LineRendererInit>()->Color, End(first)->baseColor());
+    if (gateFirst) {
+      EXPECT_EQ(gate->mechanisms.size(), 1u);
+      EXPECT_TRUE(timer->isInputConnected());
+    } else {
+      ASSERT_EQ(gate->activators.size(), 1u);
+      EXPECT_EQ(gate->activators[0].get(), timer->inputActivator());
+      EXPECT_EQ(timer->inputActivator()->index(), 1);
+    }
+    // Unwired with the ends the other way round: the rule finds the direction from the record.
+    Disconnect(second, first);
+    EXPECT_FALSE(Wired(first, second));
+    EXPECT_TRUE(gate->mechanisms.empty());
+    EXPECT_TRUE(gate->activators.empty());
+    EXPECT_FALSE(timer->isInputConnected());
+    EXPECT_TRUE(timer->mechanisms.empty());
+  }
+}
+
+TEST_F(WireRules, AGateOrTimerThatDrivesATimedSequencerLetsGoOfItWhenUnwired) {
+  using MakeSource = std::function<Component*()>;
+  const std::vector<std::pair<std::string, MakeSource>> sources = {
+      {"gate", [this] { return Make<LogicGate>("blocks/logicgate", "Gate"); }},
+      {"timer", [this] { return Make<Timer>("blocks/timer", "Timer"); }},
+  };
+  for (const auto& [name, make] : sources) {
+    SCOPED_TRACE(name);
+    Component* source = make();
+    auto* sequencer = Part<TimerController>(ItemKind::timerController, "Sequencer", Vector3(2, 0, 0));
+    sequencer->gameObject()->AddComponent<InputActivator>();
+    Connect(source, sequencer);
+    ASSERT_NE(LineFrom(source, sequencer), nullptr);
+    ASSERT_TRUE(sequencer->isInputConnected());
+    Disconnect(source, sequencer);
+    EXPECT_FALSE(Wired(source, sequencer));
+    EXPECT_FALSE(sequencer->isInputConnected()) << "nothing drives it any more";
+    if (auto* gate = dynamic_cast<LogicGate*>(source)) {
+      EXPECT_TRUE(gate->mechanisms.empty());
+    }
+    if (auto* timer = dynamic_cast<Timer*>(source)) {
+      EXPECT_TRUE(timer->mechanisms.empty());
+    }
+  }
+}
+
+TEST_F(WireRules, ASeatTakesTenButtonsAndRenumbersThemWhenOneGoes) {
+  auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat");
+  std::vector<PushButton*> buttons;
+  for (int i = 0; i < 11; ++i) {
+    buttons.push_back(Make<PushButton>("blocks/button", "Button" + std::to_string(i), Vector3(float(i), 2, 0)));
+    Connect(buttons.back(), seat);
+  }
+  EXPECT_EQ(seat->Buttons.size(), 10u);
+  EXPECT_FALSE(Wired(buttons[10], seat)) << "the eleventh is refused";
+  EXPECT_EQ(buttons[10]->index(), -1);
+  EXPECT_NE(LineFrom(seat, buttons[0]), nullptr) << "the seat is the source";
+
+  Disconnect(buttons[2], seat);
+  ASSERT_EQ(seat->Buttons.size(), 9u);
+  EXPECT_EQ(buttons[2]->index(), -1);
+  std::vector<int> numbers;
+  for (auto& b : seat->Buttons) numbers.push_back(b->GetComponent<InputActivator>()->index());
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(WireRules, RemovingAnExtraWireLeavesThePartOnTheInputThatDrivesIt) {
+  struct Case {
+    std::string name;
+    std::function<Mechanism*()> make;
+  };
+  const std::vector<Case> cases = {
+      {"lamp", [this] { return Lamp(); }},
+      {"timer", [this] { return Make<Timer>("blocks/timer", "Timer", Vector3(3, 0, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Switcher* driving = Switch(true);
+    Switcher* extra = Switch(false, Vector3(0, 2, 0));
+    Mechanism* part = c.make();
+    Connect(driving, part);
+    Connect(extra, part);
+    ASSERT_NE(LineFrom(extra, part), nullptr) << "the extra wire is drawn and recorded";
+    EXPECT_EQ(extra->mechanisms.size(), 0u) << "but attaches nothing";
+    ASSERT_TRUE(part->isOn());
+
+    Disconnect(extra, part);
+    EXPECT_FALSE(Wired(extra, part));
+    EXPECT_TRUE(part->isOn()) << "still driven by the first input";
+    EXPECT_TRUE(part->isInputConnected());
+    driving->SetOn(false);
+    EXPECT_FALSE(part->isOn()) << "and still following it";
+  }
+}
+
+TEST_F(WireRules, AWireWhoseLineIsGoneIsRemovedWholeSoThePairCanBeWiredAgain) {
+  // While the connect tool is held the ends also drop the entries of a line that is gone.
+  for (bool toolHeld : {false, true}) {
+    SCOPED_TRACE(toolHeld ? "tool held" : "tool away");
+    Switcher* input = Switch(true);
+    FlashlightStandIn* lamp = Lamp();
+    Connect(input, lamp);
+    Connection::Active = toolHeld;
+    Object::Destroy(LineFrom(input, lamp)->gameObject());
+    Step(1);
+    Disconnect(input, lamp);
+    EXPECT_TRUE(End(input)->OtherConnections.empty());
+    EXPECT_TRUE(End(lamp)->OtherConnections.empty());
+    EXPECT_FALSE(lamp->isInputConnected());
+
+    Connect(input, lamp);
+    EXPECT_NE(LineFrom(input, lamp), nullptr);
+    EXPECT_TRUE(lamp->lit);
+    Connection::Active = false;
+  }
+}
+
+TEST_F(WireRules, AReplayedWireGivesOneEntryAndOneLine) {
+  Switcher* input = Switch(true);
+  auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(2, 0, 0));
+  Connect(input, gate);
+  Connect(input, gate);
+  gate->SetInput(static_cast<InputActivator*>(input));
+  EXPECT_EQ(End(input)->OutgoingConnections.size(), 1u);
+  EXPECT_EQ(End(gate)->IncomingConnections.size(), 1u);
+  EXPECT_EQ(End(input)->OtherConnections.size(), 1u);
+  EXPECT_EQ(gate->activators.size(), 1u);
+  EXPECT_EQ(input->mechanisms.size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<LineRendererInit>().size(), 1u);
+}
+
+TEST_F(WireRules, WiresOfOneColourShareAMaterial) {
+  Switcher* input = Switch(true);
+  FlashlightStandIn* first = Lamp(Vector3(2, 0, 0));
+  FlashlightStandIn* second = Lamp(Vector3(4, 0, 0));
+  auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(0, 3, 0));
+  Connect(input, first);
+  Connect(input, second);
+  EXPECT_EQ(table->lineMaterials.size(), 1u);
+  Connect(gate, Lamp(Vector3(6, 0, 0)));
+  EXPECT_EQ(table->lineMaterials.size(), 2u) << "the gate glows in another colour";
+  Step(1);
+  auto* a = LineFrom(input, first)->gameObject()->GetComponent<LineRendererInit>();
+  auto* b = LineFrom(input, second)->gameObject()->GetComponent<LineRendererInit>();
+  EXPECT_EQ(a->material, b->material);
+  EXPECT_EQ(a->material->GetColor("_EmissionColor"), End(input)->baseColor());
+  EXPECT_EQ(LineFrom(input, first)->sharedMaterial(), a->material) << "the line takes it in its first frame";
+  EXPECT_FLOAT_EQ(LineFrom(input, first)->widthMultiplier, 0.1f);
+}
+
+TEST_F(WireRules, EnginesTakeOneInputAndAThrusterRunsAtFullSpeedWithoutOne) {
+  struct Case {
+    ItemKind kind;
+    float speedAfter;  // the speed left when the input goes (it stood at 40)
+  };
+  for (const Case& c : {Case{ItemKind::Engine, 40.f}, Case{ItemKind::JetEngine, 100.f}}) {
+    SCOPED_TRACE(std::string(ItemKindName(c.kind)));
+    EngineMechanismStandIn* engine = c.kind == ItemKind::Engine
+                                         ? static_cast<EngineMechanismStandIn*>(Part<EngineStandIn>(c.kind, "Engine"))
+                                         : Part<JetEngineStandIn>(c.kind, "Thruster");
+    Switcher* first = Switch(false, Vector3(0, 2, 0));
+    Switcher* second = Switch(false, Vector3(0, 4, 0));
+    Connect(first, engine);
+    Connect(second, engine);
+    EXPECT_TRUE(Wired(first, engine));
+    EXPECT_FALSE(Wired(second, engine)) << "an engine with an input draws nothing more";
+    engine->currentSpeed = 40.f;
+    Disconnect(first, engine);
+    EXPECT_FALSE(engine->isInputConnected());
+    EXPECT_TRUE(first->mechanisms.empty());
+    EXPECT_FLOAT_EQ(engine->currentSpeed, c.speedAfter);
+  }
+}
+
+TEST_F(WireRules, ADrivenBearingRefusesASecondDriverUntilItIsNeutralAgain) {
+  auto* bearing = Part<Bearing>(ItemKind::bearing, "Bearing");
+  auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor", Vector3(2, 0, 0));
+  auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat", Vector3(4, 0, 0));
+  auto* sequencer = Part<Controller>(ItemKind::Controller, "Sequencer", Vector3(6, 0, 0));
+  // Pressed bearing first: the engine still drives it.
+  Connect(bearing, motor);
+  ASSERT_NE(LineFrom(motor, bearing), nullptr);
+  EXPECT_FALSE(bearing->IsNeutral);
+  EXPECT_EQ(motor->Bearings.size(), 1u);
+  Connect(seat, bearing);
+  Connect(sequencer, bearing);
+  EXPECT_FALSE(Wired(seat, bearing));
+  EXPECT_FALSE(Wired(sequencer, bearing));
+
+  Disconnect(motor, bearing);
+  EXPECT_TRUE(bearing->IsNeutral);
+  EXPECT_TRUE(motor->Bearings.empty());
+  Connect(seat, bearing);
+  EXPECT_TRUE(Wired(seat, bearing));
+  EXPECT_TRUE(bearing->IsControlledBySeat);
+  Disconnect(bearing, seat);
+  Connect(sequencer, bearing);
+  EXPECT_TRUE(Wired(sequencer, bearing));
+  EXPECT_EQ(bearing->index(), 1);
+  Disconnect(sequencer, bearing);
+  EXPECT_TRUE(bearing->IsNeutral);
+  EXPECT_EQ(bearing->index(), -1);
+}
+
+TEST_F(WireRules, AScreenShowsOneCameraAndATeleporterHasOnePartner) {
+  auto* screen = Part<TV>(ItemKind::tv, "Screen");
+  auto* camera = Part<TVCamera>(ItemKind::camera, "Camera", Vector3(2, 0, 0));
+  auto* other = Part<TVCamera>(ItemKind::camera, "Other", Vector3(4, 0, 0));
+  Connect(screen, camera);
+  EXPECT_NE(LineFrom(camera, screen), nullptr) << "the camera is the source";
+  Connect(other, screen);
+  EXPECT_FALSE(Wired(other, screen));
+  EXPECT_TRUE(other->screens.empty());
+
+  auto* a = Part<TeleporterStandIn>(ItemKind::teleporter, "A", Vector3(0, 3, 0));
+  auto* b = Part<TeleporterStandIn>(ItemKind::teleporter, "B", Vector3(2, 3, 0));
+  auto* c = Part<TeleporterStandIn>(ItemKind::teleporter, "C", Vector3(4, 3, 0));
+  Connect(a, b);
+  Connect(c, a);
+  EXPECT_EQ(a->targetTeleporter.get(), b);
+  EXPECT_EQ(b->targetTeleporter.get(), a);
+  EXPECT_FALSE(c->targetTeleporter);
+  Disconnect(b, a);
+  EXPECT_FALSE(a->targetTeleporter);
+  EXPECT_FALSE(Wired(a, b));
+}
+
+TEST_F(WireRules, APartWithoutItsComponentIsNotWired) {
+  Switcher* input = Switch(true);
+  auto* bare = Part<InputActivator>(ItemKind::Engine, "NotAnEngine", Vector3(2, 0, 0));
+  Connect(input, bare);
+  EXPECT_FALSE(Wired(input, bare));
+  EXPECT_TRUE(Logged("has no engine"));
+}
+
+}  // namespace
