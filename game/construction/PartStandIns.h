@@ -26,28 +26,10 @@ class TimerController : public engine::Behaviour {
   std::string usingBy;
 };
 
-class TVCamera : public engine::Behaviour {
-  TINKER_COMPONENT(TVCamera)
- public:
-  bool custom = false;
-};
-
-class GoPro : public engine::Behaviour {
-  TINKER_COMPONENT(GoPro)
- public:
-  bool canTransfer = false;
-};
-
 class Suspension : public engine::Behaviour {
   TINKER_COMPONENT(Suspension)
  public:
   engine::Ref<engine::Transform> spring;
-};
-
-class TV : public engine::Behaviour {
-  TINKER_COMPONENT(TV)
- public:
-  bool canSeperate = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
+#include "game/content/FunctionalContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterFunctionalContent();
 }
 
 }  // namespace game

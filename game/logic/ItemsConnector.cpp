@@ -11,6 +11,7 @@
 #include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/Connection.h"
+#include "game/functional/FunctionalWireRules.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void ItemsConnector::Awake() {
               bearingEnd.IsBearingAndConnectedToEngine = false;
               table.DestroyLine(&engineEnd, &bearingEnd);
             }});
+  RegisterFunctionalWireRules(*this);
 }
 
 void ItemsConnector::OnDestroy() {

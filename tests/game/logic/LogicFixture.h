@@ -11,6 +11,8 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/functional/Flashlight.h"
+#include "game/functional/TextSign.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/Mechanism.h"
 #include "game/shell/ShellLinks.h"
@@ -64,13 +66,13 @@ inline void RegisterTestParts() {
   engine::TemplateRegistry::Register("test/motor",
                                      part([](engine::GameObject& r) { r.AddComponent<RecordingMechanism>(); }));
   engine::TemplateRegistry::Register("test/lamp",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::FlashlightStandIn>(); }));
+                                     part([](engine::GameObject& r) { r.AddComponent<game::Flashlight>(); }));
   engine::TemplateRegistry::Register("test/tnt",
                                      part([](engine::GameObject& r) { r.AddComponent<game::TNTStandIn>(); }));
   engine::TemplateRegistry::Register("test/gate",
                                      part([](engine::GameObject& r) { r.AddComponent<EvaluatingMechanism>(); }));
   engine::TemplateRegistry::Register("test/sign",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::TextSignStandIn>(); }));
+                                     part([](engine::GameObject& r) { r.AddComponent<game::TextSign>(); }));
 }
 
 inline void UnregisterAll() {
