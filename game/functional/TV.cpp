@@ -118,7 +118,7 @@ void TV::Refresh() {
   // A screen joined into a wall shows its part of the wall's picture.
   if (TV* leader = wall_.get(); leader && leader != this) return leader->Refresh();
   TVCamera* camera = source_.get();
-  const bool picture = turned_ && camera && camera->picture() && (!isInputConnected() || isOn());
+  const bool picture = turned_ && camera && camera->live() && (!isInputConnected() || isOn());
   std::vector<TV*> wall{this};
   for (const JoinedScreen& j : connectedTVs)
     if (TV* t = j.tv.get()) wall.push_back(t);

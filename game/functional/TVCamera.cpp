@@ -61,7 +61,7 @@ engine::RenderTexture* TVCamera::picture() {
 bool TVCamera::rendering() const {
   engine::Camera* c = const_cast<TVCamera*>(this)->pictureCamera();
   if (!c || !picture_) return false;
-  if (isInputConnected() && !isOn()) return false;
+  if (!live()) return false;
   return std::any_of(connectedTVs.begin(), connectedTVs.end(), [](const engine::Ref<TV>& t) { return bool(t); });
 }
 

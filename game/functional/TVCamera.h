@@ -33,6 +33,8 @@ class TVCamera : public Mechanism {
   // The picture its screens show; null until a screen asks for it.
   engine::RenderTexture* picture();
   std::shared_ptr<engine::RenderTexture> pictureTexture() const { return picture_; }
+  // The camera is on: no input holds it off.
+  bool live() const { return !isInputConnected() || isOn(); }
   // The camera draws now: it is on and a screen shows it.
   bool rendering() const;
 
