@@ -104,26 +104,6 @@ void BuildFlashlight(GameObject& root) {
   lamp->light = light;
 }
 
-void BuildTextSign(GameObject& root) {
-  BuildWiredPart(root, ItemKind::textSign, Color(0.35f, 0.25f, 0.15f, 1.f), Color(1.f, 0.95f, 0.8f, 1.f),
-                 Vector3(1.f, 0.2f, 1.f));
-  Box(root, "Board", Vector3(0.f, 0.1f, 0.f), Vector3(1.f, 0.8f, 0.08f), Color(0.12f, 0.12f, 0.14f, 1.f));
-  // The text stands on the board's face towards the builder (the part's back, -Z).
-  GameObject* face = Child(root, "Text", Vector3(0.f, 0.1f, -0.05f));
-  auto* mesh = face->AddComponent<engine::TextMesh>();
-  mesh->characterSize = 0.09f;
-  auto* sign = root.AddComponent<TextSign>();
-  sign->textMesh = mesh;
-  sign->advaced = true;
-  sign->text = "TEXT";
-  auto* running = face->AddComponent<RunningText>();
-  running->textMesh = mesh;
-  running->visibleCharacters = 12;
-  sign->runningText = running;
-  running->SetText(sign->text);
-  mesh->text = sign->text;
-}
-
 void BuildCannon(GameObject& root) {
   BuildWiredPart(root, ItemKind::Weapon, Color(0.3f, 0.3f, 0.3f, 1.f), Color(1.f, 0.4f, 0.1f, 1.f));
   Box(root, "Barrel", Vector3(0.f, 0.f, 0.25f), Vector3(0.25f, 0.25f, 0.9f), Color(0.18f, 0.18f, 0.2f, 1.f));
@@ -272,6 +252,26 @@ void RegisterSaves() {
 
 }  // namespace
 
+void BuildTextSign(GameObject& root, bool advanced) {
+  BuildWiredPart(root, ItemKind::textSign, Color(0.35f, 0.25f, 0.15f, 1.f), Color(1.f, 0.95f, 0.8f, 1.f),
+                 Vector3(1.f, 0.2f, 1.f));
+  Box(root, "Board", Vector3(0.f, 0.1f, 0.f), Vector3(1.f, 0.8f, 0.08f), Color(0.12f, 0.12f, 0.14f, 1.f));
+  // The text stands on the board's face towards the builder (the part's back, -Z).
+  GameObject* face = Child(root, "Text", Vector3(0.f, 0.1f, -0.05f));
+  auto* mesh = face->AddComponent<engine::TextMesh>();
+  mesh->characterSize = 0.09f;
+  auto* sign = root.AddComponent<TextSign>();
+  sign->textMesh = mesh;
+  sign->advaced = advanced;
+  sign->text = "TEXT";
+  auto* running = face->AddComponent<RunningText>();
+  running->textMesh = mesh;
+  running->visibleCharacters = 12;
+  sign->runningText = running;
+  running->SetText(sign->text);
+  mesh->text = sign->text;
+}
+
 const std::vector<std::string>& FunctionalTemplatePaths() {
   static const std::vector<std::string> paths{"blocks/flashlight", "blocks/textsign", "blocks/cannon",
                                               "blocks/plasmagun",  "blocks/tv",       "blocks/cam.multiscreen",
@@ -283,7 +283,7 @@ const std::vector<std::string>& FunctionalTemplatePaths() {
 void RegisterFunctionalContent() {
   using engine::TemplateRegistry;
   TemplateRegistry::Register("blocks/flashlight", BuildFlashlight);
-  TemplateRegistry::Register("blocks/textsign", BuildTextSign);
+  TemplateRegistry::Register("blocks/textsign", [](GameObject& root) { BuildTextSign(root, true); });
   TemplateRegistry::Register("blocks/cannon", BuildCannon);
   TemplateRegistry::Register("blocks/plasmagun", BuildPlasmaGun);
   TemplateRegistry::Register("blocks/tv", [](GameObject& root) { BuildScreen(root, false); });

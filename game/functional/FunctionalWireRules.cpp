@@ -64,7 +64,9 @@ void DisconnectTeleporters(ItemsConnector& table, Connection& a, Connection& b) 
 }  // namespace
 
 void RegisterFunctionalWireRules(ItemsConnector& table) {
+  // Either end may be pressed first, and a rebuilt world wires from the line's source, the camera.
   table.Register(ItemKind::tv, ItemKind::camera, {ConnectTVAndCamera, DisconnectTVAndCamera});
+  table.Register(ItemKind::camera, ItemKind::tv, {ConnectTVAndCamera, DisconnectTVAndCamera});
   table.Register(ItemKind::teleporter, ItemKind::teleporter, {ConnectTeleporters, DisconnectTeleporters});
 }
 

@@ -324,7 +324,8 @@ TEST_F(FunctionalParts, ADieAtRestFadesAwayOnItsOwner) {
   die->GetComponent<Rigidbody>()->Sleep();
   Step(2);
   EXPECT_TRUE(ending->enabled()) << "at rest, its countdown starts";
-  StepSeconds(ending->delay + ending->destroingTime + 1.0);
+  // Its times are drawn from 0.5 to 1.5 of the template's, and the shrinking eases out.
+  StepSeconds(ending->delay * 1.5 + ending->destroingTime * 1.5 * 8 + 1.0);
   EXPECT_FALSE(alive) << "gone after its countdown";
 }
 
