@@ -41,6 +41,11 @@ void PlasmaGun::ShowBeam() {
   line->SetPosition(1, engine::Vector3(0.f, 0.f, length));
 }
 
+void PlasmaGun::FixedUpdate() {
+  if (!isOn() || !isMaster()) return;
+  if (engine::Collider* hit = Aim(length)) DestroyHit(hit);
+}
+
 void PlasmaGun::SetupFromSave(const MultiblockSave& save) {
   Cannon::SetupFromSave(save);
   if (save.plasmaGun) SetLenght(save.plasmaGun->length);

@@ -6,7 +6,8 @@
 
 namespace game {
 
-// A cannon with a beam of a set length instead of a shot.
+// A cannon with a beam of a set length instead of a shot: while it is on, whatever part the beam
+// touches is taken out, one physics step at a time.
 class PlasmaGun : public Cannon {
   TINKER_COMPONENT(PlasmaGun)
  public:
@@ -16,6 +17,7 @@ class PlasmaGun : public Cannon {
   // The beam length, raised to 1 when below; other players get it too.
   void SetLenght(float value);
   void SetupFromSave(const MultiblockSave& save) override;
+  void FixedUpdate() override;
 
   void RPCSetLenght(float value);
   static const bool plasmaRegistered;
