@@ -70,19 +70,19 @@ void Cannon::Fire() {
         if (m) m->Destroy();
       continue;
     }
-    // One separation check per body, made last and around every cell the shot took, so that
-    // what hung on the further parts falls away too.
+    // One separation check per body, made once every cell the shot took is out of the body and
+    // around all of them, so that what hung on the further parts falls away too; the further
+    // parts' objects go after it.
     std::vector<Point> cells;
     for (auto& m : parts)
       if (m)
         for (auto& b : m->Blocks())
           if (b) cells.push_back(b->PointInRoot());
     for (size_t i = 1; i < parts.size(); ++i)
-      if (MultiBlock* m = parts[i].get()) {
-        root->DeleteMultiblockIgnoreSep(m);
-        m->Destroy();
-      }
+      if (MultiBlock* m = parts[i].get()) root->DeleteMultiblockIgnoreSep(m);
     if (first) root->DeleteMultiblock(cells, first);
+    for (size_t i = 1; i < parts.size(); ++i)
+      if (MultiBlock* m = parts[i].get()) m->Destroy();
   }
 }
 

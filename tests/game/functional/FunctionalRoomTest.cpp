@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "engine/net/NetworkClient.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/FunctionalContent.h"
+#include "game/functional/Cannon.h"
 #include "game/functional/Flashlight.h"
 #include "game/functional/GoPro.h"
 #include "game/functional/PlasmaGun.h"
@@ -227,6 +231,34 @@ TEST_F(FunctionalRoom, AWallOfScreensIsBuiltForALateJoinerAndBadCallsAreDropped)
   Frames(3);
   EXPECT_EQ(bobLead->connectedTVs.size(), 1u);
   EXPECT_EQ(cidLead->connectedTVs.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FunctionalRoom, TheShootersShotTakesTheSamePartsForEveryPlayer) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  Root* root = Root::Create(Vector3(0, 0, 10), Quaternion::identity, &ann);
+  root->rigidbody()->SetIsKinematic(true);
+  std::vector<int> parts;
+  for (float x : {-2.f, -1.f, 0.f, 1.f, 2.f}) {
+    MultiBlock* m =
+        ann.Instantiate("blocks/block", Vector3(x, 0, 10), Quaternion::identity)->GetComponent<MultiBlock>();
+    ASSERT_TRUE(m->SetRoot(root, true));
+    parts.push_back(Id(m));
+  }
+  auto* cannon = ann.Instantiate("blocks/cannon", Vector3::zero, Quaternion::identity)->GetComponent<Cannon>();
+  Frames(5);
+  cannon->SetOn(true);
+  Frames(8);
+  for (NetworkClient* c : {&ann, &bob}) {
+    SCOPED_TRACE(c->NickName());
+    EXPECT_FALSE(c->FindView(parts[1]) || c->FindView(parts[2]) || c->FindView(parts[3]));
+    ASSERT_TRUE(c->FindView(parts[0]) && c->FindView(parts[4]));
+    EXPECT_NE(In<MultiBlock>(*c, parts[0])->Root(), In<MultiBlock>(*c, parts[4])->Root());
+  }
 }
 
 }  // namespace
