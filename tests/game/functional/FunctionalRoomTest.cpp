@@ -251,6 +251,14 @@ TEST_F(FunctionalRoom, TheShootersShotTakesTheSamePartsForEveryPlayer) {
   }
   auto* cannon = ann.Instantiate("blocks/cannon", Vector3::zero, Quaternion::identity)->GetComponent<Cannon>();
   Frames(5);
+  // A copy that does not decide fires nothing, whatever state reaches it.
+  auto* bobCannon = In<Cannon>(bob, Id(cannon));
+  ASSERT_TRUE(bobCannon);
+  bobCannon->SetIsOn(true);
+  Frames(5);
+  EXPECT_TRUE(bob.FindView(parts[2]) && ann.FindView(parts[2]));
+  bobCannon->SetIsOn(false);
+
   cannon->SetOn(true);
   Frames(8);
   for (NetworkClient* c : {&ann, &bob}) {
