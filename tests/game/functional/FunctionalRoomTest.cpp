@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BrickAutoDestroy.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
@@ -267,6 +268,33 @@ TEST_F(FunctionalRoom, TheShootersShotTakesTheSamePartsForEveryPlayer) {
     ASSERT_TRUE(c->FindView(parts[0]) && c->FindView(parts[4]));
     EXPECT_NE(In<MultiBlock>(*c, parts[0])->Root(), In<MultiBlock>(*c, parts[4])->Root());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FunctionalRoom, ADieAtRestOnItsOwnerIsGoneForBothPlayers) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  GameObject* die = ann.Instantiate("blocks/dices", Vector3(0, 1, 0), Quaternion::identity);
+  ASSERT_TRUE(die);
+  const int id = Id(die->GetComponent<NetworkView>());
+  Frames(3);
+  GameObject* bobsDie = bob.FindView(id)->gameObject();
+  // Both copies share this process's physics: keep the other player's copy out of the way.
+  bobsDie->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  bobsDie->transform()->SetPosition(Vector3(50, 1, 0));
+  // The other player's copy never starts the countdown, even at rest.
+  bobsDie->GetComponent<Rigidbody>()->Sleep();
+  Frames(3);
+  EXPECT_FALSE(bobsDie->GetComponent<BrickAutoDestroy>()->enabled());
+  die->GetComponent<Rigidbody>()->Sleep();
+  Frames(3);
+  EXPECT_TRUE(die->GetComponent<BrickAutoDestroy>()->enabled());
+  for (int i = 0; i < 600 && (ann.FindView(id) || bob.FindView(id)); ++i) Frames(1);
+  EXPECT_FALSE(ann.FindView(id)) << "gone for its owner";
+  EXPECT_FALSE(bob.FindView(id)) << "and for the other player";
 }
 
 }  // namespace
