@@ -25,11 +25,7 @@ void PlasmaGun::SetLenght(float value) {
 void PlasmaGun::RPCSetLenght(float value) {
   if (!PeerValues::InRange(value, kMinLength, kMaxLength))
     return void(ConstructionNet::Reject("[PlasmaGun]: ", "a length out of range"));
-  // Applied with the echo flag raised, which is put back for a state call still waiting for it.
-  const bool was = getSync;
-  getSync = true;
-  SetLenght(value);
-  getSync = was;
+  PeerValues::ApplyReceived(*this, [&] { SetLenght(value); });
 }
 
 void PlasmaGun::ShowBeam() {

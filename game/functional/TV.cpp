@@ -22,15 +22,6 @@ const bool TV::tvRegistered =
 namespace {
 const std::string kPrefix = "[TV]: ";
 
-// Applies a received call with the echo flag raised, then puts the flag back as it was.
-template <class F>
-void Received(Mechanism& part, F apply) {
-  const bool was = part.getSync;
-  part.getSync = true;
-  apply();
-  part.getSync = was;
-}
-
 bool IsSize(const engine::Vector3& v) {
   return PeerValues::InRange(v.x, 1.f, TV::kMaxCells) && PeerValues::InRange(v.y, 1.f, TV::kMaxCells) &&
          PeerValues::InRange(v.z, 0.f, TV::kMaxCells);
@@ -206,18 +197,18 @@ void TV::SetupFromSave(const MultiblockSave& save) {
 }
 
 void TV::RPCSetSize(const engine::Vector3& value) {
-  Received(*this, [&] { SetSize(value); });
+  PeerValues::ApplyReceived(*this, [&] { SetSize(value); });
 }
 
 void TV::RPCConnectTVs(int viewId) {
   engine::NetworkView* view = ConstructionNet::FindView(networkView(), viewId);
   TV* other = view ? view->GetComponent<TV>() : nullptr;
   if (!other || other == this) return void(ConstructionNet::Reject(kPrefix, "RPCConnectTVs names no other screen"));
-  Received(*this, [&] { ConnectTVs(other); });
+  PeerValues::ApplyReceived(*this, [&] { ConnectTVs(other); });
 }
 
 void TV::RPCDisconnectTV() {
-  Received(*this, [&] { Disconnect(); });
+  PeerValues::ApplyReceived(*this, [&] { Disconnect(); });
 }
 
 }  // namespace game

@@ -24,10 +24,7 @@ void TVCamera::SetFOV(float value) {
 }
 
 void TVCamera::RPCSetFOV(float value) {
-  const bool was = getSync;
-  getSync = true;
-  SetFOV(value);
-  getSync = was;
+  PeerValues::ApplyReceived(*this, [&] { SetFOV(value); });
 }
 
 void TVCamera::SetTV(TV* screen) {

@@ -14,19 +14,9 @@ const bool TextSign::signRegistered =
 
 namespace {
 const std::string kPrefix = "[TextSign]: ";
-
-// Applies a received setting with the echo flag raised, then puts the flag back as it was, so a
-// state call waiting for its hand-over keeps its own flag.
-template <class F>
-void Received(TextSign& sign, F apply) {
-  const bool was = sign.getSync;
-  sign.getSync = true;
-  apply();
-  sign.getSync = was;
-}
 }  // namespace
 
-bool TextSign::Send() const { return !getSync && ConstructionNet::InRoom(const_cast<TextSign*>(this)->networkView()); }
+bool TextSign::Send() { return !getSync && ConstructionNet::InRoom(networkView()); }
 
 void TextSign::Show() {
   shown_ = isInputConnected() && !isOn() ? std::string() : text;
@@ -65,18 +55,18 @@ void TextSign::OnDisconnected() {
 }
 
 void TextSign::RPCUpdateText(const std::string& value) {
-  Received(*this, [&] {
+  PeerValues::ApplyReceived(*this, [&] {
     text = value;
     UpdateText();
   });
 }
 
 void TextSign::RPCSetSpeed(float value) {
-  Received(*this, [&] { SetSpeed(value); });
+  PeerValues::ApplyReceived(*this, [&] { SetSpeed(value); });
 }
 
 void TextSign::RPCSetColor(float r, float g, float b, float a) {
-  Received(*this, [&] { SetColor(engine::Color(r, g, b, a)); });
+  PeerValues::ApplyReceived(*this, [&] { SetColor(engine::Color(r, g, b, a)); });
 }
 
 void TextSign::SetupFromSave(const MultiblockSave& save) {

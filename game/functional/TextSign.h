@@ -47,7 +47,7 @@ class TextSign : public Mechanism {
 
  private:
   void Show();
-  bool Send() const;
+  bool Send();
   std::string shown_;
 };
 
