@@ -23,6 +23,7 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/functional/GoPro.h"
 #include "game/items/InventoryItem.h"
 
 namespace game {
@@ -159,7 +160,10 @@ bool ItemPlacementTool::PlaceSingle() {
     game::Root* top = own->GetRoot();
     if (top && top->controlledByUser.empty()) own->SetMaster();
   }
-  // The gravity switch and the camera part take their Root and owner here once they exist.
+  // The gravity switch takes its Root here once it exists; an action camera is handed to the
+  // player who placed it.
+  if (!part->gameObject()->GetComponent("GravitySwitch"))
+    if (auto* camera = part->GetComponent<GoPro>()) camera->SetOwner();
   return true;
 }
 
