@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BundleContent.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
@@ -13,6 +14,7 @@
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -33,6 +35,8 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterBundleContent();
+  RegisterTutorialContent();
   RegisterFunctionalContent();
 }
 

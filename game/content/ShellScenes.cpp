@@ -25,14 +25,18 @@
 #include "game/construction/BricksPool.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/content/BundleContent.h"
+#include "game/content/DailyContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
+#include "game/services/DailyController.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -45,6 +49,7 @@
 #include "game/shell/Palette.h"
 #include "game/shell/ShellDemo.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -168,6 +173,9 @@ void ShellScenes::BuildMenu() {
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.36f, 0.55f, 0.72f, 1.f);
   BuildPersistentServices();
+  BundleContent::BuildTitleObjects();
+  // The map list outlives the title: the tutorial and the world menus load maps through it.
+  if (!MapsManager::Instance) Instantiate("world/MapsManager");
 
   Canvas* canvas = UIFactory::CreateCanvas("MenuCanvas", 0);
   Transform* root = canvas->transform();
@@ -228,8 +236,14 @@ void ShellScenes::BuildMenu() {
   // Saved worlds come with the save slots; until then the button stays greyed out.
   MenuButton(choice->transform(), "Load world", {0.f, -35.f})->SetInteractable(false);
   Fade* choiceRef = choice;
-  MenuButton(choice->transform(), "Back", {0.f, -110.f}, {200.f, 48.f})
+  MenuButton(choice->transform(), "Back", {-110.f, -110.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([choiceRef] { choiceRef->Close(); }, choice);
+  MenuButton(choice->transform(), "Tutorial", {110.f, -110.f}, {200.f, 48.f})
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->TutorialOffer();
+          },
+          menu);
 
   Fade* languages = Panel(root, "Languages", {420.f, 460.f}, {0.f, -10.f});
   languages->closeble = true;
@@ -268,6 +282,19 @@ void ShellScenes::BuildMenu() {
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
   BuildOnlineMenu(root, main);
+  // The reward calendars open by themselves when a present waits; the corner button reopens them.
+  DailyController* daily = DailyContent::BuildWindow(root);
+  Ref<DailyController> dailyRef(daily);
+  Button* presents = MenuButton(root, "Presents", {0.f, 0.f}, {170.f, 48.f}, kAccent);
+  RectTransform* presentsRect = presents->GetComponent<RectTransform>();
+  presentsRect->SetAnchorMin({0.f, 1.f});
+  presentsRect->SetAnchorMax({0.f, 1.f});
+  presentsRect->SetAnchoredPosition({110.f, -40.f});
+  presents->onClick.AddPersistentListener(
+      [dailyRef] {
+        if (dailyRef) dailyRef->Open(0.f);
+      },
+      daily);
 }
 
 void ShellScenes::Register() {
@@ -436,7 +463,11 @@ void ShellScenes::BuildLevel1() {
   injectorObject->SetActive(true);
 
   ItemsHud items = ItemsContent::BuildHud();
-  EnvironmentContent::BuildGameScene(BuildHud(items));
+  InterfaceManager* hud = BuildHud(items);
+  EnvironmentContent::BuildGameScene(hud);
+  TutorialContent::BuildGameScene(hud);
+
+  BundleContent::BuildForestProps();
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

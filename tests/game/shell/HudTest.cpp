@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UIFactory.h"
 #include "game/player/PlayerLook.h"
@@ -71,10 +72,13 @@ class Hud : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     GameSceneLinks::Reset();
+    // Blueprint names are taken in a folder of the test's own, never the player's.
+    DataFolder::Set((prefs->dir() / "data").string());
   }
   void TearDown() override {
     GameSceneLinks::Reset();
     Time::SetTimeScale(1.f);
+    DataFolder::Set("");
     ShellTest::TearDown();
   }
   InterfaceManager* MakeHud() {
