@@ -177,6 +177,7 @@ TEST_F(FunctionalSave, OneOfEachPartComesBackWithItsSettingsWiresAndWalls) {
   EXPECT_EQ(cameraRecords, 2) << "the camera whose camera is gone has no record";
   EXPECT_EQ(simpleSigns, 1) << "a simple sign keeps no wire end";
 
+  const std::string leftGuid = left->GUID();
   logs.clear();
   Rebuild(before);
   for (const std::string& line : logs) EXPECT_EQ(line.find("no mechanism record"), std::string::npos) << line;
@@ -187,7 +188,7 @@ TEST_F(FunctionalSave, OneOfEachPartComesBackWithItsSettingsWiresAndWalls) {
   auto* cannon2 = Find<Cannon>([](Cannon& c) { return std::string(c.TypeName()) == "Cannon"; });
   auto* camera2 = Find<TVCamera>([](TVCamera& c) { return std::string(c.TypeName()) == "TVCamera" && c.camera; });
   auto* gopro2 = Find<GoPro>();
-  auto* left2 = Find<TV>([&](TV& t) { return t.GUID() == left->GUID(); });
+  auto* left2 = Find<TV>([&](TV& t) { return t.GUID() == leftGuid; });
   auto* radio2 = Find<Radio>();
   ASSERT_TRUE(lamp2 && sign2 && gun2 && cannon2 && camera2 && gopro2 && left2 && radio2);
   EXPECT_EQ(lamp2->color, engine::Color(0.f, 0.5f, 1.f, 1.f));
