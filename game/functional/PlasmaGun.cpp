@@ -7,6 +7,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/functional/PeerValues.h"
 #include "game/persistence/SaveRecords.h"
+#include "game/shell/DependencyInjector.h"
 
 namespace game {
 
@@ -35,6 +36,13 @@ void PlasmaGun::ShowBeam() {
   line->SetPositionCount(2);
   line->SetPosition(0, engine::Vector3::zero);
   line->SetPosition(1, engine::Vector3(0.f, 0.f, length));
+}
+
+void PlasmaGun::Start() {
+  // Every beam shares the scene's plasma material, which the scene bootstrap keeps flowing.
+  DependencyInjector* injector = DependencyInjector::Instance.get();
+  if (injector && injector->plasmaMaterial)
+    if (engine::LineRenderer* line = beam.get()) line->SetSharedMaterial(injector->plasmaMaterial);
 }
 
 void PlasmaGun::FixedUpdate() {

@@ -17,6 +17,7 @@ class PlasmaGun : public Cannon {
   // The beam length, raised to 1 when below; other players get it too.
   void SetLenght(float value);
   void SetupFromSave(const MultiblockSave& save) override;
+  void Start() override;
   void FixedUpdate() override;
 
   void RPCSetLenght(float value);
