@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/audio/AudioClip.h"
@@ -137,14 +139,29 @@ void AudioSource::Play() {
               outputAudioMixerGroup ? outputAudioMixerGroup->name() : std::string()});
   playing_ = true;
   paused_ = false;
-  startedAt_ = Time::timeAsDouble();
+  const float offset = startAt_;
+  startAt_ = 0.f;
+  startedAt_ = Time::timeAsDouble() - offset / std::max(0.01f, pitch_);
   if (!sys.hasDevice()) return;
   if (!source_) alGenSources(1, &source_);
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, ALint(clip->ALBuffer()));
   alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   ApplySource(*this, source_, 1.f);
+  if (offset > 0.f) alSourcef(source_, AL_SEC_OFFSET, offset);
   alSourcePlay(source_);
+}
+
+void AudioSource::SetTime(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0.f) seconds = 0.f;
+  if (clip && clip->length() > 0.f)
+    seconds = loop ? std::fmod(seconds, clip->length()) : std::min(seconds, clip->length());
+  if (!playing_) {
+    startAt_ = seconds;
+    return;
+  }
+  startedAt_ = Time::timeAsDouble() - seconds / std::max(0.01f, pitch_);
+  if (source_ && audio_detail::HasContext()) alSourcef(source_, AL_SEC_OFFSET, seconds);
 }
 
 void AudioSource::Stop() {

@@ -55,6 +55,9 @@ class AudioSource : public Behaviour {
   void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.f);
   bool isPlaying() const;
   float time() const;
+  // Moves the playback position (seconds into the clip) of a playing sound; a sound that is not
+  // playing starts from there at its next Play.
+  void SetTime(float seconds);
 
   void Start() override;
   void OnDisable() override;
@@ -71,6 +74,7 @@ class AudioSource : public Behaviour {
   bool playing_ = false;
   bool paused_ = false;
   double startedAt_ = 0.0;
+  float startAt_ = 0.f;
 };
 
 class AudioListener : public Behaviour {

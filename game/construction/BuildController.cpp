@@ -23,7 +23,9 @@
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
+#include "game/functional/TVCamera.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
 #include "game/logic/TimerController.h"
@@ -209,7 +211,7 @@ void BuildController::OpenPopup(MultiBlock* part) {
     } else if (name == "GravitySwitch") {
       static_cast<GravitySwitch*>(c)->Toggle();
     } else if (name == "GoPro") {
-      if (BuildLinks::goProSetOwner) BuildLinks::goProSetOwner(c);
+      static_cast<GoPro*>(c)->SetOwner();
     } else if (name == "Switcher") {
       static_cast<Switcher*>(c)->ToggleIsOn();
     } else if (BuildLinks::openPopup) {
@@ -400,7 +402,7 @@ void BuildController::UpdateSetupLabel() {
             show = tc->usingBy.empty();
           } else if (auto* gp = go->GetComponent<GoPro>()) {
             if (fresh && text) text->SetText(ShellLinks::Localize("level.comgomine"));
-            show = gp->canTransfer;
+            show = gp->canTransfer();
           } else if (auto* tv = go->GetComponent<TVCamera>()) {
             show = tv->custom;
           }

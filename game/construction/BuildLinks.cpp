@@ -9,7 +9,6 @@ std::function<bool()> BuildLinks::snowBattleExists;
 std::function<bool()> BuildLinks::snowBattleInjected;
 std::function<void(const std::string&, engine::Component*)> BuildLinks::openPopup;
 std::function<void(engine::Component*)> BuildLinks::enterSeat;
-std::function<void(engine::Component*)> BuildLinks::goProSetOwner;
 std::function<void(bool)> BuildLinks::tutorialSetMassive;
 std::function<void()> BuildLinks::tutorialDelete;
 std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
@@ -26,7 +25,6 @@ void BuildLinks::Reset() {
   snowBattleInjected = {};
   openPopup = {};
   enterSeat = {};
-  goProSetOwner = {};
   tutorialSetMassive = {};
   tutorialDelete = {};
   destroyConnection = {};

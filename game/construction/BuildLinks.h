@@ -44,8 +44,6 @@ struct BuildLinks {
   static std::function<void(const std::string& popup, engine::Component* target)> openPopup;
   // Seats the local player: CarController.Init, DriverSeat.SetPlayer, CamerasManager.EnterVehicle.
   static std::function<void(engine::Component* seat)> enterSeat;
-  // GoPro.SetOwner.
-  static std::function<void(engine::Component* goPro)> goProSetOwner;
   // Tutorial.SetMassive and Tutorial.OnDelete while a tutorial runs.
   static std::function<void(bool)> tutorialSetMassive;
   static std::function<void()> tutorialDelete;

@@ -30,7 +30,9 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
+#include "game/functional/TV.h"
 #include "game/items/InventoryItem.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/ColorPanelScript.h"
@@ -340,8 +342,8 @@ bool ItemPlacementTool::PlaceSingle() {
   }
   if (auto* gravity = object->GetComponentInChildren<GravitySwitch>(true))
     gravity->SetRoot();
-  else if (auto* camera = object->GetComponentInChildren<GoPro>(true); camera && BuildLinks::goProSetOwner)
-    BuildLinks::goProSetOwner(camera);
+  else if (auto* camera = object->GetComponentInChildren<GoPro>(true))
+    camera->SetOwner();
   return true;
 }
 

@@ -23,22 +23,6 @@ class Root;
 
 class TV;
 
-// A camera whose picture the screens wired to it show.
-class TVCamera : public Mechanism {
-  TINKER_COMPONENT(TVCamera)
- public:
-  bool custom = false;
-  std::vector<engine::Ref<TV>> screens;
-  void SetTV(TV* screen);
-  void DisconnectTV(TV* screen);
-};
-
-class GoPro : public engine::Behaviour {
-  TINKER_COMPONENT(GoPro)
- public:
-  bool canTransfer = false;
-};
-
 class Suspension : public engine::Behaviour {
   TINKER_COMPONENT(Suspension)
  public:
@@ -52,23 +36,5 @@ class Suspension : public engine::Behaviour {
   // Called when a carried machine is let go; the suspension's own class aligns its anchor.
   void RecalculateConnectedAnchor(bool) {}
 };
-
-class TV : public Mechanism {
-  TINKER_COMPONENT(TV)
- public:
-  bool canSeperate = false;
-  // Stretches the screen over an area; the screen's own class sizes it.
-  void SetSize(const engine::Vector3&) {}
-  bool connectedToCamera = false;
-};
-
-inline void TVCamera::SetTV(TV* screen) {
-  if (screen && std::none_of(screens.begin(), screens.end(), [screen](const auto& s) { return s.get() == screen; }))
-    screens.emplace_back(screen);
-}
-
-inline void TVCamera::DisconnectTV(TV* screen) {
-  std::erase_if(screens, [screen](const auto& s) { return !s || s.get() == screen; });
-}
 
 }  // namespace game

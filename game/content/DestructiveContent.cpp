@@ -29,7 +29,7 @@
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/Saw.h"
 #include "game/functional/TNT.h"
-#include "game/functional/TeleporterStandIn.h"
+#include "game/functional/Teleporter.h"
 #include "game/functional/TeleporterTransport.h"
 
 namespace game {

@@ -6,6 +6,7 @@
 #include "game/content/DestructiveContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
+#include "game/content/FunctionalContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
@@ -42,6 +43,7 @@ void RegisterGameContent() {
   RegisterDestructiveContent();
   BlueprintContent::Register();
   RegisterWiringContent();
+  RegisterFunctionalContent();
 }
 
 }  // namespace game

@@ -21,7 +21,6 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/ISetupFromSave.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
-#include "game/functional/TeleporterStandIn.h"
+#include "game/functional/Teleporter.h"
 #include "game/player/PlayerController.h"
 
 namespace game {

@@ -2,13 +2,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/Flashlight.h"
 #include "game/logic/PartLookup.h"
 #include "game/shell/Fade.h"
 
 namespace game {
 
-void SetupPopupFlashlight::Open(FlashlightStandIn* lamp) {
+void SetupPopupFlashlight::Open(Flashlight* lamp) {
   if (!lamp) return;
   flashlight = lamp;
   closing_ = false;
@@ -20,7 +20,7 @@ void SetupPopupFlashlight::SetColor(int swatch) {
     engine::Debug::LogWarning("[SetupPopupFlashlight]: no swatch " + std::to_string(swatch));
     return;
   }
-  FlashlightStandIn* lamp = flashlight.get();
+  Flashlight* lamp = flashlight.get();
   if (!PartLookup::Alive(lamp)) return;
   lamp->SetColor(colors[size_t(swatch)]->color());
   lamp->UpdateLight();
@@ -28,7 +28,7 @@ void SetupPopupFlashlight::SetColor(int swatch) {
 }
 
 void SetupPopupFlashlight::Update() {
-  FlashlightStandIn* lamp = flashlight.get();
+  Flashlight* lamp = flashlight.get();
   if (PartLookup::Alive(lamp)) {
     if (currentColor) currentColor->SetColor(lamp->color);
     return;

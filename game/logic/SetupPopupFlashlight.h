@@ -10,18 +10,18 @@ class Image;
 
 namespace game {
 
-class FlashlightStandIn;
+class Flashlight;
 
 // The lamp's setup window: a palette of swatches and the lamp's current colour. It closes itself
 // when the lamp goes while it is open.
 class SetupPopupFlashlight : public SetupPopupScript {
   TINKER_COMPONENT(SetupPopupFlashlight)
  public:
-  engine::Ref<FlashlightStandIn> flashlight;
+  engine::Ref<Flashlight> flashlight;
   engine::Ref<engine::Image> currentColor;
   std::vector<engine::Ref<engine::Image>> colors;  // the swatches, in palette order
 
-  void Open(FlashlightStandIn* lamp);
+  void Open(Flashlight* lamp);
   // A swatch number outside the palette is ignored with a warning.
   void SetColor(int swatch);
 

@@ -5,16 +5,14 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/TextSign.h"
 #include "game/logic/PartLookup.h"
 
 namespace game {
 
-TextSignStandIn* TextSingSetupPopup::sign() const {
-  return PartLookup::Alive(textSign.get()) ? textSign.get() : nullptr;
-}
+TextSign* TextSingSetupPopup::sign() const { return PartLookup::Alive(textSign.get()) ? textSign.get() : nullptr; }
 
-void TextSingSetupPopup::Open(TextSignStandIn* s) {
+void TextSingSetupPopup::Open(TextSign* s) {
   if (!s) return;
   textSign = s;
   if (adavcedSection) adavcedSection->SetActive(s->advaced);
@@ -27,7 +25,7 @@ void TextSingSetupPopup::Open(TextSignStandIn* s) {
 }
 
 void TextSingSetupPopup::UpdateText() {
-  TextSignStandIn* s = sign();
+  TextSign* s = sign();
   if (!s || !inputField) return;
   s->text = inputField->text();
   s->UpdateText();
@@ -35,7 +33,7 @@ void TextSingSetupPopup::UpdateText() {
 
 void TextSingSetupPopup::UpdateSpeed() {
   OnSpeedChange();
-  if (TextSignStandIn* s = sign(); s && speed) s->SetSpeed(speed->value());
+  if (TextSign* s = sign(); s && speed) s->SetSpeed(speed->value());
 }
 
 void TextSingSetupPopup::OnSpeedChange() {
@@ -45,7 +43,7 @@ void TextSingSetupPopup::OnSpeedChange() {
 void TextSingSetupPopup::UpdateColor(engine::Image* swatch) {
   if (!swatch) return;
   if (colorImage) colorImage->SetColor(swatch->color());
-  if (TextSignStandIn* s = sign()) s->SetColor(swatch->color());
+  if (TextSign* s = sign()) s->SetColor(swatch->color());
 }
 
 }  // namespace game

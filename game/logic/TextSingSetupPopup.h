@@ -10,28 +10,28 @@ class Slider;
 
 namespace game {
 
-class TextSignStandIn;
+class TextSign;
 
 // The text sign's setup window: its text, and for signs with the extra settings the scrolling
 // speed and the colour. With the sign gone, the controls change only themselves.
 class TextSingSetupPopup : public SetupPopupScript {
   TINKER_COMPONENT(TextSingSetupPopup)
  public:
-  engine::Ref<TextSignStandIn> textSign;
+  engine::Ref<TextSign> textSign;
   engine::Ref<engine::InputField> inputField;
   engine::Ref<engine::GameObject> adavcedSection;
   engine::Ref<engine::Image> colorImage;
   engine::Ref<engine::Slider> speed;
   engine::Ref<engine::Text> value;
 
-  void Open(TextSignStandIn* sign);
+  void Open(TextSign* sign);
   void UpdateText();
   void UpdateSpeed();
   void OnSpeedChange();
   void UpdateColor(engine::Image* swatch);
 
  private:
-  TextSignStandIn* sign() const;
+  TextSign* sign() const;
 };
 
 }  // namespace game

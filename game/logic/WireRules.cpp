@@ -17,6 +17,9 @@
 #include "game/construction/Connection.h"
 #include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/functional/TV.h"
+#include "game/functional/TVCamera.h"
+#include "game/functional/Teleporter.h"
 #include "game/logic/Controller.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/ItemsConnector.h"
@@ -754,8 +757,8 @@ void DisconnectTVAndCamera(ItemsConnector& t, C& a, C& b) {
 }
 
 void ConnectTeleporterAndTeleporter(ItemsConnector& t, C& a, C& b) {
-  auto* first = Part<TeleporterStandIn>(a);
-  auto* second = Part<TeleporterStandIn>(b);
+  auto* first = Part<Teleporter>(a);
+  auto* second = Part<Teleporter>(b);
   if (!Present(first, a, "teleporter") || !Present(second, b, "teleporter")) return;
   if (first->targetTeleporter || second->targetTeleporter) return;
   first->SetPorter(second);
@@ -764,8 +767,8 @@ void ConnectTeleporterAndTeleporter(ItemsConnector& t, C& a, C& b) {
 }
 
 void DisconnectTeleporterAndTeleporter(ItemsConnector& t, C& a, C& b) {
-  if (auto* first = Part<TeleporterStandIn>(a)) first->SetPorter(nullptr);
-  if (auto* second = Part<TeleporterStandIn>(b)) second->SetPorter(nullptr);
+  if (auto* first = Part<Teleporter>(a)) first->SetPorter(nullptr);
+  if (auto* second = Part<Teleporter>(b)) second->SetPorter(nullptr);
   t.DestroyLine(&a, &b);
   t.DestroyLine(&b, &a);
 }

@@ -54,12 +54,4 @@ class TankTrackStandIn : public engine::Behaviour {
   void Inverse() { direction = -direction; }
 };
 
-// A teleporter and the partner it sends players to.
-class TeleporterStandIn : public engine::Behaviour {
-  TINKER_COMPONENT(TeleporterStandIn)
- public:
-  engine::Ref<TeleporterStandIn> targetTeleporter;
-  void SetPorter(TeleporterStandIn* other) { targetTeleporter = other; }
-};
-
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/TV.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryPopup.h"
 #include "game/items/ProductsManager.h"
@@ -641,6 +642,7 @@ engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   service.isLoading = false;
   try {
     if (SaveLinks::afterLoad) SaveLinks::afterLoad();
+    TV::UpdateTVs(SceneObjects<TV>());
     Recalculate(SceneObjects<Root>());
   } catch (const std::exception& e) {
     if (failure.empty()) failure = e.what();

@@ -11,10 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
+#include "game/functional/Flashlight.h"
+#include "game/functional/TextSign.h"
 #include "game/items/InventoryPopup.h"
 #include "game/logic/Controller.h"
 #include "game/logic/ControllerSetupPopup.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
@@ -63,9 +64,9 @@ void InterfaceManager::Awake() {
     if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
-      if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);
+      if (auto* lamp = dynamic_cast<Flashlight*>(target)) hud->flashlightSetupPopup->Open(lamp);
     } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
-      if (auto* sign = dynamic_cast<TextSignStandIn*>(target)) hud->textSignSetupPopup->Open(sign);
+      if (auto* sign = dynamic_cast<TextSign*>(target)) hud->textSignSetupPopup->Open(sign);
     } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {
       if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
     } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -80,4 +82,24 @@ TEST_F(AudioTest, WavBytesAreCheckedAndMixerParametersSetByName) {
   EXPECT_FALSE(mixer->GetFloat("Nope", v));
   EXPECT_FLOAT_EQ(AudioMixer::DbToGain(-80.f), 0.f);
   mixer->ClearFloat("MusicVolume");
+}
+
+TEST_F(AudioTest, SetTimeMovesThePlaybackPositionOrTheNextStart) {
+  auto* src = GameObject::Create("radio")->AddComponent<AudioSource>();
+  src->playOnAwake = false;
+  src->clip = AudioClip::Tone("song", 220.f, 10.f);
+  src->loop = true;
+  src->SetTime(4.f);
+  EXPECT_EQ(src->time(), 0.f) << "nothing plays yet";
+  src->Play();
+  EXPECT_NEAR(src->time(), 4.f, 1e-3f) << "the stopped source starts where it was set";
+  StepSeconds(1.0);
+  EXPECT_NEAR(src->time(), 5.f, 0.05f);
+  src->SetTime(12.f);
+  EXPECT_NEAR(src->time(), 2.f, 1e-3f) << "a looping clip wraps";
+  src->SetTime(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_NEAR(src->time(), 0.f, 1e-3f);
+  src->Stop();
+  src->Play();
+  EXPECT_NEAR(src->time(), 0.f, 1e-3f) << "a set start is used once";
 }

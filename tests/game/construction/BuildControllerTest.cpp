@@ -9,7 +9,9 @@
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
+#include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
+#include "game/functional/TVCamera.h"
 #include "game/logic/TimerController.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/shell/Fade.h"
@@ -251,8 +253,8 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
        ItemKind::Nothing, true, nullptr},
       {"timer controller in use", [](GameObject& g) { g.AddComponent<TimerController>()->usingBy = "someone"; },
        ItemKind::Nothing, false, nullptr},
-      {"camera that can be handed over", [](GameObject& g) { g.AddComponent<GoPro>()->canTransfer = true; },
-       ItemKind::Nothing, true, "<level.comgomine>"},
+      {"action camera with no local player to take it", [](GameObject& g) { g.AddComponent<GoPro>(); },
+       ItemKind::Nothing, false, "<level.comgomine>"},
       {"suspension without a mechanism",
        [](GameObject& g) { g.GetComponent<MultiBlock>()->ItemType = ItemKind::suspension; }, ItemKind::Nothing, true,
        nullptr},
@@ -297,7 +299,6 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
     opened.push_back(popup + " " + c->TypeName());
   };
   BuildLinks::enterSeat = [&](Component*) { opened.push_back("seat"); };
-  BuildLinks::goProSetOwner = [&](Component*) { opened.push_back("owner"); };
   struct Case {
     std::function<void(GameObject&)> fit;
     const char* opened;  // empty: nothing opens
@@ -308,7 +309,8 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
       {[](GameObject& g) { g.AddComponent<TVCamera>(); }, "engineSetupPopup TVCamera"},
       {[](GameObject& g) { g.AddComponent<TimerController>(); }, "timerControllerSetupPopup TimerController"},
       {[](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, "seat"},
-      {[](GameObject& g) { g.AddComponent<GoPro>(); }, "owner"},
+      // The action camera is taken over, never set up in the camera's window.
+      {[](GameObject& g) { g.AddComponent<GoPro>(); }, ""},
       {[](GameObject& g) {
          g.AddComponent<Switcher>();
          g.AddComponent<Suspension>();

@@ -6,8 +6,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/functional/Explosion.h"
 #include "game/functional/Explosive.h"
+#include "game/functional/Flashlight.h"
 #include "game/functional/TNT.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/Switcher.h"
 #include "tests/game/functional/FunctionalFixture.h"
 
@@ -29,7 +29,7 @@ TEST_F(Blast, ASwitchedTNTTakesEverythingInItsRadiusPushesBodiesAndTheLampAfterI
   MultiBlock* farRight = On(Still(Vector3(4, 0, 0)), "blocks/block", Vector3(4, 0, 0));
   MultiBlock* farLeft = On(Still(Vector3(-3.3f, 0, 0)), "blocks/block", Vector3(-3.3f, 0, 0));
   Rigidbody* crate = Crate(Vector3(0, 0, 2));
-  auto* lamp = logic_testing::Make<FlashlightStandIn>("test/lamp", "Lamp", Vector3(20, 0, 5));
+  auto* lamp = logic_testing::Make<Flashlight>("test/lamp", "Lamp", Vector3(20, 0, 5));
   ASSERT_TRUE(sw && tnt && near1 && near2 && caught && farRight && farLeft && lamp);
   tnt->GetComponent<TNT>()->SetInput(sw);
   lamp->SetInput(sw);
@@ -37,7 +37,7 @@ TEST_F(Blast, ASwitchedTNTTakesEverythingInItsRadiusPushesBodiesAndTheLampAfterI
 
   std::vector<Ref<MultiBlock>> inside{tnt, near1, near2, caught}, outside{farRight, farLeft};
   sw->SetOn(true);
-  EXPECT_TRUE(lamp->lit) << "the walk goes on past the part that blew up";
+  EXPECT_TRUE(lamp->lit()) << "the walk goes on past the part that blew up";
   EXPECT_FALSE(caught->GetComponent<Explosive>()->exploded()) << "destroyed, not set off";
   Step(3);
   for (auto& m : inside) EXPECT_FALSE(Alive(m));

@@ -10,7 +10,7 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/DestructiveContent.h"
-#include "game/functional/TeleporterStandIn.h"
+#include "game/functional/Teleporter.h"
 #include "game/functional/TeleporterTransport.h"
 #include "tests/game/construction/Hanging.h"
 #include "tests/game/player/PlayerFixture.h"

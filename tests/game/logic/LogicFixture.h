@@ -11,8 +11,9 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/functional/Flashlight.h"
 #include "game/functional/TNT.h"
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/TextSign.h"
 #include "game/logic/Mechanism.h"
 #include "game/shell/ShellLinks.h"
 
@@ -65,12 +66,12 @@ inline void RegisterTestParts() {
   engine::TemplateRegistry::Register("test/motor",
                                      part([](engine::GameObject& r) { r.AddComponent<RecordingMechanism>(); }));
   engine::TemplateRegistry::Register("test/lamp",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::FlashlightStandIn>(); }));
+                                     part([](engine::GameObject& r) { r.AddComponent<game::Flashlight>(); }));
   engine::TemplateRegistry::Register("test/tnt", part([](engine::GameObject& r) { r.AddComponent<game::TNT>(); }));
   engine::TemplateRegistry::Register("test/gate",
                                      part([](engine::GameObject& r) { r.AddComponent<EvaluatingMechanism>(); }));
   engine::TemplateRegistry::Register("test/sign",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::TextSignStandIn>(); }));
+                                     part([](engine::GameObject& r) { r.AddComponent<game::TextSign>(); }));
 }
 
 inline void UnregisterAll() {

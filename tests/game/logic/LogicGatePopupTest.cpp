@@ -9,7 +9,7 @@
 #include "game/construction/BuildLinks.h"
 #include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/Flashlight.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/SetupPopupLogicgate.h"
 #include "game/logic/Switcher.h"
@@ -108,7 +108,7 @@ TEST_F(LogicPopups, TheSequencerWindowShowsOneRowPerChannelAndEditsGoStraightInt
   EXPECT_TRUE(popup->emptyText->activeSelf());
   EXPECT_TRUE(popup->mechanisms.empty());
 
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp", Vector3(2, 0, 0));
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp", Vector3(2, 0, 0));
   sequencer->Add(lamp);
   sequencer->AddState(0, {true, 500.f, {}});
   popup->Reopen();

@@ -113,7 +113,7 @@ TEST_F(Logic, OutputPassesOnAtTheEndOfTheFrameAndOnlyWhenItChanged) {
   LogicGate* gate = Gate(GateType::AND);
   Switcher* s = Input(false);
   gate->SetInput(s);
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   gate->mechanisms.push_back(lamp);
   LogicGate* downstream = Gate(GateType::OR);
   downstream->SetInput(gate->inputActivator());
@@ -133,7 +133,7 @@ TEST_F(Logic, OutputPassesOnAtTheEndOfTheFrameAndOnlyWhenItChanged) {
 
 TEST_F(Logic, TimerDelaysBothEdgesAndSkipsAnEdgeWhoseDelayIsOff) {
   auto* timer = Make<Timer>("blocks/timer", "Timer");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   timer->AddMechanism(lamp);
   timer->SetTimer(500.f);
   timer->SetOn(true);
@@ -154,7 +154,7 @@ TEST_F(Logic, TimerDelaysBothEdgesAndSkipsAnEdgeWhoseDelayIsOff) {
 
 TEST_F(Logic, TimerInputThatFlipsBackDuringTheDelayCatchesUp) {
   auto* timer = Make<Timer>("blocks/timer", "Timer");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   timer->AddMechanism(lamp);
   timer->SetTimer(200.f);
   timer->SetOn(true);
@@ -186,7 +186,7 @@ TEST_F(Logic, ButtonAndSwitchIntoAndGateThenTimerThenLamp) {
   Switcher* sw = Input(true);
   LogicGate* gate = Gate(GateType::AND);
   auto* timer = Make<Timer>("blocks/timer", "Timer");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   gate->SetInput(button);
   gate->SetInput(sw);
   timer->SetInput(gate->inputActivator());
@@ -246,7 +246,7 @@ TEST_F(Logic, GateAndTimerSaveAndRestoreThroughTheRegistry) {
 
   // A timer saved on with its output on: a full delay runs before the parts are switched again.
   auto* restored = Make<Timer>("blocks/timer", "Restored");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   restored->AddMechanism(lamp);
   EXPECT_TRUE(PartSaveRegistry::RestorePart(*restored->multiblock(), timerRecord));
   EXPECT_TRUE(restored->isOn());

@@ -76,12 +76,12 @@ TEST_F(MechanismRoom, AFlippedSwitchReachesTheOtherCopyPartsFirstAndNothingComes
   NetworkClient& ann = CreateRoomWith({"ann", "bob"});
   NetworkClient& bob = *clients[1];
   auto* sw = Spawn<Switcher>(ann, "blocks/switch", "Switch", 0);
-  auto* lamp = Spawn<FlashlightStandIn>(ann, "test/lamp", "Lamp", 2);
+  auto* lamp = Spawn<Flashlight>(ann, "test/lamp", "Lamp", 2);
   auto* motor = Spawn<RecordingMechanism>(ann, "test/motor", "Motor", 4);
   ASSERT_TRUE(sw && lamp && motor);
   Frames(3);
   auto* bobSwitch = In<Switcher>(bob, Id(sw));
-  auto* bobLamp = In<FlashlightStandIn>(bob, Id(lamp));
+  auto* bobLamp = In<Flashlight>(bob, Id(lamp));
   auto* bobMotor = In<RecordingMechanism>(bob, Id(motor));
   ASSERT_TRUE(bobSwitch && bobLamp && bobMotor);
   bobSwitch->gameObject()->SetName("Switch");
@@ -109,7 +109,7 @@ TEST_F(MechanismRoom, AFlippedSwitchReachesTheOtherCopyPartsFirstAndNothingComes
       << "the part's state first, then the input's; the receiver sends nothing back";
   EXPECT_TRUE(bobSwitch->isOn());
   EXPECT_TRUE(bobMotor->isOn());
-  EXPECT_TRUE(bobLamp->lit);
+  EXPECT_TRUE(bobLamp->lit());
   EXPECT_FALSE(bobMotor->getSync) << "the input's assignment used the flag up";
   EXPECT_EQ(bobSwitch->OnLamp->sharedMaterial(), bobSwitch->OnLampOn);
   EXPECT_EQ(logic_testing::Events(), (std::vector<std::string>{"Motor on", "Motor on", "Motor on"}))

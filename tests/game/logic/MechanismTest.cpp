@@ -77,20 +77,20 @@ TEST_F(Mechanisms, IndexLabelShowsNothingForNoneAndTheNumberOtherwise) {
 
 TEST_F(Mechanisms, SwitchHandsItsStateToThePartsInWiringOrderAfterItsOwnHook) {
   auto* sw = Make<Switcher>("blocks/switch", "Switch");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   auto* motor = Make<RecordingMechanism>("test/motor", "Motor");
   ASSERT_TRUE(sw && lamp && motor);
   lamp->SetInput(sw);
   motor->SetInput(sw);
   EXPECT_TRUE(lamp->isInputConnected());
-  EXPECT_FALSE(lamp->lit) << "attaching takes the input's state";
+  EXPECT_FALSE(lamp->lit()) << "attaching takes the input's state";
   Events().clear();
   tutorial.clear();
 
   sw->SetOn(true);
   EXPECT_EQ(sw->OnLamp->sharedMaterial(), sw->OnLampOn);
   EXPECT_EQ(sw->OffLamp->sharedMaterial(), sw->OffLampOff);
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
   EXPECT_EQ(Events(), std::vector<std::string>{"Motor on"});
   EXPECT_EQ(tutorial, (std::vector<std::string>{"TurnOn", "TurnOn_Switch"}));
 
@@ -101,7 +101,7 @@ TEST_F(Mechanisms, SwitchHandsItsStateToThePartsInWiringOrderAfterItsOwnHook) {
   EXPECT_TRUE(tutorial.empty());
 
   sw->SetOn(false);
-  EXPECT_FALSE(lamp->lit);
+  EXPECT_FALSE(lamp->lit());
   EXPECT_EQ(sw->OffLamp->sharedMaterial(), sw->OffLampOn);
   EXPECT_EQ(tutorial, (std::vector<std::string>{"TurnOff", "TurnOff_Switch"}));
 }
@@ -110,7 +110,7 @@ TEST_F(Mechanisms, AnExplosiveDestroyedDuringTheWalkLetsTheLaterPartsSwitch) {
   auto* sw = Make<Switcher>("blocks/switch", "Switch");
   auto* first = Make<RecordingMechanism>("test/motor", "First");
   auto* tnt = Make<TNT>("test/tnt", "TNT");
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   auto* last = Make<RecordingMechanism>("test/motor", "Last");
   ASSERT_TRUE(sw && first && tnt && lamp && last);
   for (Mechanism* m : std::initializer_list<Mechanism*>{first, tnt, lamp, last}) m->SetInput(sw);
@@ -119,14 +119,14 @@ TEST_F(Mechanisms, AnExplosiveDestroyedDuringTheWalkLetsTheLaterPartsSwitch) {
 
   sw->SetOn(true);
   EXPECT_TRUE(tnt->gameObject()->IsPendingDestroy()) << "the explosive went off";
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
   EXPECT_EQ(Events(), (std::vector<std::string>{"First on", "Last on"}));
   Step();
   EXPECT_FALSE(tntRef);
 
   Events().clear();
   sw->SetOn(false);
-  EXPECT_FALSE(lamp->lit) << "the dead entry is passed over";
+  EXPECT_FALSE(lamp->lit()) << "the dead entry is passed over";
   EXPECT_EQ(Events(), (std::vector<std::string>{"First off", "Last off"}));
 }
 

@@ -9,7 +9,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIFactory.h"
 #include "game/content/GameContent.h"
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/Flashlight.h"
+#include "game/functional/TextSign.h"
 #include "game/logic/Sensor.h"
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
@@ -122,19 +123,18 @@ TEST_F(SetupPopups, SensorWindowShowsAndAppliesLengthModeAndToggles) {
 }
 
 TEST_F(SetupPopups, LampWindowGivesTheSwatchColourAndClosesWhenTheLampGoes) {
-  auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
+  auto* lamp = Make<Flashlight>("test/lamp", "Lamp");
   SetupPopupFlashlight* popup = hud->flashlightSetupPopup.get();
   ASSERT_GE(popup->colors.size(), 2u);
   popup->Open(lamp);
   ButtonIn(popup, "Swatch1")->onClick.Invoke();
   EXPECT_EQ(lamp->color, popup->colors[1]->color());
-  EXPECT_FALSE(lamp->lit) << "a lamp that is off stays dark";
-  EXPECT_EQ(lamp->syncs, 1) << "the colour and state go out";
+  EXPECT_FALSE(lamp->lit()) << "a lamp that is off stays dark";
   popup->SetColor(99);
-  EXPECT_EQ(lamp->syncs, 1) << "a swatch outside the palette is ignored";
+  EXPECT_EQ(lamp->color, popup->colors[1]->color()) << "a swatch outside the palette is ignored";
   lamp->SetOn(true);
   popup->SetColor(2);
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
 
   hud->gameObject()->SetActive(true);
   Step();
@@ -145,7 +145,7 @@ TEST_F(SetupPopups, LampWindowGivesTheSwatchColourAndClosesWhenTheLampGoes) {
 }
 
 TEST_F(SetupPopups, SignWindowShowsAndAppliesTextSpeedAndColour) {
-  auto* sign = Make<TextSignStandIn>("test/sign", "Sign");
+  auto* sign = Make<TextSign>("test/sign", "Sign");
   sign->text = "Hello";
   sign->speed = 2.5f;
   sign->color = Color(0.2f, 0.4f, 0.6f, 1.f);
@@ -163,7 +163,7 @@ TEST_F(SetupPopups, SignWindowShowsAndAppliesTextSpeedAndColour) {
   popup->inputField->SetText("Bye");
   popup->inputField->onEndEdit.Invoke("Bye");
   EXPECT_EQ(sign->text, "Bye");
-  EXPECT_EQ(sign->shownText, "Bye");
+  EXPECT_EQ(sign->shownText(), "Bye");
   popup->speed->SetValue(4.f);
   EXPECT_EQ(popup->value->text(), "4");
   EXPECT_EQ(sign->speed, 2.5f) << "dragging shows the value only";

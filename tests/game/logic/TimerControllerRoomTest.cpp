@@ -6,10 +6,10 @@
 #include "game/construction/Bearing.h"
 #include "game/content/LogicContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/functional/Flashlight.h"
 #include "game/logic/Controller.h"
 #include "game/logic/ControllerBearing.h"
 #include "game/logic/ControllerSetupPopup.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/TimerController.h"
 #include "game/shell/InterfaceManager.h"
 #include "tests/game/logic/LogicFixture.h"
@@ -60,11 +60,11 @@ TEST_F(SequencerRoom, OnlyTheOwnerStepsAndTheOtherCopyFollowsThePositionsAndTheP
   NetworkClient& ann = CreateRoomWith({"ann", "bob"});
   NetworkClient& bob = *clients[1];
   auto* sequencer = Spawn<TimerController>(ann, "blocks/timercontroller", 0);
-  auto* lamp = Spawn<FlashlightStandIn>(ann, "test/lamp", 2);
+  auto* lamp = Spawn<Flashlight>(ann, "test/lamp", 2);
   ASSERT_TRUE(sequencer && lamp);
   Frames(3);
   auto* bobs = In<TimerController>(bob, sequencer);
-  auto* bobsLamp = In<FlashlightStandIn>(bob, lamp);
+  auto* bobsLamp = In<Flashlight>(bob, lamp);
   ASSERT_TRUE(bobs && bobsLamp);
   // The wires make the channel on each copy.
   sequencer->Add(lamp);
@@ -78,12 +78,12 @@ TEST_F(SequencerRoom, OnlyTheOwnerStepsAndTheOtherCopyFollowsThePositionsAndTheP
 
   sequencer->SetOn(true);
   Frames(14);  // past the first step (0.2 s) and into the second
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
   EXPECT_FALSE(bobs->isOnFor[0]) << "the other copy never steps";
-  EXPECT_FALSE(bobsLamp->lit);
+  EXPECT_FALSE(bobsLamp->lit());
   EXPECT_EQ(bobs->stateSteps[0], 0) << "it follows the position the owner applied";
   Frames(10);
-  EXPECT_FALSE(lamp->lit);
+  EXPECT_FALSE(lamp->lit());
   EXPECT_EQ(bobs->stateSteps[0], 1);
 }
 

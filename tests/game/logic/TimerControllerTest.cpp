@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/logic/FunctionalPartStandIns.h"
+#include "game/functional/Flashlight.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/Switcher.h"
 #include "game/logic/TimerController.h"
@@ -26,17 +26,17 @@ class Sequencer : public wiring_testing::WiringWorld {
     table->Connect(End(input), End(sequencer));
     Step(1);
   }
-  FlashlightStandIn* Channel(float x) {
-    auto* lamp = Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", Vector3(x, 0, 0));
+  Flashlight* Channel(float x) {
+    auto* lamp = Part<Flashlight>(ItemKind::flashlight, "Lamp", Vector3(x, 0, 0));
     table->Connect(End(sequencer), End(lamp));
     return lamp;
   }
   // The lamp's state at 0.05 s and then every tenth of a second for `seconds`, as 0 and 1.
-  std::string Trace(FlashlightStandIn* lamp, double seconds) {
+  std::string Trace(Flashlight* lamp, double seconds) {
     std::string out;
     for (int i = 0; i < static_cast<int>(seconds * 10 + 0.5); ++i) {
       StepSeconds(i == 0 ? 0.05 : 0.1);
-      out += lamp->lit ? '1' : '0';
+      out += lamp->lit() ? '1' : '0';
     }
     return out;
   }
@@ -58,7 +58,7 @@ TEST_F(Sequencer, StepsComeAfterTheirOwnTimeOrTheCommonOneAndLoopWhenAsked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    FlashlightStandIn* lamp = Channel(2);
+    Flashlight* lamp = Channel(2);
     const int ch = sequencer->channelCount() - 1;
     sequencer->SetState(ch, 0, {true, 500.f, {}});
     sequencer->AddState(ch, {false, 1000.f, {}});
@@ -75,43 +75,43 @@ TEST_F(Sequencer, StepsComeAfterTheirOwnTimeOrTheCommonOneAndLoopWhenAsked) {
 }
 
 TEST_F(Sequencer, ANewChannelStartsWithOneOffStepAndRestartsTheRun) {
-  FlashlightStandIn* first = Channel(2);
+  Flashlight* first = Channel(2);
   sequencer->SetState(0, 0, {true, 300.f, {}});
   input->SetOn(true);
   StepSeconds(0.2);
-  FlashlightStandIn* second = Channel(4);
+  Flashlight* second = Channel(4);
   ASSERT_EQ(sequencer->states.size(), 2u);
   EXPECT_EQ(sequencer->states[1].size(), 1u);
   EXPECT_FALSE(sequencer->states[1][0].state);
   EXPECT_FLOAT_EQ(sequencer->states[1][0].timer, 100.f);
   EXPECT_EQ(second->index(), 2);
   StepSeconds(0.2);
-  EXPECT_FALSE(first->lit) << "the first channel began again: 0.2 s of its 0.3";
+  EXPECT_FALSE(first->lit()) << "the first channel began again: 0.2 s of its 0.3";
   StepSeconds(0.15);
-  EXPECT_TRUE(first->lit);
+  EXPECT_TRUE(first->lit());
 }
 
 TEST_F(Sequencer, WhileItsInputIsOffNoStepChangesAPart) {
-  FlashlightStandIn* lamp = Channel(2);
+  Flashlight* lamp = Channel(2);
   sequencer->SetState(0, 0, {true, 0.f, {}});
   input->SetOn(true);
   input->SetOn(false);  // switching off only rewinds: the channel's routine still runs
   StepSeconds(0.3);
-  EXPECT_FALSE(lamp->lit) << "a step of 0 s comes after 0.05 s, but the input is off";
+  EXPECT_FALSE(lamp->lit()) << "a step of 0 s comes after 0.05 s, but the input is off";
 }
 
 TEST_F(Sequencer, AGateChannelCountsTheChannelsStateAsAnInput) {
   auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(2, 0, 0));
-  FlashlightStandIn* lamp = Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", Vector3(4, 0, 0));
+  Flashlight* lamp = Part<Flashlight>(ItemKind::flashlight, "Lamp", Vector3(4, 0, 0));
   table->Connect(End(sequencer), End(gate));
   table->Connect(End(gate), End(lamp));
   ASSERT_EQ(gate->index(), 1);
   sequencer->SetState(0, 0, {true, 200.f, {}});
   input->SetOn(true);
   StepSeconds(0.1);
-  EXPECT_FALSE(lamp->lit);
+  EXPECT_FALSE(lamp->lit());
   StepSeconds(0.2);
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
 }
 
 TEST_F(Sequencer, ARestoredProgrammeWaitsForItsChannelsAndKeepsShortChannelsShort) {

@@ -8,8 +8,11 @@
 #include "engine/render/Material.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/PartStandIns.h"
+#include "game/functional/Flashlight.h"
+#include "game/functional/TV.h"
+#include "game/functional/TVCamera.h"
+#include "game/functional/Teleporter.h"
 #include "game/logic/Controller.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/LineRendererInit.h"
 #include "game/logic/LogicGate.h"
 #include "game/logic/PushButton.h"
@@ -32,9 +35,7 @@ class WireRules : public wiring_testing::WiringWorld {
     s->SetIsOn(on);
     return s;
   }
-  FlashlightStandIn* Lamp(const Vector3& at = Vector3(3, 0, 0)) {
-    return Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", at);
-  }
+  Flashlight* Lamp(const Vector3& at = Vector3(3, 0, 0)) { return Part<Flashlight>(ItemKind::flashlight, "Lamp", at); }
   void Connect(Component* a, Component* b) { table->Connect(End(a), End(b)); }
   void Disconnect(Component* a, Component* b) { table->Disconnect(End(a), End(b)); }
   bool Wired(Component* a, Component* b) { return ItemsConnector::Wired(End(a), End(b)); }
@@ -86,7 +87,7 @@ TEST_F(WireRules, EveryKindPairHasOneRuleFoundInBothOrders) {
 TEST_F(WireRules, AButtonWiredToAnAndGateWiredToALampSwitchesTheLampAtTheEndOfThePressFrame) {
   auto* button = Make<PushButton>("blocks/button", "Button");
   auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(1.5f, 0, 0));
-  FlashlightStandIn* lamp = Lamp();
+  Flashlight* lamp = Lamp();
   Connect(button, gate);
   Connect(gate, lamp);
   Step(1);
@@ -96,12 +97,12 @@ TEST_F(WireRules, AButtonWiredToAnAndGateWiredToALampSwitchesTheLampAtTheEndOfTh
   EXPECT_EQ(button->index(), 1) << "the gate's first input";
 
   button->SetOn(true);
-  EXPECT_FALSE(lamp->lit) << "the gate passes its output on at the end of the frame";
+  EXPECT_FALSE(lamp->lit()) << "the gate passes its output on at the end of the frame";
   Step(1);
-  EXPECT_TRUE(lamp->lit);
+  EXPECT_TRUE(lamp->lit());
   button->SetOn(false);
   Step(1);
-  EXPECT_FALSE(lamp->lit);
+  EXPECT_FALSE(lamp->lit());
 }
 
 TEST_F(WireRules, TheEndPressedFirstDecidesWhetherAGateDrivesATimerOrTheOtherWay) {
@@ -212,7 +213,7 @@ TEST_F(WireRules, AWireWhoseLineIsGoneIsRemovedWholeSoThePairCanBeWiredAgain) {
   for (bool toolHeld : {false, true}) {
     SCOPED_TRACE(toolHeld ? "tool held" : "tool away");
     Switcher* input = Switch(true);
-    FlashlightStandIn* lamp = Lamp();
+    Flashlight* lamp = Lamp();
     Connect(input, lamp);
     Connection::Active = toolHeld;
     Object::Destroy(LineFrom(input, lamp)->gameObject());
@@ -224,7 +225,7 @@ TEST_F(WireRules, AWireWhoseLineIsGoneIsRemovedWholeSoThePairCanBeWiredAgain) {
 
     Connect(input, lamp);
     EXPECT_NE(LineFrom(input, lamp), nullptr);
-    EXPECT_TRUE(lamp->lit);
+    EXPECT_TRUE(lamp->lit());
     Connection::Active = false;
   }
 }
@@ -245,8 +246,8 @@ TEST_F(WireRules, AReplayedWireGivesOneEntryAndOneLine) {
 
 TEST_F(WireRules, WiresOfOneColourShareAMaterial) {
   Switcher* input = Switch(true);
-  FlashlightStandIn* first = Lamp(Vector3(2, 0, 0));
-  FlashlightStandIn* second = Lamp(Vector3(4, 0, 0));
+  Flashlight* first = Lamp(Vector3(2, 0, 0));
+  Flashlight* second = Lamp(Vector3(4, 0, 0));
   auto* gate = Make<LogicGate>("blocks/logicgate", "Gate", Vector3(0, 3, 0));
   Connect(input, first);
   Connect(input, second);
@@ -324,11 +325,11 @@ TEST_F(WireRules, AScreenShowsOneCameraAndATeleporterHasOnePartner) {
   EXPECT_NE(LineFrom(camera, screen), nullptr) << "the camera is the source";
   Connect(other, screen);
   EXPECT_FALSE(Wired(other, screen));
-  EXPECT_TRUE(other->screens.empty());
+  EXPECT_TRUE(other->connectedTVs.empty());
 
-  auto* a = Part<TeleporterStandIn>(ItemKind::teleporter, "A", Vector3(0, 3, 0));
-  auto* b = Part<TeleporterStandIn>(ItemKind::teleporter, "B", Vector3(2, 3, 0));
-  auto* c = Part<TeleporterStandIn>(ItemKind::teleporter, "C", Vector3(4, 3, 0));
+  auto* a = Part<Teleporter>(ItemKind::teleporter, "A", Vector3(0, 3, 0));
+  auto* b = Part<Teleporter>(ItemKind::teleporter, "B", Vector3(2, 3, 0));
+  auto* c = Part<Teleporter>(ItemKind::teleporter, "C", Vector3(4, 3, 0));
   Connect(a, b);
   Connect(c, a);
   EXPECT_EQ(a->targetTeleporter.get(), b);

@@ -7,9 +7,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/BuildController.h"
+#include "game/functional/Flashlight.h"
 #include "game/items/InventoryItem.h"
 #include "game/logic/ConnectToolLogic.h"
-#include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/LineRendererInit.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
@@ -130,8 +130,8 @@ TEST_F(ConnectorTools, TheDeleteActionOnALineRemovesThatWireAndOnAnEndAllItsWire
   build->selectedItem = wireTool;
 
   auto* input = Make<Switcher>("blocks/switch", "Switch", Vector3(0, 0, 0));
-  auto* near = Part<FlashlightStandIn>(ItemKind::flashlight, "Near", Vector3(4, 0, 0));
-  auto* far = Part<FlashlightStandIn>(ItemKind::flashlight, "Far", Vector3(0, 4, 0));
+  auto* near = Part<Flashlight>(ItemKind::flashlight, "Near", Vector3(4, 0, 0));
+  auto* far = Part<Flashlight>(ItemKind::flashlight, "Far", Vector3(0, 4, 0));
   table->Connect(End(input), End(near));
   table->Connect(End(input), End(far));
   Step(1);
@@ -152,7 +152,7 @@ TEST_F(ConnectorTools, TheDeleteActionOnALineRemovesThatWireAndOnAnEndAllItsWire
 
 TEST_F(ConnectorTools, WhileHeldTheWireEndsMoveTheirLinesAndTheOverlayReplacesPostProcessing) {
   auto* input = Make<Switcher>("blocks/switch", "Switch");
-  auto* lamp = Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", Vector3(3, 0, 0));
+  auto* lamp = Part<Flashlight>(ItemKind::flashlight, "Lamp", Vector3(3, 0, 0));
   table->Connect(End(input), End(lamp));
   LineRenderer* line = LineFrom(input, lamp);
   ASSERT_NE(line, nullptr);
@@ -190,7 +190,7 @@ TEST_F(ConnectorTools, APlayerCameraWithoutAnOverlayIsLoggedNotACrash) {
 
 TEST_F(ConnectorTools, AWireStartedBeforeSwitchingToolsCanBeFinishedAfterUnlessItsFirstEndIsGone) {
   auto* input = Make<Switcher>("blocks/switch", "Switch");
-  auto* lamp = Part<FlashlightStandIn>(ItemKind::flashlight, "Lamp", Vector3(3, 0, 0));
+  auto* lamp = Part<Flashlight>(ItemKind::flashlight, "Lamp", Vector3(3, 0, 0));
   tool->Select();
   Press(End(input));
   tool->Deselect();
