@@ -19,6 +19,7 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/HoverEngine.h"
 
 namespace game {
 
@@ -167,6 +168,8 @@ void BuildController::DestroyGameObject(MultiBlock* part) {
     const std::vector<GameObject*> bearings = BearingsOf(*b);
     for (auto& joint : b->joints) {
       if (!joint) continue;
+      // A hover engine hanging on the deleted part flies on by itself.
+      if (auto* hover = joint->gameObject()->GetComponentInChildren<HoverEngine>()) hover->SetFree();
       if (b->Root) b->Root->RemoveRigidbody(joint->GetComponent<Rigidbody>());
     }
     for (GameObject* bearing : bearings) DropFirstWire(bearing->transform()->parent());

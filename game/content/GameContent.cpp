@@ -9,6 +9,7 @@
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
 #include "game/content/PersistenceContent.h"
+#include "game/content/PropulsionContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterPropulsionContent();
 }
 
 }  // namespace game

@@ -18,6 +18,8 @@
 #include "game/logic/TextSingSetupPopup.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/EngineMechanism.h"
+#include "game/propulsion/EngineSetupPopup.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
@@ -49,7 +51,9 @@ void InterfaceManager::Awake() {
   BuildLinks::openPopup = [](const std::string& popup, Component* target) {
     InterfaceManager* hud = Instance.get();
     if (!hud || !target) return;
-    if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
+    if (popup == "engineSetupPopup" && hud->engineSetupPopup) {
+      if (auto* engine = dynamic_cast<EngineMechanism*>(target)) hud->engineSetupPopup->Open(engine);
+    } else if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
       if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);

@@ -29,6 +29,7 @@ class InventoryPopup;
 class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
+class EngineSetupPopup;
 class SensorSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
@@ -85,6 +86,7 @@ class InterfaceManager : public engine::Behaviour {
   bool pause = false;
   engine::Ref<PaletteColor> editedSwatch;
   // The parts' setup windows, opened by the build controller for the aimed part.
+  engine::Ref<game::EngineSetupPopup> engineSetupPopup;
   engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
   engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
