@@ -42,6 +42,7 @@ void EngineMechanism::SetCurrentSpeed(float value) {
   engine::NetworkView* view = networkView();
   if (askOwnership_ && ConstructionNet::InRoom(view) && !view->IsMine() && !ownershipRequested) {
     ownershipRequested = true;
+    requestedAt_ = engine::Time::unscaledTime();
     view->RequestOwnership();
   }
   if (value == _currentSpeed) return;
@@ -123,6 +124,8 @@ void EngineMechanism::OnSerializeNetworkView(engine::NetStream& stream, const en
   if (!stream.TryReceiveNext(speed) || !stream.TryReceiveNext(on)) return;
   if (!ValidSpeed(speed)) return void(ConstructionNet::Reject("[Engine]: ", "a streamed speed out of range"));
   tookRoomState_ = true;
+  // This copy's player drives it and control is on its way: the old owner's speed would undo theirs.
+  if (ownershipRequested && engine::Time::unscaledTime() - requestedAt_ < kOwnershipWait) return;
   // Only a change of the owner's state counts: a stale state sent before a switch of this copy
   // reached the owner would undo that switch.
   if (!streamedOnce_ || on != lastStreamedOn_) {

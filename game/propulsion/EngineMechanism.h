@@ -87,6 +87,9 @@ class EngineMechanism : public Mechanism, public engine::NetworkObserved {
   bool tookRoomState_ = false;
   bool lastStreamedOn_ = false;
   bool streamedOnce_ = false;
+  float requestedAt_ = 0.f;
+  // How long a copy that asked for the part waits for control before it follows the stream again.
+  static constexpr float kOwnershipWait = 1.f;
 };
 
 }  // namespace game
