@@ -43,8 +43,10 @@ void TankTrack::RPCInit() {
 Side TankTrack::GetSideByPosition() const {
   const Vector3 f = transform()->forward();
   const float ax = std::fabs(f.x), ay = std::fabs(f.y), az = std::fabs(f.z);
-  if (ax > ay && ax > az) return f.x > 0.f ? Side::Right : Side::Left;
-  if (ay > ax && ay > az) return f.y > 0.f ? Side::Up : Side::Bottom;
+  // Rounding noise of a turned transform does not break a tie: only a clear lead counts.
+  constexpr float kLead = 1e-4f;
+  if (ax > ay + kLead && ax > az + kLead) return f.x > 0.f ? Side::Right : Side::Left;
+  if (ay > ax + kLead && ay > az + kLead) return f.y > 0.f ? Side::Up : Side::Bottom;
   return f.z > 0.f ? Side::Forward : Side::Back;
 }
 
