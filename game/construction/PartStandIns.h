@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"
@@ -30,6 +31,17 @@ class TVCamera : public engine::Behaviour {
   TINKER_COMPONENT(TVCamera)
  public:
   bool custom = false;
+  engine::Ref<engine::Camera> camera;
+  void SetFOV(float value) {
+    if (camera) camera->fieldOfView = value;
+  }
+};
+
+class PlasmaGun : public engine::Behaviour {
+  TINKER_COMPONENT(PlasmaGun)
+ public:
+  float length = 1.f;
+  void SetLenght(float value) { length = value < 1.f ? 1.f : value; }
 };
 
 class GoPro : public engine::Behaviour {

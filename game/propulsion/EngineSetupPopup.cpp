@@ -1,9 +1,15 @@
 #include "game/propulsion/EngineSetupPopup.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/PartStandIns.h"
+#include "game/construction/Root.h"
 #include "game/logic/PartLookup.h"
 #include "game/propulsion/EngineMechanism.h"
 #include "game/propulsion/HoverEngine.h"
@@ -12,15 +18,25 @@
 
 namespace game {
 
+namespace {
+// A slider's range and value for the part being opened, without telling that part anything: the
+// range is widened first, so no step clamps the old value and fires the slider's listeners.
+void Place(engine::Slider& s, float min, float max, float v) {
+  s.SetMinValue(std::min(s.minValue(), min));
+  s.SetMaxValue(std::max(s.maxValue(), max));
+  s.SetValueWithoutNotify(v);
+  s.SetMinValue(min);
+  s.SetMaxValue(max);
+}
+}  // namespace
+
 void EngineSetupPopup::Open(EngineMechanism* part) {
   if (!part) return;
   ShellLinks::TutorialAction("OpenWindow");
   engineMechanism = part;
+  tVCamera = nullptr;
   if (slider) {
-    // The range first: a range left from another part would cut the value short.
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(part->pickSpeed);
-    slider->SetValueWithoutNotify(part->maxSpeed());
+    Place(*slider, 0.f, part->pickSpeed, part->maxSpeed());
     if (value) value->SetText(FormatNumber(slider->value()));
   }
   SetupPopupWithSlider::Open(part->multiblock());
@@ -30,9 +46,7 @@ void EngineSetupPopup::Open(EngineMechanism* part) {
     if (secondaryLabelText) secondaryLabelText->SetText(ShellLinks::Localize("level.height"));
     if (secondarySlider) {
       secondarySlider->gameObject()->SetActive(true);
-      secondarySlider->SetMinValue(0.f);
-      secondarySlider->SetMaxValue(kMaxHeight);
-      secondarySlider->SetValueWithoutNotify(float(hover->height));
+      Place(*secondarySlider, 0.f, kMaxHeight, float(hover->height));
       engine::Ref<EngineSetupPopup> self(this);
       secondarySlider->onValueChanged.AddListener(
           [self](float v) {
@@ -49,10 +63,42 @@ void EngineSetupPopup::Open(EngineMechanism* part) {
   }
 }
 
+void EngineSetupPopup::Open(TVCamera* camera) {
+  if (!camera) return;
+  SetupPopupWithSlider::Open(camera->GetComponent<MultiBlock>());
+  // A fixed camera offers nothing to set: the slider keeps its last part.
+  if (!camera->custom) return;
+  ShellLinks::TutorialAction("OpenWindow");
+  if (labelText) labelText->SetText(ShellLinks::Localize("level.camfield"));
+  engineMechanism = nullptr;
+  tVCamera = camera;
+  if (!slider) return;
+  Place(*slider, 1.f, 175.f, camera->camera ? camera->camera->fieldOfView : 60.f);
+  if (value) value->SetText(FormatNumber(slider->value()));
+}
+
+void EngineSetupPopup::Open(PlasmaGun* gun) {
+  if (!gun) return;
+  SetupPopupWithSlider::Open(gun->GetComponent<MultiBlock>());
+  ShellLinks::TutorialAction("OpenWindow");
+  engineMechanism = nullptr;
+  tVCamera = nullptr;
+  plasmaGun = gun;
+  if (slider) Place(*slider, 1.f, 10.f, gun->length);
+  if (labelText) labelText->SetText(ShellLinks::Localize("level.sendistance"));
+  if (value && slider) value->SetText(FormatNumber(slider->value()));
+}
+
 void EngineSetupPopup::OnSliderValueChanged() {
   if (!slider) return;
   const float v = slider->value();
-  if (EngineMechanism* e = engineMechanism.get(); e && PartLookup::Alive(e)) e->SetMaxSpeed(v);
+  // The first live target: the engine part, the camera, then the gun.
+  if (EngineMechanism* e = engineMechanism.get(); e && PartLookup::Alive(e))
+    e->SetMaxSpeed(v);
+  else if (TVCamera* c = tVCamera.get(); c && PartLookup::Alive(c))
+    c->SetFOV(v);
+  else if (PlasmaGun* g = plasmaGun.get(); g && PartLookup::Alive(g))
+    g->SetLenght(v);
   UpdateValue();
 }
 

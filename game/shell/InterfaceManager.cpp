@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "game/construction/BuildLinks.h"
+#include "game/construction/PartStandIns.h"
 #include "game/items/InventoryPopup.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/Sensor.h"
@@ -52,7 +53,12 @@ void InterfaceManager::Awake() {
     InterfaceManager* hud = Instance.get();
     if (!hud || !target) return;
     if (popup == "engineSetupPopup" && hud->engineSetupPopup) {
-      if (auto* engine = dynamic_cast<EngineMechanism*>(target)) hud->engineSetupPopup->Open(engine);
+      if (auto* engine = dynamic_cast<EngineMechanism*>(target))
+        hud->engineSetupPopup->Open(engine);
+      else if (auto* camera = dynamic_cast<TVCamera*>(target))
+        hud->engineSetupPopup->Open(camera);
+      else if (auto* gun = dynamic_cast<PlasmaGun*>(target))
+        hud->engineSetupPopup->Open(gun);
     } else if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {

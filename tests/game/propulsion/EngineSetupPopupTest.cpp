@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
+#include "game/construction/PartStandIns.h"
 #include "game/propulsion/Engine.h"
 #include "game/propulsion/EngineSetupPopup.h"
 #include "game/propulsion/HoverEngine.h"
@@ -115,6 +117,46 @@ TEST_F(EnginePopup, OpeningAnotherPartLetsGoOfTheHoverEnginesHeight) {
   Step();
   popup->slider->SetValue(4);
   EXPECT_EQ(popup->value->text(), "4") << "a part gone meanwhile only refreshes the value";
+}
+
+TEST_F(EnginePopup, TheCameraAndThePlasmaGunTakeTheSliderFromTheEngine) {
+  auto* engine = Ready<game::Engine>("blocks/engine");
+  auto* camera = GameObject::Create("Camera")->AddComponent<TVCamera>();
+  camera->custom = true;
+  camera->camera = GameObject::Create("Lens")->AddComponent<Camera>();
+  camera->camera->fieldOfView = 70.f;
+  auto* gun = GameObject::Create("Gun")->AddComponent<PlasmaGun>();
+  gun->length = 4.f;
+  auto* build = GameObject::Create("Build")->AddComponent<BuildController>();
+
+  build->OpenPopup(engine->multiblock());
+  BuildLinks::openPopup("engineSetupPopup", camera);
+  EXPECT_EQ(popup->labelText->text(), "<level.camfield>");
+  EXPECT_EQ(popup->slider->minValue(), 1.f);
+  EXPECT_EQ(popup->slider->maxValue(), 175.f);
+  EXPECT_EQ(popup->slider->value(), 70.f);
+  popup->slider->SetValue(90);
+  EXPECT_EQ(camera->camera->fieldOfView, 90.f);
+  EXPECT_EQ(engine->maxSpeed(), 5.f);
+
+  BuildLinks::openPopup("engineSetupPopup", gun);
+  EXPECT_EQ(popup->labelText->text(), "<level.sendistance>");
+  EXPECT_EQ(popup->slider->maxValue(), 10.f);
+  EXPECT_EQ(popup->slider->value(), 4.f);
+  EXPECT_EQ(camera->camera->fieldOfView, 90.f) << "the narrower range set nothing";
+  popup->slider->SetValue(6);
+  EXPECT_EQ(gun->length, 6.f);
+  EXPECT_EQ(camera->camera->fieldOfView, 90.f) << "the last opening's part only";
+
+  // A camera whose view is fixed opens the window but leaves the slider with the gun.
+  camera->custom = false;
+  BuildLinks::openPopup("engineSetupPopup", camera);
+  EXPECT_EQ(popup->labelText->text(), "<level.sendistance>");
+  popup->slider->SetValue(8);
+  EXPECT_EQ(gun->length, 8.f);
+  build->OpenPopup(engine->multiblock());
+  EXPECT_EQ(engine->maxSpeed(), 5.f) << "opening sets nothing on the part";
+  EXPECT_EQ(gun->length, 8.f);
 }
 
 }  // namespace
