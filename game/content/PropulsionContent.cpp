@@ -34,7 +34,6 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/persistence/PartSaveRegistry.h"
-#include "game/persistence/SaveLinks.h"
 #include "game/propulsion/Engine.h"
 #include "game/propulsion/EngineSetupPopup.h"
 #include "game/propulsion/HoverEngine.h"
@@ -320,28 +319,6 @@ void RegisterSaves() {
         if (auto* h = part.GetComponent<HoverEngine>()) record.hoverEngine = HoverEngineSave{h->height, h->maxSpeed()};
       },
       RestoreFirst);
-  SaveLinks::tankTrack = [](MultiBlock& part) -> std::optional<TankTrackScriptSave> {
-    auto* script = part.GetComponentInChildren<TankTrackScript>(true);
-    if (!script) return std::nullopt;
-    TankTrackScriptSave save;
-    save.IsNeutral = script->IsNeutral;
-    save.IsControlledByEngine = script->IsControlledByEngine;
-    save.rotationDirection = script->rotationDirection;
-    save.parentMuliblock = script->parentMuliblockGUID;
-    if (GameObject* owner = script->RootObject.get())
-      if (auto* end = owner->GetComponentInChildren<Connection>(true)) {
-        ConnectionSave wire;
-        wire.ItemType = end->Type;
-        wire.GUID = end->GUID.ToString();
-        for (const auto& out : end->OutgoingConnections)
-          if (Connection* far = out.Connection.get(); far && !far->IsPendingDestroy())
-            wire.OutgoingConnections.push_back(far->GUID.ToString());
-        for (const auto& partner : end->OtherConnections)
-          if (partner && !partner->IsPendingDestroy()) ++wire.ConnectionsCount;
-        save.Connection = wire;
-      }
-    return save;
-  };
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 namespace game {
 
-std::function<std::optional<TankTrackScriptSave>(MultiBlock&)> SaveLinks::tankTrack;
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
 std::function<std::string()> SaveLinks::currentMap;
@@ -12,7 +11,6 @@ std::function<bool()> SaveLinks::sceneReady;
 std::function<void()> SaveLinks::afterLoad;
 
 void SaveLinks::Reset() {
-  tankTrack = {};
   releaseHeldTools = {};
   dayNight = {};
   currentMap = {};

@@ -9,7 +9,6 @@
 #include "game/content/ConstructionContent.h"
 #include "game/content/PropulsionContent.h"
 #include "game/persistence/PartSaveRegistry.h"
-#include "game/persistence/SaveLinks.h"
 #include "game/propulsion/Engine.h"
 #include "game/propulsion/HoverEngine.h"
 #include "tests/net/RoomFixture.h"
@@ -54,7 +53,6 @@ class EngineRoom : public net_testing::RoomFixture {
     for (const std::string& path : ConstructionTemplatePaths()) TemplateRegistry::Unregister(path);
     for (const std::string& path : PropulsionTemplatePaths()) TemplateRegistry::Unregister(path);
     for (auto kind : {ItemKind::Engine, ItemKind::JetEngine, ItemKind::hoverengine}) PartSaveRegistry::Unregister(kind);
-    SaveLinks::tankTrack = {};
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -11,7 +11,6 @@
 #include "game/construction/ItemPlacementTool.h"
 #include "game/content/PropulsionContent.h"
 #include "game/persistence/PartSaveRegistry.h"
-#include "game/persistence/SaveLinks.h"
 #include "tests/game/construction/ConstructionFixture.h"
 
 namespace propulsion_testing {
@@ -29,7 +28,6 @@ class PropulsionWorld : public construction_testing::ConstructionWorld {
     for (const std::string& path : game::PropulsionTemplatePaths()) engine::TemplateRegistry::Unregister(path);
     for (auto kind : {game::ItemKind::Engine, game::ItemKind::JetEngine, game::ItemKind::hoverengine})
       game::PartSaveRegistry::Unregister(kind);
-    game::SaveLinks::tankTrack = {};
   }
 
   template <class T>

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/Block.h"
 #include "game/construction/MultiBlock.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/propulsion/TankTrack.h"
 #include "game/propulsion/TankTrackScript.h"
 #include "tests/game/propulsion/PropulsionFixture.h"
@@ -115,6 +116,21 @@ TEST_F(Tracks, ReversingTwiceRestoresAndAHeldBodyKeepsItsSteerUntilReleased) {
   body->SetIsKinematic(false);
   StepSeconds(0.1);
   EXPECT_EQ(script->wheels[0]->steerAngle(), steer) << "set again once free";
+}
+
+TEST_F(Tracks, TheRootsSaveListsItsWheelColliderTrackWithItsDirectionAndWireEnd) {
+  TankTrack* track = Hung("blocks/tank_track_wheels", Vector3::right);
+  StepSeconds(0.1);
+  track->script()->Inverse();
+  Root* own = track->GetComponent<MultiBlock>()->Root();
+  RootSave save = LevelSaveService::Instance().BuildRootContent(*own, false);
+  ASSERT_EQ(save.tankTracks.size(), 1u);
+  const TankTrackScriptSave& r = save.tankTracks[0];
+  EXPECT_EQ(r.rotationDirection, -1);
+  EXPECT_TRUE(r.IsControlledByEngine);
+  EXPECT_EQ(r.parentMuliblock, track->GetComponent<MultiBlock>()->GUID);
+  ASSERT_TRUE(r.Connection);
+  EXPECT_EQ(r.Connection->ItemType, ItemKind::tank_track);
 }
 
 }  // namespace
