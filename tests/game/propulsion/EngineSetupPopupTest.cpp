@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -16,9 +17,11 @@
 #include "game/propulsion/EngineSetupPopup.h"
 #include "game/propulsion/HoverEngine.h"
 #include "game/propulsion/JetEngine.h"
+#include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/game/propulsion/PropulsionFixture.h"
+#include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
 using namespace game;
@@ -157,6 +160,19 @@ TEST_F(EnginePopup, TheCameraAndThePlasmaGunTakeTheSliderFromTheEngine) {
   build->OpenPopup(engine->multiblock());
   EXPECT_EQ(engine->maxSpeed(), 5.f) << "opening sets nothing on the part";
   EXPECT_EQ(gun->length, 8.f);
+}
+
+class GameSceneEngineWindow : public shell_test::GameSceneTest {};
+
+TEST_F(GameSceneEngineWindow, TheGameScenesHudCarriesTheEngineWindowAndItsPartsBuild) {
+  SceneManager::LoadScene("level1");
+  Step(2);
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->engineSetupPopup);
+  EXPECT_EQ(hud->engineSetupPopup->transform()->parent(), hud->transform());
+  EXPECT_FALSE(hud->engineSetupPopup->fade()->active) << "hidden until a part is set up";
+  for (const std::string& path : PropulsionTemplatePaths()) EXPECT_NE(Instantiate(path), nullptr) << path;
 }
 
 }  // namespace
