@@ -138,7 +138,13 @@ void BuildController::DestroyGameObject(Collider* collider) {
   if (IsTankTrack(target)) {
     target->gameObject()->SetTag("Untagged");
     if (!Neutral(target->gameObject())) DropFirstWire(target->parent());
-    if (BuildLinks::destroyTankTrack) BuildLinks::destroyTankTrack(target->gameObject());
+    // The track leaves its Root's grid and goes, for every player (its wheels go with it).
+    if (auto* part = target->GetComponent<MultiBlock>()) {
+      if (game::Root* own = part->Root())
+        own->DeleteMultiblock(part);
+      else
+        part->Destroy();
+    }
     return;
   }
   if (IsMultiBlock(target)) {

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/Block.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/MultiBlock.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/propulsion/TankTrack.h"
@@ -131,6 +132,17 @@ TEST_F(Tracks, TheRootsSaveListsItsWheelColliderTrackWithItsDirectionAndWireEnd)
   EXPECT_EQ(r.parentMuliblock, track->GetComponent<MultiBlock>()->GUID);
   ASSERT_TRUE(r.Connection);
   EXPECT_EQ(r.Connection->ItemType, ItemKind::tank_track);
+}
+
+TEST_F(Tracks, DeletingATrackTakesItsWheelsAlong) {
+  TankTrack* track = Hung("blocks/tank_track", Vector3::right);
+  std::vector<Ref<GameObject>> wheels;
+  for (auto& joint : track->wheels) wheels.emplace_back(joint->gameObject());
+  ASSERT_EQ(wheels.size(), 4u);
+  auto* build = GameObject::Create("Build")->AddComponent<BuildController>();
+  build->DestroyGameObject(track->GetComponent<MultiBlock>()->Blocks()[0]->GetComponent<Collider>());
+  Step(2);
+  for (auto& w : wheels) EXPECT_FALSE(w) << "no wheel is left rolling on its own";
 }
 
 }  // namespace
