@@ -43,16 +43,17 @@ TEST_F(Hover, ThePushGrowsAsTheGroundComesCloserWithinHeightPlusOne) {
   struct Case {
     int height;
     float y;
-    bool pushes;
+    int sign;  // of the vertical push: +1 up, 0 none, -1 toward the ground
   };
-  // The probe starts half a unit above the part and reaches height + 1 (plus the sphere's radius).
-  for (const Case& c : {Case{0, 0.6f, true}, Case{0, 1.6f, false}, Case{2, 2.5f, true}, Case{2, 3.6f, false}}) {
+  // The probe starts half a unit above the part and reaches height + 1 (plus the sphere's radius,
+  // where with a reach of 1 the factor falls below 0 and the push turns into a pull).
+  for (const Case& c : {Case{0, 0.6f, 1}, Case{0, 0.85f, -1}, Case{0, 1.6f, 0}, Case{2, 2.5f, 1}, Case{2, 3.6f, 0}}) {
     HoverEngine* h = Over(c.y);
     h->height = c.height;
     h->forceActive = true;
     const float push = PushAfterStep(h);
-    EXPECT_EQ(push > 0.f, c.pushes) << "height " << c.height << " at " << c.y;
-    if (!c.pushes) continue;
+    EXPECT_EQ((push > 0.f) - (push < 0.f), c.sign) << "height " << c.height << " at " << c.y;
+    if (c.sign == 0) continue;
     const float d = c.y + 0.5f;  // from the probe's start down to the floor
     EXPECT_NEAR(h->proximityFactor, 1.25f - d / float(c.height + 1), 0.02f);
     EXPECT_NEAR(push, 100.f * h->proximityFactor, 0.5f);
