@@ -31,6 +31,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/KitView.h"
+#include "game/content/BundleContent.h"
 #include "game/content/GameContent.h"
 #include "server/host/EmbeddedServer.h"
 
@@ -49,6 +50,7 @@ struct Options {
   std::string screenshot;
   std::string script;
   std::string scene;
+  std::string buildContent;
 };
 
 void PrintHelp() {
@@ -62,7 +64,8 @@ void PrintHelp() {
       "  --script FILE   feed input from a script of timed key, mouse and touch events\n"
       "  --mobile        use the touch layout; the mouse acts as a finger\n"
       "  --data DIR      keep saves, blueprints and preferences in DIR\n"
-      "  --scene NAME    start in a registered scene instead of the title");
+      "  --scene NAME    start in a registered scene instead of the title\n"
+      "  --build-content DIR  write the forest content bundle and its manifest into DIR and exit");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
@@ -109,6 +112,10 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
       const char* v = next("a scene name");
       if (!v) return false;
       o.scene = v;
+    } else if (a == "--build-content") {
+      const char* v = next("a folder");
+      if (!v) return false;
+      o.buildContent = v;
     } else if (a == "--data") {
       const char* v = next("a folder");
       if (!v) return false;
@@ -220,6 +227,16 @@ int main(int argc, char** argv) {
   Options options;
   int exitCode = 0;
   if (!ParseArgs(argc, argv, options, exitCode)) return exitCode;
+  if (!options.buildContent.empty()) {
+    std::string error;
+    if (!game::BundleContent::BuildForestBundle(options.buildContent, &error)) {
+      std::fprintf(stderr, "tinker: cannot build the content bundle: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("tinker: wrote %s/forest and %s/forest.manifest\n", options.buildContent.c_str(),
+                options.buildContent.c_str());
+    return 0;
+  }
   // The window's own events report a quit; headless and offscreen runs have none, so signals are
   // caught here for every mode (SDL leaves handlers that are already set alone).
   struct sigaction sa {};

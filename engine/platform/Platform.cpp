@@ -24,6 +24,7 @@ namespace {
 std::atomic<RuntimePlatform> g_platform{RuntimePlatform::Desktop};
 std::atomic<NetworkReachability> g_reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
 std::string g_lastUrl;
+std::atomic<int64_t> g_freeStorage{-1};
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -38,12 +39,15 @@ RuntimePlatform Platform::platform() { return g_platform.load(); }
 void Platform::SetPlatform(RuntimePlatform p) { g_platform = p; }
 
 int64_t Device::FreeStorageMegabytes() {
+  if (const int64_t fixed = g_freeStorage.load(); fixed >= 0) return fixed;
   const std::string folder = DataFolder::Path();
   struct statvfs st {};
   if (folder.empty() || ::statvfs(folder.c_str(), &st) != 0) return -1;
   const unsigned long long bytes = static_cast<unsigned long long>(st.f_bavail) * st.f_frsize;
   return static_cast<int64_t>(bytes / (1024ULL * 1024ULL));
 }
+
+void Device::SetFreeStorageMegabytes(int64_t megabytes) { g_freeStorage = megabytes < 0 ? -1 : megabytes; }
 
 NetworkReachability Device::internetReachability() { return g_reachability.load(); }
 void Device::SetInternetReachability(NetworkReachability r) { g_reachability = r; }

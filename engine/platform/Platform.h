@@ -22,6 +22,8 @@ class Device {
  public:
   // Free space of the data folder's file system in whole megabytes; -1 when unknown.
   static int64_t FreeStorageMegabytes();
+  // Tests stand in a fixed figure; a negative one goes back to the file system's.
+  static void SetFreeStorageMegabytes(int64_t megabytes);
   // The desktop is taken to be on a local network; tests and a future real probe can set it.
   static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability r);

@@ -23,6 +23,7 @@
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
 #include "game/multiplayer/Sync.h"
@@ -34,6 +35,7 @@
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
+#include "game/tools/ControllerTool.h"
 
 namespace game {
 
@@ -160,6 +162,11 @@ void BuildController::PlaceFixed() {
 
 void BuildController::Rotate(const std::string& axis) {
   if (auto* tool = dynamic_cast<ItemPlacementTool*>(GetSelectedToolControl())) tool->RotatePreview(axis);
+}
+
+void BuildController::TargetUpdate(Transform* t) {
+  auto* controller = dynamic_cast<ControllerTool*>(controllerToolControl.get());
+  if (t && controller && controller->heldTransform.get() == t) controller->Drop();
 }
 
 void BuildController::Vehicle(bool seated) {
@@ -378,7 +385,7 @@ void BuildController::UpdateSetupLabel() {
         if (text) text->SetText(ShellLinks::Localize("level.push"));
         show = true;
       } else if (auto* gs = go->GetComponent<GravitySwitch>()) {
-        onOff(gs->isOn);
+        onOff(gs->isOn());
         show = true;
       } else {
         if (fresh && item && text)

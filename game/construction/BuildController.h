@@ -22,6 +22,7 @@ class Transform;
 namespace game {
 
 class ColorPanelScript;
+class GravitySwitch;
 class MultiBlock;
 class PlayerController;
 class PushButton;
@@ -58,6 +59,7 @@ class BuildController : public engine::Behaviour {
   bool debug = false;
   engine::Ref<MultiBlock> lastAimed;
   bool massiveBuildingAvailable = false;
+  std::vector<engine::Ref<GravitySwitch>> gravitySwitches;  // joined by each switch once the world is loaded
 
   // The local player's build controller, or null.
   static BuildController* Local();
@@ -78,6 +80,8 @@ class BuildController : public engine::Behaviour {
   void Delete() { deleteRequested = true; }
   void PlaceFixed();
   void Rotate(const std::string& axis);
+  // The gravity tool took `t`: the controller tool lets go of it when it is what it holds.
+  void TargetUpdate(engine::Transform* t);
   void Vehicle(bool seated);
 
   void PressAimedButton();

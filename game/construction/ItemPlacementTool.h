@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/items/ItemKind.h"
 #include "game/tools/IToolControl.h"
 
@@ -24,6 +25,7 @@ class MultiBlock;
 class PlacementAimer;
 class Preview;
 class Root;
+class Suspension;
 
 // The placement control of one placeable item: it moves the ghost through its aimer every frame
 // and, on Use, creates the item at the ghost (through the room's template path when in a room, a
@@ -38,6 +40,12 @@ class ItemPlacementTool : public IToolControl {
   engine::Ref<game::InventoryItem> item;
   engine::Ref<game::BuildController> buildController;
   bool areaStarted = false;
+  // The area fill's first press: the aimed part's first block, the Root and the transform the
+  // area joins, and what was aimed at.
+  engine::Ref<Block> areaBlock;
+  engine::Ref<Root> areaRoot;
+  engine::Ref<engine::Transform> areaParent;
+  engine::Ref<engine::Transform> areaTarget;
   // Written into every part placed; empty means the item's own indificator.
   std::string indificator;
   ItemKind itemType = ItemKind::block;
@@ -62,11 +70,16 @@ class ItemPlacementTool : public IToolControl {
   // Null when the aim is on neither a part nor the ground: there is nothing to join.
   engine::Transform* GetTargetParent();
 
+  // Mass building: the first press fixes where the area starts and what it joins, the second
+  // fills the stretched ghost's box with parts, a batch a frame.
+  void PlaceArea();
+
   // Creates the item at `position` (turned as the ghost) under `parent`; null when refused.
   engine::GameObject* InstantiateItem(const engine::Vector3& position, engine::Transform* parent);
 
   // Jointed Roots of their own for parts that hang on the block they stand on.
   Root* AttachToBearing(MultiBlock* part, engine::GameObject* partObject, Block* block);
+  Root* AttachToSuspension(MultiBlock* part, engine::GameObject* partObject, Block* block, Suspension* suspension);
   Root* AttachTankTrack(MultiBlock* part, engine::GameObject* partObject, Block* block);
   Root* AttachHoverEngine(MultiBlock* part, engine::GameObject* partObject, Block* block);
   // The joint holds `root` where it stands, relative to what it hangs on.
@@ -77,6 +90,22 @@ class ItemPlacementTool : public IToolControl {
 
  private:
   bool PlaceSingle();
+  // A new suspension turns its moving part to the surface below it (or the block it stands on).
+  void AlignSuspension(MultiBlock* part, engine::GameObject* object, Block* nearestBlock, engine::Transform* parent);
+  // What a fill copies at its start, so a new first press cannot send its parts elsewhere.
+  struct Area {
+    engine::Vector3 corner;
+    engine::Quaternion rotation;
+    engine::Vector3 size;
+    engine::Ref<Block> block;
+    engine::Ref<Root> root;
+    engine::Ref<engine::Transform> parent;
+    engine::Ref<engine::Transform> target;
+    engine::Ref<game::InventoryItem> item;
+  };
+  engine::Routine FillArea(Area area);
+  // Joins one filled part; false when it could not join.
+  bool JoinAreaPart(Area& area, bool& createdJoint, MultiBlock* part, engine::GameObject* object);
   // Joins a new part to the machine by the block it stands on; false when refused.
   bool Join(MultiBlock* part, engine::GameObject* object, Block* nearestBlock);
   Root* MakeFixedHanging(const std::string& path, MultiBlock* part, Block* block, const engine::Vector3& start);

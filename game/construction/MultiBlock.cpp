@@ -10,12 +10,16 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BlockBrick.h"
 #include "game/construction/BricksPool.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
+#include "game/functional/Saw.h"
 
 namespace game {
 
@@ -105,6 +109,7 @@ bool MultiBlock::SetRoot(game::Root* root, bool send) {
   root_ = root;
   for (auto& b : Blocks())
     if (b) b->Root = root;
+  if (auto* saw = GetComponent<Saw>()) saw->UpdateJoint(root);
   auto* view = networkView();
   auto* rootView = root->networkView();
   if (send && ConstructionNet::InRoom(view) && rootView)
@@ -132,6 +137,7 @@ Block* MultiBlock::GetNearestBlock() { return GetNearestBlock(transform()->posit
 
 void MultiBlock::Destroy() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
+  if (auto* holder = GetComponent<GravitySwitch>()) holder->TurnOff();
   SpawnParticles(true);
   if (Block* first = FirstBlock()) {
     for (Side s : {Side::Up, Side::Bottom, Side::Forward, Side::Back, Side::Right, Side::Left}) DeleteJoint(first, s);
@@ -173,7 +179,21 @@ BlockBrick* MultiBlock::CreateBrick(engine::MeshRenderer* renderer, engine::Mesh
   return brick;
 }
 
-void MultiBlock::RegenerateGUID() { GUID = engine::Guid::NewGuid(); }
+void MultiBlock::RegenerateGUID() {
+  GUID = engine::Guid::NewGuid();
+  // Wire ends and bearings carry identifiers of their own that saves link by: a copy that kept
+  // them would be wired to, or hung on, the machine it was copied from when a world is loaded.
+  for (Connection* end : gameObject()->GetComponentsInChildren<Connection>(true))
+    if (!end->GetComponentInParent<Bearing>(true)) end->GUID = engine::Guid::NewGuid();
+  for (auto& ref : Blocks())
+    if (Block* block = ref.get())
+      for (Bearing* bearing : block->GetListOfBearings()) {
+        bearing->SetGUID("");
+        if (engine::GameObject* object = bearing->RootObject.get())
+          for (Connection* end : object->GetComponentsInChildren<Connection>(true)) end->GUID = engine::Guid::NewGuid();
+        if (Connection* end = bearing->connection.get()) end->GUID = engine::Guid::NewGuid();
+      }
+}
 
 void MultiBlock::RPCSetParent(int childViewId, int parentViewId) {
   // Parenting by view ids: the child must be this part, the parent a Root of the room.

@@ -12,14 +12,13 @@
 
 // Stand-ins for the propulsion and functional parts not built yet, with the members the build
 // controller and the placement aimer read. Each part's own class replaces its stand-in.
+namespace engine {
+class ConfigurableJoint;
+}
+
 namespace game {
 
-class GravitySwitch : public engine::Behaviour {
-  TINKER_COMPONENT(GravitySwitch)
- public:
-  bool isOn = false;
-  void Toggle() { isOn = !isOn; }
-};
+class Root;
 
 class TimerController : public engine::Behaviour {
   TINKER_COMPONENT(TimerController)
@@ -54,12 +53,22 @@ class Suspension : public engine::Behaviour {
   TINKER_COMPONENT(Suspension)
  public:
   engine::Ref<engine::Transform> spring;
+  // What placement reads and calls; the suspension's own class gives them their work.
+  engine::Ref<engine::ConfigurableJoint> joint;
+  engine::Ref<game::Root> jointRoot;
+  engine::Vector3 eulerAngles;
+  void ConnectUpside() {}
+  void Sync() {}
+  // Called when a carried machine is let go; the suspension's own class aligns its anchor.
+  void RecalculateConnectedAnchor(bool) {}
 };
 
 class TV : public engine::Behaviour {
   TINKER_COMPONENT(TV)
  public:
   bool canSeperate = false;
+  // Stretches the screen over an area; the screen's own class sizes it.
+  void SetSize(const engine::Vector3&) {}
 };
 
 }  // namespace game

@@ -535,11 +535,39 @@ void Root::Update() {
   // Every copy draws, so every copy merges while it stands still.
   UpdateMergeGroup();
   auto* view = networkView();
+  if (!controlledByUser.empty() && ConstructionNet::InRoom(view)) ReleaseIfHolderLeft();
   // In a room the controller decides for everyone; the copies follow its destroy.
   if (ConstructionNet::InRoom(view) && !view->IsMine()) return;
+  if (releasedHold_) {
+    releasedHold_ = false;
+    std::vector<engine::Ref<Rigidbody>> bodies = GetRigidbodiesList();
+    bodies.emplace_back(rigidbody());
+    for (auto& ref : bodies)
+      if (Rigidbody* body = ref.get()) {
+        body->SetIsKinematic(false);
+        body->SetUseGravity(true);
+      }
+  }
   if (destroy) Destroy();
   const float y = transform()->position().y;
   if ((y < kLowestY || y > kHighestY) && !isDestroying) destroy = true;
+}
+
+// A player who leaves the room holding a machine cannot let go of it: the room's master frees it
+// for everyone and, once it simulates it, lets it fall again (unless it is kept static).
+void Root::ReleaseIfHolderLeft() {
+  auto* view = networkView();
+  engine::NetworkClient* client = view->client();
+  if (!client->IsMasterClient()) return;
+  for (const engine::NetPlayer& p : client->room()->players)
+    if (p.userId == controlledByUser) return;
+  engine::Debug::Log("[Root]: " + gameObject()->name() + " was held by a player who left; released");
+  controlledByUser.clear();
+  view->RPC("RPCSetControlledBy", engine::RpcTarget::AllBufferedState, std::string());
+  if (isKinematic_) return;
+  for (auto& ref : GetRigidbodiesList())
+    if (Rigidbody* body = ref.get()) body->transform()->SetParent(nullptr, true);
+  releasedHold_ = true;
 }
 
 void Root::OnCollisionEnter(const engine::Collision& collision) {

@@ -145,8 +145,8 @@ class Root : public engine::Behaviour {
   engine::Vector3 CalculateCenter(const std::vector<Point>& points);
   bool IsSeparationBlockedByTerrain();
   void UpdateTarget(Root* target);
-  // Who waits for a separation to finish: the tools and gravity switches of the local player.
-  // Each answers whether it took the new Root; unset while those are not built.
+  // The gravity switches of the local player that wait for a separation to finish (its tools are
+  // asked first): answers whether one took the new Root; unset while switches are not built.
   static inline std::function<bool(Root* target)> separationWaiter;
 
   // Ownership, forces and carrying (RootOwnership.cpp).
@@ -160,6 +160,10 @@ class Root : public engine::Behaviour {
   void ToWholeObject();
   void ToNormalObject();
   static constexpr float kMaxForce = 1e6f;
+  // The gravity switches holding this machine, by their parts; the others learn of each one.
+  std::vector<engine::Ref<MultiBlock>> gravitySwitches;
+  void AddGravitySwitch(MultiBlock* switchPart);
+  void CleanUpList();
 
   // Identity and life.
   void RegenerateGUID();
@@ -197,6 +201,7 @@ class Root : public engine::Behaviour {
   void RPCSetControlledBy(const std::string& userId, const engine::NetMessageInfo& info);
   void RPCSetKinematic(bool value);
   void RPCAddForce(engine::Vector3 force, int mode);
+  void RPCAddGravitySwitch(int viewId);
 
   void Awake() override;
   void Update() override;
@@ -208,6 +213,7 @@ class Root : public engine::Behaviour {
 
  private:
   void Log(const std::string& message) const;
+  void ReleaseIfHolderLeft();
   engine::Routine DestroyRoutine();
   engine::Routine ResetCenterOfMassLater(engine::Ref<engine::Rigidbody> body);
   void ResetBody(engine::Rigidbody* body);
@@ -240,6 +246,8 @@ class Root : public engine::Behaviour {
   engine::Ref<engine::Rigidbody> rigidbody_;
   engine::Ref<engine::NetworkView> view_;
   bool removing_ = false;
+  // Freed from a holder who left: the bodies fall again once this client simulates them.
+  bool releasedHold_ = false;
   // Merging waits until the Root has stood still for a while: a moving body would build its
   // merged meshes again every frame. A copy of a Root starts without a group of its own.
   struct MergeState {

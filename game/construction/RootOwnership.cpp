@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/construction/ConstructionNet.h"
+#include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/multiplayer/Sync.h"
 
@@ -41,7 +42,8 @@ bool Root::RegisterOwnershipCalls() {
          RemoteCalls::Register<Root, void(const std::string&, const engine::NetMessageInfo&)>(
              "RPCSetControlledBy", &Root::RPCSetControlledBy) &&
          RemoteCalls::Register<Root, void(bool)>("RPCSetKinematic", &Root::RPCSetKinematic) &&
-         RemoteCalls::Register<Root, void(Vector3, int)>("RPCAddForce", &Root::RPCAddForce);
+         RemoteCalls::Register<Root, void(Vector3, int)>("RPCAddForce", &Root::RPCAddForce) &&
+         RemoteCalls::Register<Root, void(int)>("RPCAddGravitySwitch", &Root::RPCAddGravitySwitch);
 }
 
 bool Root::isMaster() {
@@ -64,7 +66,8 @@ void Root::SetMaster() {
   }
   if (!isMaster()) {
     if (Sync* s = sync()) s->SetMaster();
-    if (Rigidbody* body = rigidbody()) body->SetIsKinematic(false);
+    // A machine a gravity switch holds stays where it hangs under its new master.
+    if (Rigidbody* body = rigidbody()) body->SetIsKinematic(isKinematic_);
     UpdateAnchorWithChilds(true);
   }
 }
@@ -72,7 +75,7 @@ void Root::SetMaster() {
 void Root::SetMasterLocal() {
   if (!networkView() || isMaster()) return;
   if (Sync* s = sync()) s->SetMaster();
-  if (Rigidbody* body = rigidbody()) body->SetIsKinematic(false);
+  if (Rigidbody* body = rigidbody()) body->SetIsKinematic(isKinematic_);
   UpdateAnchorWithChilds(true);
 }
 
@@ -151,7 +154,40 @@ void Root::RPCSetControlledBy(const std::string& userId, const engine::NetMessag
   controlledByUser = userId;
 }
 
-void Root::RPCSetKinematic(bool value) { isKinematic_ = value; }
+void Root::RPCSetKinematic(bool value) {
+  isKinematic_ = value;
+  // A gravity switch let go (or took hold) on another player's copy: the master's body follows.
+  if (isMaster() && !IsTerrain())
+    if (Rigidbody* body = rigidbody()) body->SetIsKinematic(value);
+}
+
+void Root::AddGravitySwitch(MultiBlock* switchPart) {
+  if (!switchPart) return;
+  CleanUpList();
+  for (auto& r : gravitySwitches)
+    if (r.get() == switchPart) return;
+  gravitySwitches.emplace_back(switchPart);
+  auto* view = networkView();
+  auto* partView = switchPart->networkView();
+  if (ConstructionNet::InRoom(view) && partView)
+    view->RPC("RPCAddGravitySwitch", RpcTarget::OthersBuffered, int32_t(partView->viewID()));
+}
+
+void Root::CleanUpList() {
+  std::erase_if(gravitySwitches, [](const engine::Ref<MultiBlock>& r) {
+    return !r || r->IsPendingDestroy() || r->gameObject()->IsPendingDestroy();
+  });
+}
+
+void Root::RPCAddGravitySwitch(int viewId) {
+  engine::NetworkView* partView = ConstructionNet::FindView(networkView(), viewId);
+  MultiBlock* part = partView ? partView->GetComponent<MultiBlock>() : nullptr;
+  if (!part) return void(ConstructionNet::Reject(kLog, engine::Str("RPCAddGravitySwitch for unknown view ", viewId)));
+  CleanUpList();
+  for (auto& r : gravitySwitches)
+    if (r.get() == part) return;
+  gravitySwitches.emplace_back(part);
+}
 
 void Root::RPCAddForce(Vector3 force, int mode) {
   if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z) || !KnownForceMode(mode))

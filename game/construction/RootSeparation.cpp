@@ -11,9 +11,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/construction/Block.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/GravitySwitch.h"
+#include "game/tools/ControllerTool.h"
+#include "game/tools/GravityGunTool.h"
 
 namespace game {
 
@@ -370,13 +374,35 @@ void Root::FinishSeparation(Root* created, Rigidbody* body) {
   created->StartRoutine(created->RecalculateAnchorsLater());
 }
 
+namespace {
+// The local player's controller tool, then its gravity tool, takes the Root a split made when it
+// waits for one; false when neither waits.
+bool WakeWaitingTool(Root* target) {
+  BuildController* build = BuildController::Local();
+  if (!build) return false;
+  if (auto* c = dynamic_cast<ControllerTool*>(build->controllerToolControl.get()); c && c->waitForSeparate) {
+    target ? c->UpdateTarget(target) : c->UpdateTarget();
+    return true;
+  }
+  if (auto* g = dynamic_cast<GravityGunTool*>(build->gravityDestroyerControl.get()); g && g->waitForSeparate) {
+    target ? g->UpdateTarget(target) : g->UpdateTarget();
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
 void Root::UpdateTarget(Root* target) {
+  if (WakeWaitingTool(target)) return;
+  GravitySwitch::HandOver();
   if (separationWaiter && separationWaiter(target)) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
 }
 
 void Root::RPCUpdateTarget() {
+  if (WakeWaitingTool(nullptr)) return;
+  GravitySwitch::HandOver();
   if (separationWaiter) separationWaiter(nullptr);
 }
 

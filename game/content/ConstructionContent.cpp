@@ -133,9 +133,9 @@ Connection* AddWireEnd(GameObject& parent, GameObject* mainObject, const Vector3
 
 const std::vector<std::string>& ConstructionTemplatePaths() {
   static const std::vector<std::string> paths{
-      "blocks/object",      "blocks/block",       "blocks/cornerblock",  "blocks/realcornerblock",
-      "blocks/tube",        "blocks/brick",       "blocks/objectjoint",  "blocks/objectsuspension",
-      "blocks/objecthover", "blocks/objecttrack", "blocks/BearingPrefab"};
+      "blocks/object",      "blocks/block",       "blocks/cornerblock",   "blocks/realcornerblock",
+      "blocks/tube",        "blocks/brick",       "blocks/objectjoint",   "blocks/objectsuspension",
+      "blocks/objecthover", "blocks/objecttrack", "blocks/BearingPrefab", "blocks/YellowBlockPrefab"};
   return paths;
 }
 
@@ -149,6 +149,12 @@ void RegisterConstructionContent() {
   });
   engine::TemplateRegistry::Register("blocks/block",
                                      [](GameObject& root) { BuildPart(root, ItemKind::block, {Vector3::zero}); });
+  // The catalogue's plain blocks: the same part, its own material starting yellow.
+  engine::TemplateRegistry::Register("blocks/YellowBlockPrefab", [](GameObject& root) {
+    BuildPart(root, ItemKind::block, {Vector3::zero});
+    if (auto* renderer = root.GetComponentInChildren<engine::MeshRenderer>(true))
+      renderer->SetSharedMaterial(FlatMaterial(engine::Color(0.95f, 0.85f, 0.2f, 1.f)));
+  });
   engine::TemplateRegistry::Register("blocks/cornerblock",
                                      [](GameObject& root) { BuildPart(root, ItemKind::cornerblock, {Vector3::zero}); });
   engine::TemplateRegistry::Register(

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/net/NetworkView.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -21,9 +22,13 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UIFactory.h"
+#include "game/construction/Root.h"
+#include "game/construction/TerrainRootProxy.h"
 #include "game/shell/ButtonScript.h"
+#include "game/shell/DependencyInjector.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/world/AssignGroundRoot.h"
 #include "game/world/AtmosphereController.h"
 #include "game/world/AudioSourceManager.h"
 #include "game/world/CamerasCollector.h"
@@ -35,6 +40,7 @@
 #include "game/world/Rotate.h"
 #include "game/world/SelectWorldMenu.h"
 #include "game/world/Spiner.h"
+#include "game/world/WorldLinks.h"
 #include "game/world/csDestroyEffect.h"
 
 namespace game {
@@ -268,23 +274,54 @@ void EnvironmentContent::Register() {
   });
 }
 
+void EnvironmentContent::BuildGrounds() {
+  const struct {
+    const char* id;
+    Color ground, fog;
+    float density;
+  } maps[] = {{"island", Color(0.45f, 0.6f, 0.4f), Color(0.70f, 0.80f, 0.90f), 0.6f},
+              {"superflat", Color(0.78f, 0.74f, 0.58f), Color(0.86f, 0.84f, 0.78f), 0.3f},
+              {"forest", Color(0.26f, 0.42f, 0.24f), Color(0.62f, 0.72f, 0.66f), 1.2f}};
+  for (const auto& m : maps) {
+    GameObject* root = GameObject::Create(m.id);
+    root->SetTag("Terrain");
+    // Parts built on the ground join this Root, which has no body, so they stay put.
+    root->AddComponent<Root>();
+    root->AddComponent<AssignGroundRoot>();
+    GameObject* sunObject = GameObject::Create("Sun");
+    sunObject->transform()->SetParent(root->transform(), false);
+    sunObject->transform()->SetEulerAngles({50, -30, 0});
+    auto* sun = sunObject->AddComponent<Light>();
+    sun->intensity = 1.1f;
+    sun->shadows = LightShadows::Soft;
+    auto material = std::make_shared<Material>();
+    material->SetColor(m.ground);
+    GameObject* plane = CreatePrimitive("Cube", material);
+    plane->SetName("Ground");
+    plane->SetTag("Terrain");
+    plane->transform()->SetParent(root->transform(), false);
+    plane->transform()->SetLocalPosition({0, -0.5f, 0});
+    plane->transform()->SetLocalScale({200, 1, 200});
+    plane->AddComponent<BoxCollider>()->SetSize(Vector3::one);
+    plane->AddComponent<TerrainRootProxy>()->Root = root;
+    // The air of the map: a haze over a sky of the same colour; the chosen ground switches it on.
+    GameObject* air = GameObject::Create("Atmosphere");
+    air->SetActive(false);
+    air->transform()->SetParent(root->transform(), false);
+    auto* atmosphere = air->AddComponent<AtmosphereController>();
+    atmosphere->fogColor = m.fog;
+    atmosphere->ambientColor = Color(0.52f, 0.56f, 0.62f, 1.f);
+    atmosphere->dynamicAmbient = true;
+    atmosphere->nightLight = 0.18f;
+    atmosphere->SetDensity(m.density);
+  }
+  if (!WorldLinks::gameScene) WorldLinks::gameScene = [] { return static_cast<bool>(DependencyInjector::Instance); };
+}
+
 void EnvironmentContent::BuildGameScene(InterfaceManager* hud) {
   GameObject* collectorObject = GameObject::Create("CamerasCollector");
   auto* collector = collectorObject->AddComponent<CamerasCollector>();
   if (Camera* main = Camera::main()) collector->Add(main);
-
-  // The air of the map: a light haze over a pale sky.
-  GameObject* ground = GameObject::Find("Ground");
-  GameObject* air = GameObject::Create("Atmosphere");
-  if (ground) air->transform()->SetParent(ground->transform(), true);
-  auto* atmosphere = air->AddComponent<AtmosphereController>();
-  atmosphere->fogColor = Color(0.70f, 0.80f, 0.90f, 1.f);
-  atmosphere->ambientColor = Color(0.52f, 0.56f, 0.62f, 1.f);
-  atmosphere->dynamicAmbient = true;
-  atmosphere->nightLight = 0.18f;
-  atmosphere->SetDensity(0.6f);
-  RenderSettings::fogColor = atmosphere->fogColor;
-  RenderSettings::ambientSkyColor = atmosphere->ambientColor;
 
   GameObject* cycleObject = GameObject::Create("DayNightManager");
   auto* view = cycleObject->AddComponent<NetworkView>();
@@ -293,12 +330,6 @@ void EnvironmentContent::BuildGameScene(InterfaceManager* hud) {
   auto* cycle = cycleObject->AddComponent<DayNightManager>();
   cycle->rotationSpeed = 1.f;
   cycle->time = 40.f;
-  // Until the map ground hands the cycle its sun, the scene's own sun starts it.
-  if (GameObject* sun = GameObject::Find("Sun")) {
-    cycle->sunTransform = sun->transform();
-    cycle->Init();
-  }
-
   GameObject* audioObject = GameObject::Create("AudioSourceManager");
   auto* audioView = audioObject->AddComponent<NetworkView>();
   audioView->synchronization = ViewSynchronization::Off;

@@ -17,6 +17,9 @@ class InterfaceManager;
 struct EnvironmentContent {
   static void Register();
   // Adds the environment to the game scene being built; `hud` gets its graphics panel.
+  // One ground per map that plays in this scene, named after the map: the ground of the chosen
+  // map stays, lights the scene, starts the day and night and brings its air.
+  static void BuildGrounds();
   static void BuildGameScene(Brassmoth::Interface::InterfaceManager* hud);
   // The title scene's world list and its buying window under `root`, hidden until shown.
   static SelectWorldMenu* BuildWorldMenu(engine::Transform* root);

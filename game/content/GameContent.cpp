@@ -1,6 +1,9 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BlueprintContent.h"
+#include "game/content/BundleContent.h"
 #include "game/content/ConstructionContent.h"
+#include "game/content/DestructiveContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
 #include "game/content/ItemsContent.h"
@@ -13,6 +16,7 @@
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -34,6 +38,10 @@ void RegisterGameContent() {
   RegisterToolsContent();
   RegisterLogicContent();
   RegisterPropulsionContent();
+  RegisterBundleContent();
+  RegisterTutorialContent();
+  RegisterDestructiveContent();
+  BlueprintContent::Register();
 }
 
 }  // namespace game

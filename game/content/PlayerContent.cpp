@@ -20,6 +20,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "game/content/BuildContent.h"
 #include "game/content/GameContent.h"
+#include "game/content/HandToolsContent.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/multiplayer/MultiplayerNicknamePin.h"
 #include "game/multiplayer/Sync.h"
@@ -154,7 +155,7 @@ void BuildPlayerObject(GameObject& root, bool networked) {
   pc->hat = Child(head->transform(), "HatAnchor", {0, 0.18f, 0})->transform();
   GameObject* tools = Child(camGo->transform(), "Tools");
   pc->tools = tools->transform();
-  Child(tools->transform(), "Hands");  // child 0: never hidden by an item change
+  HandToolsContent::BuildToolModels(*tools->transform());
   pc->rightHand = Child(camGo->transform(), "RightHandTarget", {0.25f, -0.25f, 0.4f})->transform();
   pc->leftHand = Child(camGo->transform(), "LeftHandTarget", {-0.25f, -0.25f, 0.4f})->transform();
   pc->blocksHand = Child(camGo->transform(), "BlocksHand", {0.3f, -0.3f, 0.6f})->transform();

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UIFactory.h"
+#include "game/content/BlueprintContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/OnlineMenuContent.h"
 #include "game/content/ShellScenes.h"
@@ -389,6 +390,7 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   hud->blackScreen = Cover(root, "BlackScreen", Color::black);
 
   BuildChatPanel(root);
+  BlueprintContent::BuildHud(hud);
   hudObject->SetActive(true);
   return hud;
 }

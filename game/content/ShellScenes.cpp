@@ -25,14 +25,20 @@
 #include "game/construction/BricksPool.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
+#include "game/content/BlueprintContent.h"
+#include "game/content/BundleContent.h"
+#include "game/content/DailyContent.h"
 #include "game/content/EnvironmentContent.h"
+#include "game/content/HandToolsContent.h"
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/TutorialContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
+#include "game/services/DailyController.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -45,6 +51,7 @@
 #include "game/shell/Palette.h"
 #include "game/shell/ShellDemo.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -168,6 +175,9 @@ void ShellScenes::BuildMenu() {
   cam->clearFlags = CameraClearFlags::SolidColor;
   cam->backgroundColor = Color(0.36f, 0.55f, 0.72f, 1.f);
   BuildPersistentServices();
+  BundleContent::BuildTitleObjects();
+  // The map list outlives the title: the tutorial and the world menus load maps through it.
+  if (!MapsManager::Instance) Instantiate("world/MapsManager");
 
   Canvas* canvas = UIFactory::CreateCanvas("MenuCanvas", 0);
   Transform* root = canvas->transform();
@@ -216,20 +226,15 @@ void ShellScenes::BuildMenu() {
   menu->panelNewLoadGame = choice->gameObject();
   auto* newOrLoad = choice->gameObject()->AddComponent<LoadOrNewMenu>();
   Label(choice->transform(), "Start a world", 34, {420.f, 50.f}, {0.f, 115.f});
-  Ref<LoadOrNewMenu> nl(newOrLoad);
-  MenuButton(choice->transform(), "New world", {0.f, 40.f}, {360.f, 64.f}, kAccent)
-      ->onClick.AddPersistentListener(
-          [m, nl] {
-            if (nl) nl->NewGame();
-            if (Loading* loading = Loading::Instance.get()) loading->Open(1.f);
-            if (m) m->LoadGameScene();
-          },
-          newOrLoad);
-  // Saved worlds come with the save slots; until then the button stays greyed out.
-  MenuButton(choice->transform(), "Load world", {0.f, -35.f})->SetInteractable(false);
   Fade* choiceRef = choice;
-  MenuButton(choice->transform(), "Back", {0.f, -110.f}, {200.f, 48.f})
+  MenuButton(choice->transform(), "Back", {-110.f, -110.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([choiceRef] { choiceRef->Close(); }, choice);
+  MenuButton(choice->transform(), "Tutorial", {110.f, -110.f}, {200.f, 48.f})
+      ->onClick.AddPersistentListener(
+          [m] {
+            if (m) m->TutorialOffer();
+          },
+          menu);
 
   Fade* languages = Panel(root, "Languages", {420.f, 460.f}, {0.f, -10.f});
   languages->closeble = true;
@@ -267,7 +272,21 @@ void ShellScenes::BuildMenu() {
   gdprObject->SetActive(false);
   menu->panelGDPR = gdprObject;
   EnvironmentContent::BuildWorldMenu(root);
+  BlueprintContent::BuildTitleMenus(root, choice, newOrLoad);
   BuildOnlineMenu(root, main);
+  // The reward calendars open by themselves when a present waits; the corner button reopens them.
+  DailyController* daily = DailyContent::BuildWindow(root);
+  Ref<DailyController> dailyRef(daily);
+  Button* presents = MenuButton(root, "Presents", {0.f, 0.f}, {170.f, 48.f}, kAccent);
+  RectTransform* presentsRect = presents->GetComponent<RectTransform>();
+  presentsRect->SetAnchorMin({0.f, 1.f});
+  presentsRect->SetAnchorMax({0.f, 1.f});
+  presentsRect->SetAnchoredPosition({110.f, -40.f});
+  presents->onClick.AddPersistentListener(
+      [dailyRef] {
+        if (dailyRef) dailyRef->Open(0.f);
+      },
+      daily);
 }
 
 void ShellScenes::Register() {
@@ -297,18 +316,7 @@ void BuildWorld() {
   RenderSettings::fog = true;
   RenderSettings::fogColor = Color(0.72f, 0.8f, 0.88f, 1.f);
   RenderSettings::fogDensity = 0.008f;
-  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
-  sun->transform()->SetEulerAngles({50, -30, 0});
-  sun->intensity = 1.1f;
-  sun->shadows = LightShadows::Soft;
-  GameObject* ground = Solid("Ground", {0, -0.5f, 0}, {200, 1, 200}, Color(0.45f, 0.6f, 0.4f));
-  ground->SetTag("Terrain");
-  // Parts built on the ground join the ground's Root, which has no body, so they stay put.
-  GameObject* groundRoot = GameObject::Create("GroundRoot");
-  groundRoot->SetTag("Terrain");
-  auto* groundRootPart = groundRoot->AddComponent<Root>();
-  ground->AddComponent<TerrainRootProxy>()->Root = groundRoot;
-  if (!LevelSaveService::Instance().groundRoot) LevelSaveService::Instance().groundRoot = groundRootPart;
+  EnvironmentContent::BuildGrounds();
   Solid("Rock", {6, 0.75f, 14}, {3, 1.5f, 2.5f}, Color(0.6f, 0.58f, 0.55f));
   Solid("Crate", {-4, 0.5f, 9}, {1, 1, 1}, Color(0.75f, 0.55f, 0.3f));
   // Walls of triggers around the playground: a player who walks off is brought back.
@@ -352,6 +360,7 @@ void BuildControlsKit() {
   place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - 2.f * small, top, small, small);
   place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
+  HandToolsContent::AddControllerPanelControls(kit);
   // On a phone the scene shows its own controls; a view left from another scene went with it.
   if (Platform::isMobile()) KitView::Create();
 }
@@ -428,15 +437,16 @@ void ShellScenes::BuildLevel1() {
   GameObject* car = GameObject::Create("CarController");
   car->SetActive(false);
   injector->CarController = car;
-  GameObject* vfx = GameObject::Create("ControllerVFX");
-  vfx->AddComponent<LineRenderer>();
-  vfx->SetActive(false);
-  injector->controllerVFX = vfx;
+  injector->controllerVFX = HandToolsContent::BuildControllerBeam();
   injector->snowballPrefab = Template{"miscs/snowball"};
   injectorObject->SetActive(true);
 
   ItemsHud items = ItemsContent::BuildHud();
-  EnvironmentContent::BuildGameScene(BuildHud(items));
+  InterfaceManager* hud = BuildHud(items);
+  EnvironmentContent::BuildGameScene(hud);
+  TutorialContent::BuildGameScene(hud);
+
+  BundleContent::BuildForestProps();
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

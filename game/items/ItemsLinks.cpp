@@ -19,7 +19,6 @@ QuickAccessSlots* HudQuickAccess() {
 
 std::function<QuickAccessSlots*()> ItemsLinks::sceneQuickAccess = HudQuickAccess;
 std::function<std::vector<std::string>()> ItemsLinks::tutorialItems;
-std::function<void(InventoryItem*)> ItemsLinks::initPreview;
 std::function<bool()> ItemsLinks::savePreferences;
 
 bool ItemsLinks::SavePreferences() {
@@ -30,7 +29,6 @@ bool ItemsLinks::SavePreferences() {
 void ItemsLinks::Reset() {
   sceneQuickAccess = HudQuickAccess;
   tutorialItems = {};
-  initPreview = {};
   savePreferences = {};
 }
 

@@ -18,8 +18,6 @@ struct ItemsLinks {
   static std::function<QuickAccessSlots*()> sceneQuickAccess;
   // Tutorial.items, the ids a tutorial step offers.
   static std::function<std::vector<std::string>()> tutorialItems;
-  // Builds an item's placement ghost under the bootstrap's previews.
-  static std::function<void(InventoryItem*)> initPreview;
   // Commits the preferences; the engine's store unless a test replaces it.
   static std::function<bool()> savePreferences;
 

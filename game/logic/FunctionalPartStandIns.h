@@ -7,8 +7,8 @@
 
 namespace game {
 
-// Stand-ins for the functional parts the mechanisms and popups call into (the lamp, the text sign
-// and the explosive), with the members those callers use. The functional parts replace them.
+// Stand-ins for the functional parts the mechanisms and popups call into (the lamp and the text
+// sign), with the members those callers use. The functional parts replace them.
 
 // The lamp part: a colour, and a light that follows the state.
 class FlashlightStandIn : public Mechanism {
@@ -41,13 +41,6 @@ class TextSignStandIn : public Mechanism {
   void SetSpeed(float value) { speed = value; }
   // The sign keeps its colour opaque.
   void SetColor(const engine::Color& value) { color = engine::Color(value.r, value.g, value.b, 1.f); }
-};
-
-// The explosive: switching it on blows the part up on the copy that decides.
-class TNTStandIn : public Mechanism {
-  TINKER_COMPONENT(TNTStandIn)
- protected:
-  void OnOnAction() override;
 };
 
 }  // namespace game

@@ -24,6 +24,8 @@
 #include "game/player/PlayerLayers.h"
 #include "game/player/PlayerLinks.h"
 #include "game/shell/Fade.h"
+#include "game/tools/ControllerTool.h"
+#include "game/tools/GravityGunTool.h"
 
 namespace game {
 
@@ -342,7 +344,11 @@ void MultiplayerPlayerController::RPCUpdateTarget(std::string id) {
   NetworkView* view = networkView();
   NetworkClient* client = view ? view->client() : nullptr;
   if (!client || id != client->UserId()) return;
-  if (reaimTools) reaimTools();
+  // The split this player waited for happened on another client: both grabbing tools aim again.
+  BuildController* build = BuildController::Local();
+  if (!build) return;
+  if (auto* c = dynamic_cast<ControllerTool*>(build->controllerToolControl.get())) c->UpdateTarget();
+  if (auto* g = dynamic_cast<GravityGunTool*>(build->gravityDestroyerControl.get())) g->UpdateTarget();
 }
 
 void MultiplayerPlayerController::ChangeItem(const std::string& id) {

@@ -55,8 +55,6 @@ class MultiplayerPlayerController : public MultiplayerMonoBehaviour {
 
   static constexpr size_t kNicknameBytes = 32;
   static constexpr int kHeldSlots = 5;
-  // ControllerTool and GravityGunTool of the local player aim again (the tools register it).
-  static inline std::function<void()> reaimTools;
 
   engine::CharacterController* characterController();
   engine::Animator* animator();

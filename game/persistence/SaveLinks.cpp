@@ -3,6 +3,7 @@
 namespace game {
 
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
+std::function<void(Root*)> SaveLinks::pickUp;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
 std::function<std::string()> SaveLinks::currentMap;
 std::function<void(const std::string&)> SaveLinks::requestInterstitial;
@@ -12,6 +13,7 @@ std::function<void()> SaveLinks::afterLoad;
 
 void SaveLinks::Reset() {
   releaseHeldTools = {};
+  pickUp = {};
   dayNight = {};
   currentMap = {};
   requestInterstitial = {};

@@ -9,6 +9,7 @@
 namespace game {
 
 class MultiBlock;
+class Root;
 
 // The world save's calls into parts of the game that arrive later: the held tools, the
 // day/night cycle, the scene bootstrap's map and the adverts. Each is empty until its owner
@@ -18,6 +19,9 @@ struct SaveLinks {
   // Drops what the controller tool and the gravity tool hold (ControllerTool.Drop,
   // GravityGunTool.Drop) and returns what takes it again (UpdateTarget on each).
   static std::function<std::function<void()>()> releaseHeldTools;
+  // ControllerTool.UpdateTarget through the local build controller: the tool takes a placed
+  // blueprint. Unset while the controller tool is not built; the copy then stays where it lands.
+  static std::function<void(Root* root)> pickUp;
   // The day/night manager's time and whether it stands still; false when the scene has none.
   static std::function<bool(float& time, bool& daylock)> dayNight;
   // DependencyInjector.currentMap: the name of the map's ground object.

@@ -130,7 +130,7 @@ void SaveLoadManager::Awake() { Instance = this; }
 
 void SaveLoadManager::OnDestroy() {
   // Leaving the scene mid-load must not leave the parts of the next scene held back.
-  if (loading_) LevelSaveService::Instance().isLoading = false;
+  if (loading_ || placing_ > 0) LevelSaveService::Instance().isLoading = false;
   if (Instance.get() == this) Instance.Reset();
 }
 

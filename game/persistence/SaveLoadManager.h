@@ -6,12 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/platform/ThreadPool.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/persistence/SaveRecords.h"
 
 namespace engine {
 class ConfigurableJoint;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -101,6 +103,23 @@ class SaveLoadManager : public engine::Behaviour {
   void Recalculate(const std::vector<Root*>& roots);
   static void RegenerateGUIDs(const std::vector<Root*>& roots);
 
+  // Blueprints. The picture of a blueprint: 256 by 256 pixels, JPEG.
+  static constexpr int kPictureSize = 256;
+  // Saves the machine under `target` (its own Root and every Root on an active object below it)
+  // as "<name>.txt" in the blueprint folder; the file is written on the pool and the live machine
+  // gets fresh identifiers. False, with the player told, when nothing could be recorded.
+  bool SaveItem(engine::Transform* target, const std::string& name);
+  // The background half: the records' JSON, "|" and the picture, written atomically to `path`.
+  static engine::Future<void> SaveItem(ObjectSave save, std::string path, std::string picture);
+  // The screenshot camera's view as JPEG bytes; a plain picture when there is nothing to render with.
+  std::vector<uint8_t> TakeScreenshoot();
+  // The write of the last SaveItem (tests and the failure notice poll it).
+  engine::Future<void> lastBlueprintWrite;
+  // Places a copy of the blueprint in front of the local player's camera, over a few frames.
+  void Create(const ObjectSave& save);
+  // The bodies the last placement made, in order (empty while it runs and for an empty blueprint).
+  const std::vector<engine::Ref<Root>>& lastPlaced() const { return lastPlaced_; }
+
   void Awake() override;
   void OnDestroy() override;
 
@@ -112,6 +131,9 @@ class SaveLoadManager : public engine::Behaviour {
   void RestoreBearing(Root& root, const BearingSave& record, RestoreLists& lists);
   void RestoreJoint(JointRestoreState& state, const std::vector<JointRestoreState>& all,
                     std::vector<engine::Ref<engine::ConfigurableJoint>>& joints);
+  engine::Routine CreateCoroutine(ObjectSave save);
+  void EndPlacement();
+  engine::Routine WatchBlueprintWrite(engine::Future<void> write, std::string name);
   void ApplyPlayer(const LevelSave& save);
   // A record skipped or mended: logged, and kept for the notice at the end.
   void Problem(const std::string& message);
@@ -125,6 +147,9 @@ class SaveLoadManager : public engine::Behaviour {
   // Counts the runs: a finish left over from a run that was started over leaves the flags alone.
   int run_ = 0;
   std::vector<std::string> problems_;
+  std::vector<engine::Ref<Root>> lastPlaced_;
+  // Placements under way; each holds the loading flag until it is done.
+  int placing_ = 0;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 
@@ -17,8 +18,10 @@ void HighlightOnEnable::OnEnable() {
 }
 
 void HighlightOnEnable::MakeOverlay() {
-  // The mask keeps the control's own look and clips the overlay to its shape.
-  if (!gameObject()->GetComponent<Mask>()) gameObject()->AddComponent<Mask>()->showMaskGraphic = true;
+  // The mask keeps the control's own look and clips the overlay to its shape. A control without a
+  // picture of its own (a row of slots) gets no mask: one would clip everything in it away.
+  if (!gameObject()->GetComponent<Mask>() && gameObject()->GetComponent<Image>())
+    gameObject()->AddComponent<Mask>()->showMaskGraphic = true;
   auto* go = GameObject::Create(gameObject()->name() + "_highlight");
   auto* rect = go->AddComponent<RectTransform>();
   go->transform()->SetParent(transform(), false);
@@ -29,6 +32,8 @@ void HighlightOnEnable::MakeOverlay() {
     const Rect r = own->rect();
     rect->SetSizeDelta(Vector2(r.width, r.height));
   }
+  // The overlay covers the control; it is never one of the items a layout on the control arranges.
+  go->AddComponent<LayoutElement>()->ignoreLayout = true;
   auto* overlay = go->AddComponent<Image>();
   overlay->raycastTarget = false;
   overlay->SetColor(Color(1, 1, 1, 0));

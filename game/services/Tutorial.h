@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,24 @@ struct Substep {
   // "/r" picks a random localised praise; anything else is shown as it stands.
   std::string onCompleteReplic;
   float delayOnComplete = 0.f;
+  // Quick-access slot selected at the start; -1: none.
+  int hotbarSlot = -1;
+  // Wanted content of quick-access slots 0, 1, 2...; an empty entry empties that slot.
+  std::vector<std::string> hotbarItems = {};
+  // Respawn at `pos` (the spawn point when `pos` is zero) and fence a play area of `size` around it.
+  bool respawn = false;
+  engine::Vector3 pos = engine::Vector3::zero;
+  engine::Vector3 size = engine::Vector3::zero;
+  // Remove every construction in the world at the start.
+  bool cleanUp = false;
+  using S = TutorialElementState;
+  S joystick = S::Active, toggleInventory = S::Deactive, toggleHotbarInventory = S::Deactive, touchpad = S::Active,
+    shop = S::Deactive, inventory = S::Deactive, jump = S::Deactive, sitdown = S::Deactive, delete_ = S::Deactive,
+    action = S::Deactive, blueprint = S::Deactive, help = S::Deactive, daily = S::Deactive,
+    massiveBuilding = S::Deactive, gears = S::Deactive, sprint = S::Deactive, hotbar = S::Deactive,
+    closeShop = S::Deactive, closeInventory = S::Deactive, quickAccessInventory = S::Deactive, preview = S::Deactive,
+    hats = S::Deactive;
+  bool actionButtons = false;
 };
 
 struct Step {
@@ -44,6 +63,10 @@ class Tutorial : public engine::Behaviour {
   static inline engine::Ref<Tutorial> Instance;
 
   std::vector<Step> steps;
+  // The HUD controls the substeps show, pulse, grey out or hide.
+  engine::Ref<engine::GameObject> joystick, toggleHotbarInventory, toggleInventory, touchpad, shop, inventory, jump,
+      sitdown, delete_, action, blueprint, help, daily, massiveBuilding, gears, sprint, hotbar, time, actionButtons,
+      save, shopTabPay, shopTabPacks, closeShop, closeInventory, quickAccessInventory, preview, hats;
   engine::Ref<engine::Text> task;
   engine::Ref<Fade> taskFade;
   engine::Ref<engine::Text> onTaskCompleteText;
@@ -57,6 +80,31 @@ class Tutorial : public engine::Behaviour {
   std::vector<std::string> pendingTasks;
   engine::RoutineHandle completionRoutine;
   std::vector<engine::Ref<Item>> hiddenItems;
+  std::vector<engine::Ref<engine::GameObject>> borders;
+  engine::Ref<engine::GameObject> groundObject;
+
+  // Reporter shortcuts.
+  void OnMove() { Action("Move"); }
+  void OnLook() { Action("Look"); }
+  void SetSit(bool sitting) { Action(sitting ? "SitDown" : "StandUp"); }
+  void OnBuilt() { Action("Build"); }
+  void OnDelete() { Action("Delete"); }
+  void SetMassive(bool on) { Action(on ? "SetMultiblockActive" : "SetMultiblockDeactive"); }
+
+  // Operations for the substeps' events and for buttons.
+  void Respawn();
+  void Respawn(const engine::Vector3& position);
+  void CleanUp();
+  void HideMultiblock(const std::string& guid);
+  void ShowMultiblock(const std::string& guid);
+  void SetMechanismNonconfigurable(const std::string& guid);
+  void SetMechanismConfigurable(const std::string& guid);
+  // Starts the tutorial without a prepared world, on the map "superflat".
+  void Init();
+
+  static void ApplyElementState(engine::GameObject* object, TutorialElementState state);
+  // The six walls of a play area of `size` around `centre`.
+  void MakeBorders(const engine::Vector3& centre, const engine::Vector3& size);
 
   void Action(const std::string& name);
   void OnTaskComplete();
@@ -73,8 +121,13 @@ class Tutorial : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  engine::Routine PrepareRoutine();
   engine::Routine BeginRoutine();
   engine::Routine CompletionRoutine();
+  engine::Routine ShowTaskRoutine();
+  void StopStepHighlights();
+  void CreateBorder(const std::string& name, const engine::Vector3& centre, const engine::Vector3& size);
+  void SetConfigurable(const std::string& guid, bool configurable);
   void StartSubstep();
   void HideUnavailableItems();
   void Link();

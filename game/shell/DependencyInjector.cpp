@@ -17,6 +17,7 @@
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/PlacementAimer.h"
 #include "game/construction/Preview.h"
+#include "game/construction/Root.h"
 #include "game/items/GearsManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryItemsPack.h"
@@ -28,6 +29,7 @@
 #include "game/items/QuickAccessSlots.h"
 #include "game/items/ShopManager.h"
 #include "game/items/ToolInventoryItem.h"
+#include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/DialogWindow.h"
@@ -35,8 +37,12 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
+#include "game/tools/BearingPlacementTool.h"
 #include "game/tools/ColorChangerTool.h"
+#include "game/tools/ControllerTool.h"
 #include "game/tools/FlowerGunTool.h"
+#include "game/tools/ForcePushTool.h"
+#include "game/tools/GravityGunTool.h"
 #include "game/tools/HandTool.h"
 #include "game/tools/NothingTool.h"
 #include "game/tools/PaintTool.h"
@@ -66,6 +72,30 @@ void Refund(int price) {
     PlayerPrefs::SetInt("Gears", static_cast<int>(std::clamp<long long>(balance, 0, INT_MAX)));
   }
   ItemsLinks::SavePreferences();
+}
+
+// Drops what the grabbing tools of the local player hold; the returned call takes it again, the
+// gravity tool's with no offset, so the machine sits on the hold point.
+std::function<void()> ReleaseHeldTools() {
+  BuildController* bc = BuildController::Local();
+  if (!bc) return nullptr;
+  std::shared_ptr<IToolControl> controllerControl = bc->controllerToolControl;
+  std::shared_ptr<IToolControl> gravityControl = bc->gravityDestroyerControl;
+  auto* controller = dynamic_cast<ControllerTool*>(controllerControl.get());
+  auto* gravity = dynamic_cast<GravityGunTool*>(gravityControl.get());
+  Ref<Root> carried, pulled;
+  if (controller && controller->holding()) {
+    carried = controller->targetRoot;
+    controller->Drop();
+  }
+  if (gravity && gravity->holding()) {
+    pulled = gravity->targetRoot;
+    gravity->Drop();
+  }
+  return [controllerControl, gravityControl, carried, pulled] {
+    if (auto* c = dynamic_cast<ControllerTool*>(controllerControl.get()); c && carried) c->UpdateTarget(carried.get());
+    if (auto* g = dynamic_cast<GravityGunTool*>(gravityControl.get()); g && pulled) g->UpdateTarget(pulled.get());
+  };
 }
 
 }  // namespace
@@ -166,6 +196,9 @@ std::shared_ptr<HandTool> MakeHandTool(const std::string& kind) {
   if (kind == "SnowballThrowTool") return std::make_shared<SnowballThrowTool>();
   if (kind == "ItemThrowTool") return std::make_shared<ItemThrowTool>();
   if (kind == "PrefabThrowTool") return std::make_shared<PrefabThrowTool>();
+  if (kind == "ControllerTool") return std::make_shared<ControllerTool>();
+  if (kind == "GravityGunTool") return std::make_shared<GravityGunTool>();
+  if (kind == "ForcePushTool") return std::make_shared<ForcePushTool>();
   return std::make_shared<HandTool>();
 }
 }  // namespace
@@ -203,6 +236,13 @@ void DependencyInjector::CreateHandTools() {
       tool->cameraTransform = look;
       tool->injector = this;
     }
+    if (auto* controller = dynamic_cast<ControllerTool*>(tool.get())) {
+      controller->lookTransform = look;
+      if (InterfaceManager* hud = InterfaceManager::Instance.get()) controller->blueprintButton = hud->blueprintButton;
+      controller->controllerVFX = controllerVFX;
+      controller->directionPanel = GetUI(entry->uiID);
+    }
+    if (auto* gravity = dynamic_cast<GravityGunTool*>(tool.get())) gravity->hitFX = GetHitFX(entry->hitFX);
     if (kind == "ControllerTool" || kind == "GravityGunTool") {
       tool->layerMask = toolsLayerMask;
     } else if (kind == "ColorChangerTool" || kind == "PaintTool") {
@@ -216,6 +256,8 @@ void DependencyInjector::CreateHandTools() {
     if (kind == "FlowerGunTool") bc->flowerGunControl = tool;
   }
   if (bc) bc->SetupTool(ItemKindLowerName(ItemKind::Nothing), std::make_shared<NothingTool>());
+  // A world save lets go of what the grabbing tools hold and takes it again afterwards.
+  SaveLinks::releaseHeldTools = [] { return ReleaseHeldTools(); };
 }
 
 Routine DependencyInjector::BuildControllerRoutine() {
@@ -291,8 +333,16 @@ std::shared_ptr<IToolControl> DependencyInjector::CreatePlacementTool(InventoryI
     }
     return nullptr;
   }
-  // Bearings are placed by the item placement tool too until their own tool exists.
   BuildController* bc = BuildController::Local();
+  if (item->itemType == ItemKind::bearing) {
+    auto bearing = std::make_shared<BearingPlacementTool>();
+    bearing->ghost = GetPreview(item);
+    bearing->prefabPath = item->prefab.path;
+    bearing->indificator = item->indificator();
+    bearing->logic = std::make_unique<BearingPlacementAimer>(LookCamera(), bearing->ghost.get(), PreviewLayerMask);
+    if (bc) bc->SetupTool(item->indificator(), bearing);
+    return bearing;
+  }
   auto tool = std::make_shared<ItemPlacementTool>();
   if (GameObject* ghost = GetPreview(item)) tool->preview = ghost->GetComponentInChildren<Preview>(true);
   tool->itemType = item->itemType;
@@ -305,22 +355,22 @@ std::shared_ptr<IToolControl> DependencyInjector::CreatePlacementTool(InventoryI
   return tool;
 }
 
-GameObject* DependencyInjector::GetPreview(InventoryItem* item) {
-  if (!item) return nullptr;
-  std::string name;
+std::string DependencyInjector::PreviewName(const InventoryItem* item) {
   switch (item->itemType) {
     case ItemKind::realcornerblock:
-      name = "realcornerblock";
-      break;
+      return "realcornerblock";
     case ItemKind::block:
-      name = "block";
-      break;
+      return "block";
     case ItemKind::cornerblock:
-      name = "cornerblock";
-      break;
+      return "cornerblock";
     default:
-      name = item->indificator();
+      return item->indificator();
   }
+}
+
+GameObject* DependencyInjector::GetPreview(InventoryItem* item) {
+  if (!item) return nullptr;
+  const std::string name = PreviewName(item);
   std::erase_if(previews, [](const Ref<GameObject>& g) { return !g; });
   auto find = [&]() -> GameObject* {
     for (auto& g : previews)

@@ -14,6 +14,7 @@
 #include "game/logic/ItemsConnector.h"
 #include "game/shell/BootstrapStandIns.h"
 #include "game/tools/IToolControl.h"
+#include "game/tools/VFX_magneticgun_script.h"
 
 namespace engine {
 class Camera;
@@ -58,7 +59,7 @@ class DependencyInjector : public engine::Behaviour {
   engine::Ref<engine::GameObject> CarCamera;
   engine::Ref<engine::GameObject> CarController;
   int ConnectionToolLayerMask = ~0;
-  engine::Ref<engine::GameObject> controllerVFX;
+  engine::Ref<VFX_magneticgun_script> controllerVFX;
   engine::Template snowballPrefab;
 
   // Run-time state.
@@ -88,6 +89,8 @@ class DependencyInjector : public engine::Behaviour {
   engine::GameObject* GetHitFX(int index) const;
   engine::ParticleSystem* GetFX(int index) const;
   engine::GameObject* GetPreview(InventoryItem* item);
+  // The ghost an item uses: the shared "block", "cornerblock" and "realcornerblock", else its own.
+  static std::string PreviewName(const InventoryItem* item);
 
   void RespawnPlayer();
   void RespawnPlayer(const engine::Vector3& position);

@@ -11,7 +11,6 @@ std::function<void(std::shared_ptr<QuickAccessSlots>)> GameSceneLinks::setSaveQu
 std::function<void(const std::string&)> GameSceneLinks::loadFromResources;
 std::function<void()> GameSceneLinks::rebuildSavedWorld;
 std::function<void()> GameSceneLinks::saveGame;
-std::function<void(engine::Transform*, const std::string&)> GameSceneLinks::saveItem;
 std::function<bool()> GameSceneLinks::mapsManagerExists;
 std::function<void(const std::string&)> GameSceneLinks::selectMap;
 std::function<std::string()> GameSceneLinks::currentMapId;
@@ -36,7 +35,6 @@ void GameSceneLinks::Reset() {
   loadFromResources = {};
   rebuildSavedWorld = {};
   saveGame = {};
-  saveItem = {};
   mapsManagerExists = {};
   selectMap = {};
   currentMapId = {};

@@ -23,10 +23,9 @@ struct GameSceneLinks {
   static std::function<void(const std::string&)> setMapName;
   static std::function<void(std::shared_ptr<QuickAccessSlots>)> setSaveQuickAccess;
   static std::function<void(const std::string& resourcePath)> loadFromResources;
-  // SaveLoadManager: Load, SaveGame, SaveItem (target, name).
+  // SaveLoadManager: Load, SaveGame.
   static std::function<void()> rebuildSavedWorld;
   static std::function<void()> saveGame;
-  static std::function<void(engine::Transform*, const std::string&)> saveItem;
   // MapsManager: exists, SelectMap, the current map's id, ToTitle.
   static std::function<bool()> mapsManagerExists;
   static std::function<void(const std::string&)> selectMap;
@@ -39,7 +38,7 @@ struct GameSceneLinks {
   static std::function<bool()> chatOpen;
   static std::function<void()> openChat;
   static std::function<void()> toggleChat;
-  // The transform the controller tool holds (the blueprint to save), or null.
+  // The transform held for a blueprint save in place of the local controller tool's (tests).
   static std::function<engine::Transform*()> controllerToolHeld;
   // The paint tool's single instance exists; the colour changer takes a colour.
   static std::function<bool()> paintToolExists;

@@ -9,6 +9,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
 #include "game/construction/PartStandIns.h"
 #include "game/items/InventoryPopup.h"
@@ -17,6 +18,7 @@
 #include "game/logic/SensorSetupPopup.h"
 #include "game/logic/SetupPopupFlashlight.h"
 #include "game/logic/TextSingSetupPopup.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/EngineMechanism.h"
@@ -30,6 +32,7 @@
 #include "game/shell/InputManager.h"
 #include "game/shell/Palette.h"
 #include "game/shell/ShellLinks.h"
+#include "game/tools/ControllerTool.h"
 #include "game/tools/PaintTool.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/GraphicsSettings.h"
@@ -170,8 +173,18 @@ void InterfaceManager::SetCamera(Camera* camera) {
   if (auto* canvas = GetComponent<Canvas>()) canvas->worldCamera = camera;
 }
 
+namespace {
+// What the local player's controller tool holds: the machine a blueprint is saved from.
+Transform* HeldMachine() {
+  if (GameSceneLinks::controllerToolHeld) return GameSceneLinks::controllerToolHeld();
+  BuildController* build = BuildController::Local();
+  auto* tool = build ? dynamic_cast<ControllerTool*>(build->controllerToolControl.get()) : nullptr;
+  return tool ? tool->heldTransform.get() : nullptr;
+}
+}  // namespace
+
 void InterfaceManager::CallSave() {
-  Transform* held = GameSceneLinks::controllerToolHeld ? GameSceneLinks::controllerToolHeld() : nullptr;
+  Transform* held = HeldMachine();
   if (!held) {
     // Only a held machine can be saved; the controller tool asks for the load window instead.
     Debug::LogWarning("[InterfaceManager]: nothing held to save as a blueprint");
@@ -190,11 +203,11 @@ void InterfaceManager::CallLoad() {
 void InterfaceManager::SaveItem() {
   const std::string typed = controllerSaveName ? controllerSaveName->text() : std::string();
   const std::string name = BlueprintNames::FreeName(BlueprintNames::Folder(), typed);
-  Transform* held = GameSceneLinks::controllerToolHeld ? GameSceneLinks::controllerToolHeld() : nullptr;
+  Transform* held = HeldMachine();
   if (name.empty() && !typed.empty()) {
     Debug::LogError("[InterfaceManager]: no free blueprint name for \"" + typed + "\"");
-  } else if (GameSceneLinks::saveItem) {
-    GameSceneLinks::saveItem(held, name);
+  } else if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) {
+    saver->SaveItem(held, name);
   }
   if (controllerSaveFade) controllerSaveFade->Close();
   SetCursorLocked(true);

@@ -14,7 +14,8 @@ Ref<WarningWindow> WarningWindow::Instance;
 void WarningWindow::Awake() { Instance = this; }
 
 void WarningWindow::Start() {
-  if (warningWindow) warningWindow->ForceClose(false);
+  // A warning raised in the window's first frame stays up.
+  if (warningWindow && !warningWindow->active) warningWindow->ForceClose(false);
 }
 
 void WarningWindow::ShowWarning(const std::string& text, std::function<void()> action) {

@@ -2,8 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/MapMenuLinks.h"
 #include "game/world/MapPurchase.h"
 #include "game/world/SelectWorldMenu.h"
 
@@ -16,19 +18,20 @@ Button* MapButton::button() {
   return button_.get();
 }
 
-bool MapButton::GetBought() const { return MapMenuLinks::IsBought(map); }
+bool MapButton::GetBought() const { return map && map->isBought(); }
 
 void MapButton::SetBought() {
   if (buyingInfo) buyingInfo->SetActive(!GetBought());
 }
 
 void MapButton::Init() {
+  if (!map) return;
   SetBought();
-  if (mapNameText) mapNameText->SetText(map.name);
-  if (iconImage) iconImage->sprite = map.icon;
+  if (mapNameText) mapNameText->SetText(map->name);
+  if (iconImage) iconImage->sprite = map->icon;
   if (gearsIcon) gearsIcon->SetActive(true);
-  if (map.currency == 1) {
-    if (priceText) priceText->SetText("OPEN: " + std::to_string(map.price));
+  if (map->currency == Currency::Gears) {
+    if (priceText) priceText->SetText("OPEN: " + std::to_string(map->price));
   } else if (gearsIcon) {
     gearsIcon->SetActive(false);
   }
@@ -37,11 +40,13 @@ void MapButton::Init() {
 }
 
 void MapButton::OnCliked() {
+  if (!map) return;
   if (!selectWorldMenu) selectWorldMenu = FindObjectOfType<SelectWorldMenu>();
   if (GetBought()) {
-    if (!map.downloadable || PlayerPrefs::GetInt(map.id + "_cache", 0) != 0) {
-      if (SelectWorldMenu* menu = selectWorldMenu.get()) menu->SelectWorld(map);
-      if (multiplayer && MapMenuLinks::onlineSelectMap) MapMenuLinks::onlineSelectMap(map);
+    if (!map->downloadable || PlayerPrefs::GetInt(map->id + "_cache", 0) != 0) {
+      if (SelectWorldMenu* menu = selectWorldMenu.get()) menu->SelectWorld(map.get());
+      if (multiplayer)
+        if (MenuMultiPlayerManager* online = MenuMultiPlayerManager::Instance.get()) online->SelectMap(map->id);
       return;
     }
     if (DialogWindow* dialog = DialogWindow::Instance.get())
@@ -53,7 +58,7 @@ void MapButton::OnCliked() {
   DialogWindow* dialog = DialogWindow::Instance.get();
   if (!dialog) return;
   const std::string text = ShellLinks::Localize("Shop.Purchase") + " " + ShellLinks::Localize("Shop.For") + " " +
-                           std::to_string(map.price) + " " + ShellLinks::Localize("Shop.Gears") + "?";
+                           std::to_string(map->price) + " " + ShellLinks::Localize("Shop.Gears") + "?";
   Ref<MapButton> self(this);
   dialog->Open(text, ShellLinks::Localize("Menu.Warning"), [self] {
     if (self) self->OnBuyConfirm();
@@ -61,7 +66,7 @@ void MapButton::OnCliked() {
 }
 
 void MapButton::OnBuyConfirm() {
-  if (MapPurchase::Buy(map.id, map.price)) SetBought();
+  if (map && MapPurchase::Buy(map->id, map->price)) SetBought();
 }
 
 }  // namespace game

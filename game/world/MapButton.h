@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/world/MapMenuLinks.h"
+#include "game/world/Map.h"
 
 namespace game {
 
@@ -24,10 +24,10 @@ class MapButton : public engine::Behaviour {
   engine::Ref<engine::GameObject> gearsIcon;
   engine::Ref<engine::GameObject> buyingInfo;
   engine::Ref<SelectWorldMenu> selectWorldMenu;
-  MapEntry map;
+  engine::Ref<Map> map;
 
-  int price() const { return map.price; }
-  const std::string& id() const { return map.id; }
+  int price() const { return map ? map->price : 0; }
+  std::string id() const { return map ? map->id : std::string(); }
   engine::Button* button();
 
   void Init();

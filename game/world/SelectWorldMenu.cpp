@@ -5,6 +5,7 @@
 #include "game/shell/Fade.h"
 #include "game/world/MapButton.h"
 #include "game/world/MapPurchase.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -18,10 +19,11 @@ void SelectWorldMenu::Init() {
       child->transform()->SetParent(nullptr);
       Object::Destroy(child);
     }
-    const std::vector<MapEntry> maps = MapMenuLinks::maps ? MapMenuLinks::maps() : std::vector<MapEntry>{};
-    for (const MapEntry& map : maps) {
-      if (map.redirected) continue;
-      if (map.battle && !Network::IsConnected()) continue;
+    std::vector<Ref<Map>> maps;
+    if (MapsManager* manager = MapsManager::Instance.get()) maps = manager->maps;
+    for (const Ref<Map>& map : maps) {
+      if (!map || map->redirectTo) continue;
+      if (map->gamemode == GameMode::Battle && !Network::IsConnected()) continue;
       GameObject* copy = Instantiate(mapPrefab, Vector3::zero, Quaternion::identity, list);
       MapButton* button = copy ? copy->GetComponent<MapButton>() : nullptr;
       if (!button) continue;
@@ -35,8 +37,8 @@ void SelectWorldMenu::Init() {
   multiplayer = false;
 }
 
-void SelectWorldMenu::SelectWorld(const MapEntry& map) {
-  if (MapMenuLinks::selectMap) MapMenuLinks::selectMap(map);
+void SelectWorldMenu::SelectWorld(Map* map) {
+  if (MapsManager* manager = MapsManager::Instance.get(); manager && map) manager->SelectMap(map);
   if (Fade* own = GetComponent<Fade>()) own->Close(0.8f);
 }
 
@@ -49,8 +51,8 @@ void SelectWorldMenu::OnBackClicked() { gameObject()->SetActive(false); }
 void SelectWorldMenu::OpenBuyingWindow(MapButton* button) {
   if (!button) return;
   selectedButton = button;
-  if (mapIcon) mapIcon->sprite = button->map.icon;
-  if (mapNameText) mapNameText->SetText(button->map.name);
+  if (mapIcon) mapIcon->sprite = button->map ? button->map->icon : nullptr;
+  if (mapNameText) mapNameText->SetText(button->map ? button->map->name : std::string());
   if (!buyingConfirm) return;
   buyingConfirm->onClick.RemoveAllListeners();
   if (mapPriceText) mapPriceText->SetText("Buy for " + std::to_string(button->price()) + " gears?");

@@ -5,11 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/world/MapMenuLinks.h"
 
 namespace game {
 
 class Fade;
+class Map;
 class MapButton;
 
 // The list of maps to start a world (or a room) on, rebuilt each time it is shown, with a buying
@@ -30,7 +30,7 @@ class SelectWorldMenu : public engine::Behaviour {
   bool multiplayer = false;
 
   void Init();
-  void SelectWorld(const MapEntry& map);
+  void SelectWorld(Map* map);
   void CreateGame();
   void OnBackClicked();
   void OpenBuyingWindow(MapButton* button);

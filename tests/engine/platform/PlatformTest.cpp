@@ -42,6 +42,17 @@ TEST_F(PlatformTest, DataFolderIsCreatedOnFirstUse) {
   EXPECT_GE(Device::FreeStorageMegabytes(), 0);
 }
 
+TEST_F(PlatformTest, FixedFreeStorageStandsInUntilCleared) {
+  DataFolder::Set(data.path());
+  const int64_t real = Device::FreeStorageMegabytes();
+  Device::SetFreeStorageMegabytes(4);
+  EXPECT_EQ(Device::FreeStorageMegabytes(), 4);
+  Device::SetFreeStorageMegabytes(0);
+  EXPECT_EQ(Device::FreeStorageMegabytes(), 0);
+  Device::SetFreeStorageMegabytes(-1);
+  EXPECT_NEAR(double(Device::FreeStorageMegabytes()), double(real), 64.0);
+}
+
 TEST_F(PlatformTest, BrowserLogsAndNeverLaunchesHeadless) {
   EXPECT_FALSE(Browser::OpenURL("https://example.org/store"));
   EXPECT_EQ(Browser::lastURL(), "https://example.org/store");

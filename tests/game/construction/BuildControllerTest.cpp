@@ -9,6 +9,7 @@
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
+#include "game/functional/GravitySwitch.h"
 #include "game/player/DriverSeatStandIn.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
@@ -241,6 +242,8 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
       {"push button", [](GameObject& g) { g.AddComponent<PushButton>(); }, ItemKind::Nothing, true, "<level.push>"},
       {"gravity switch, off", [](GameObject& g) { g.AddComponent<GravitySwitch>(); }, ItemKind::Nothing, true,
        "<level.off>"},
+      {"gravity switch, on", [](GameObject& g) { g.AddComponent<GravitySwitch>()->Toggle(); }, ItemKind::Nothing, true,
+       "<level.on>"},
       {"free seat", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, ItemKind::Nothing, true,
        "<level.enter>"},
       {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>()->player = nullptr; },
@@ -325,7 +328,7 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   EXPECT_TRUE(sw->isOn()) << "a switch flips";
   auto* gs = part->gameObject()->AddComponent<GravitySwitch>();
   build->OpenPopup(part);
-  EXPECT_TRUE(gs->isOn) << "the gravity switch row comes before the switch row";
+  EXPECT_TRUE(gs->isOn()) << "the gravity switch row comes before the switch row";
   EXPECT_TRUE(sw->isOn());
 }
 

@@ -11,6 +11,7 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/MechanismsContent.h"
+#include "game/functional/TNT.h"
 #include "game/logic/FunctionalPartStandIns.h"
 #include "game/logic/Mechanism.h"
 #include "game/shell/ShellLinks.h"
@@ -65,8 +66,7 @@ inline void RegisterTestParts() {
                                      part([](engine::GameObject& r) { r.AddComponent<RecordingMechanism>(); }));
   engine::TemplateRegistry::Register("test/lamp",
                                      part([](engine::GameObject& r) { r.AddComponent<game::FlashlightStandIn>(); }));
-  engine::TemplateRegistry::Register("test/tnt",
-                                     part([](engine::GameObject& r) { r.AddComponent<game::TNTStandIn>(); }));
+  engine::TemplateRegistry::Register("test/tnt", part([](engine::GameObject& r) { r.AddComponent<game::TNT>(); }));
   engine::TemplateRegistry::Register("test/gate",
                                      part([](engine::GameObject& r) { r.AddComponent<EvaluatingMechanism>(); }));
   engine::TemplateRegistry::Register("test/sign",

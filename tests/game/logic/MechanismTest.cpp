@@ -109,12 +109,12 @@ TEST_F(Mechanisms, SwitchHandsItsStateToThePartsInWiringOrderAfterItsOwnHook) {
 TEST_F(Mechanisms, AnExplosiveDestroyedDuringTheWalkLetsTheLaterPartsSwitch) {
   auto* sw = Make<Switcher>("blocks/switch", "Switch");
   auto* first = Make<RecordingMechanism>("test/motor", "First");
-  auto* tnt = Make<TNTStandIn>("test/tnt", "TNT");
+  auto* tnt = Make<TNT>("test/tnt", "TNT");
   auto* lamp = Make<FlashlightStandIn>("test/lamp", "Lamp");
   auto* last = Make<RecordingMechanism>("test/motor", "Last");
   ASSERT_TRUE(sw && first && tnt && lamp && last);
   for (Mechanism* m : std::initializer_list<Mechanism*>{first, tnt, lamp, last}) m->SetInput(sw);
-  Ref<TNTStandIn> tntRef(tnt);
+  Ref<TNT> tntRef(tnt);
   Events().clear();
 
   sw->SetOn(true);

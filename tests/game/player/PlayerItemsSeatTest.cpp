@@ -56,12 +56,16 @@ TEST_F(PlayerItemsSeat, ChangeItemShowsOneToolAndPutsTheHandsOnItsGrips) {
   EXPECT_EQ(p->rightHandIKPositon(), p->freeRightHand->position()) << "without a tool: the rest points";
   EXPECT_EQ(p->leftHandIKPositon(), p->freeLeftHand->position());
 
-  const PlayerItemInfo a = Tool("tool.a", 1), b = Tool("tool.b", 2);
+  // The two tools added last; the template's own models come first.
+  const int ia = p->tools->childCount() - 2, ib = ia + 1;
+  GameObject* first = p->tools->GetChild(0)->gameObject();
+  first->SetActive(true);
+  const PlayerItemInfo a = Tool("tool.a", ia), b = Tool("tool.b", ib);
   p->ChangeItem(&a);
-  EXPECT_TRUE(p->tools->GetChild(1)->gameObject()->activeSelf());
-  EXPECT_FALSE(p->tools->GetChild(2)->gameObject()->activeSelf());
-  EXPECT_TRUE(p->tools->GetChild(0)->gameObject()->activeSelf()) << "the first child is never hidden";
-  ASSERT_EQ(p->currentTool.get(), p->tools->GetChild(1)->GetComponent<IKHelper>());
+  EXPECT_TRUE(p->tools->GetChild(ia)->gameObject()->activeSelf());
+  EXPECT_FALSE(p->tools->GetChild(ib)->gameObject()->activeSelf());
+  EXPECT_TRUE(first->activeSelf()) << "the first child is never hidden";
+  ASSERT_EQ(p->currentTool.get(), p->tools->GetChild(ia)->GetComponent<IKHelper>());
   Transform* grip = p->currentTool->rightHand.get();
   EXPECT_LT(Vector3::Distance(p->rightHandIKPositon(), p->rightHand->parent()->TransformPoint(grip->localPosition())),
             1e-4f);
@@ -70,19 +74,19 @@ TEST_F(PlayerItemsSeat, ChangeItemShowsOneToolAndPutsTheHandsOnItsGrips) {
   EXPECT_LT(Vector3::Distance(hands->rightHandPosition, p->rightHandIKPositon()), 0.01f) << "the hand follows";
 
   p->ChangeItem(&b);
-  EXPECT_FALSE(p->tools->GetChild(1)->gameObject()->activeSelf());
-  EXPECT_TRUE(p->tools->GetChild(2)->gameObject()->activeSelf());
+  EXPECT_FALSE(p->tools->GetChild(ia)->gameObject()->activeSelf());
+  EXPECT_TRUE(p->tools->GetChild(ib)->gameObject()->activeSelf());
   EXPECT_EQ(p->rightHandIKPositon(), p->freeRightHand->position()) << "no right grip: the rest point";
 
   PlayerItemInfo block;
   block.id = "block";
   p->ChangeItem(&block);
   EXPECT_FALSE(p->currentTool);
-  EXPECT_FALSE(p->tools->GetChild(1)->gameObject()->activeSelf());
-  EXPECT_FALSE(p->tools->GetChild(2)->gameObject()->activeSelf());
+  EXPECT_FALSE(p->tools->GetChild(ia)->gameObject()->activeSelf());
+  EXPECT_FALSE(p->tools->GetChild(ib)->gameObject()->activeSelf());
   p->SetTool(&a);
-  EXPECT_EQ(p->currentTool.get(), p->tools->GetChild(1)->GetComponent<IKHelper>()) << "SetTool changes only the grips";
-  EXPECT_FALSE(p->tools->GetChild(1)->gameObject()->activeSelf());
+  EXPECT_EQ(p->currentTool.get(), p->tools->GetChild(ia)->GetComponent<IKHelper>()) << "SetTool changes only the grips";
+  EXPECT_FALSE(p->tools->GetChild(ia)->gameObject()->activeSelf());
 }
 
 TEST_F(PlayerItemsSeat, KnockBackTiltsTheGripUpToTheLimitAndTheWeightsFadeAtFiveTimesDt) {

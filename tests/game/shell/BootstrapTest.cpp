@@ -18,6 +18,10 @@
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/tools/BearingPlacementTool.h"
+#include "game/tools/ControllerTool.h"
+#include "game/tools/ForcePushTool.h"
+#include "game/tools/GravityGunTool.h"
 #include "game/tools/HandTool.h"
 #include "game/tools/NothingTool.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -129,9 +133,18 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   EXPECT_EQ(bc->controllerToolControl, bc->ToolsControls.at("tool.t2"));
   EXPECT_EQ(bc->gravityDestroyerControl, bc->ToolsControls.at("tool.t0"));
   EXPECT_EQ(bc->flowerGunControl, bc->ToolsControls.at("tool.t4"));
-  auto* gravity = static_cast<HandTool*>(bc->gravityDestroyerControl.get());
+  auto* gravity = dynamic_cast<GravityGunTool*>(bc->gravityDestroyerControl.get());
+  ASSERT_NE(gravity, nullptr);
   EXPECT_EQ(gravity->injector, d);
   EXPECT_TRUE(gravity->cameraTransform);
+  auto* controller = dynamic_cast<ControllerTool*>(bc->controllerToolControl.get());
+  ASSERT_NE(controller, nullptr);
+  EXPECT_TRUE(controller->lookTransform);
+  EXPECT_FALSE(controller->cameraTransform) << "it aims with its own camera reference";
+  EXPECT_EQ(controller->injector, nullptr);
+  auto* push = dynamic_cast<ForcePushTool*>(bc->ToolsControls.at("tool.t9").get());
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(push->injector, d);
   auto* wire = static_cast<HandTool*>(bc->ToolsControls.at("tool.t1").get());
   EXPECT_EQ(wire->injector, nullptr) << "the wire tool aims with its own camera";
   EXPECT_TRUE(d->_itemsConnector) << "a scene without a wire-rule table gets one";
@@ -148,14 +161,16 @@ TEST_F(Bootstrap, NothingIsInjectedBeforeThePlayerAndAHiddenEntryNeverArrives) {
   // Two block colours share the one "block" ghost; the bearing has its own.
   auto* red = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.red").get());
   auto* blue = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("block.blue").get());
-  auto* bearing = dynamic_cast<ItemPlacementTool*>(bc->ToolsControls.at("bearing").get());
-  ASSERT_TRUE(red && blue && bearing);
+  auto* bearing = dynamic_cast<BearingPlacementTool*>(bc->ToolsControls.at("bearing").get());
+  ASSERT_TRUE(red && blue && bearing) << "bearings have a placement tool of their own";
   ASSERT_TRUE(red->preview);
   EXPECT_EQ(red->preview->transform()->parent()->gameObject()->name(), "block");
   EXPECT_EQ(red->preview.get(), blue->preview.get());
-  ASSERT_TRUE(bearing->preview);
-  EXPECT_EQ(bearing->preview->transform()->parent()->gameObject()->name(), "bearing");
-  EXPECT_EQ(bearing->itemType, ItemKind::bearing);
+  ASSERT_TRUE(bearing->ghost);
+  EXPECT_EQ(bearing->ghost->name(), "bearing");
+  EXPECT_EQ(bearing->prefabPath, "blocks/bearing");
+  ASSERT_TRUE(bearing->logic);
+  EXPECT_EQ(bearing->logic->ghost.get(), bearing->ghost.get());
   EXPECT_EQ(red->prefabPath, "blocks/block");
   EXPECT_EQ(red->item.get(), products->GetInventoryItem("block.red"));
   EXPECT_EQ(red->buildController.get(), bc);

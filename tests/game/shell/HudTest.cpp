@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UIFactory.h"
+#include "game/persistence/SaveFileStore.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DependencyInjector.h"
@@ -71,12 +75,21 @@ class Hud : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     GameSceneLinks::Reset();
+    // Blueprints go to a folder of this test's own, not the player's data folder.
+    previousData = DataFolder::Path();
+    dataDir = fs::temp_directory_path() / ("tinker-hud-" + std::to_string(::getpid()));
+    fs::create_directories(dataDir);
+    DataFolder::Set(dataDir.string());
   }
   void TearDown() override {
+    DataFolder::Set(previousData);
+    fs::remove_all(dataDir);
     GameSceneLinks::Reset();
     Time::SetTimeScale(1.f);
     ShellTest::TearDown();
   }
+  std::string previousData;
+  fs::path dataDir;
   InterfaceManager* MakeHud() {
     GameObject* go = GameObject::Create("HUD");
     go->SetActive(false);
@@ -128,22 +141,23 @@ TEST_F(Hud, SensitivityStartsAtTheStoredValueAndReachesThePlayer) {
 
 TEST_F(Hud, BlueprintSaveTakesTheFirstFreeSafeName) {
   InterfaceManager* hud = MakeHud();
+  auto* saver = GameObject::Create("SaveLoadManager")->AddComponent<SaveLoadManager>();
   GameObject* machine = GameObject::Create("Truck");
   GameSceneLinks::controllerToolHeld = [machine] { return machine->transform(); };
-  std::vector<std::pair<Transform*, std::string>> saved;
-  GameSceneLinks::saveItem = [&](Transform* t, const std::string& name) { saved.push_back({t, name}); };
   Step(1);
   hud->CallSave();
   EXPECT_EQ(hud->controllerSaveName->text(), "Truck");
   EXPECT_TRUE(hud->controllerSaveFade->active);
   Touch(BlueprintNames::Folder(), "Truck");
   hud->SaveItem();
+  SaveFileStore::Pool().WaitIdle();
   hud->controllerSaveName->SetText("../x/Truck");
   hud->SaveItem();
-  ASSERT_EQ(saved.size(), 2u);
-  EXPECT_EQ(saved[0].first, machine->transform());
-  EXPECT_EQ(saved[0].second, "Truck1");
-  EXPECT_EQ(saved[1].second, "_x_Truck");
+  SaveFileStore::Pool().WaitIdle();
+  EXPECT_FALSE(saver->lastBlueprintWrite.failed());
+  const std::filesystem::path folder(BlueprintNames::Folder());
+  EXPECT_TRUE(std::filesystem::exists(folder / "Truck1.txt"));
+  EXPECT_TRUE(std::filesystem::exists(folder / "_x_Truck.txt"));
   EXPECT_FALSE(hud->controllerSaveFade->active);
 }
 

@@ -15,6 +15,7 @@
 #include "game/world/DayNightManager.h"
 #include "game/world/MapButton.h"
 #include "game/world/MapMenuLinks.h"
+#include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 #include "tests/game/shell/GameSceneFixture.h"
 #include "tests/game/world/WorldFixture.h"
@@ -104,25 +105,23 @@ TEST_F(EnvironmentScreenshot, TheWorldListWithTheBuyingWindow) {
   Debug::SetEchoLevel(LogType::Error);
   auto window = OpenWindow();
   if (!window) GTEST_SKIP() << "no offscreen GL";
-  auto map = [](const char* id, const char* name, int price, Color c) {
-    MapEntry m;
-    m.id = id;
-    m.name = name;
-    m.price = price;
-    m.currency = price > 0 ? 1 : 0;
+  SceneManager::LoadScene("Menu");
+  Step(2);
+  // The title's map list, with plain pictures and a locked map to buy.
+  ASSERT_TRUE(MapsManager::Instance);
+  auto paint = [](Map* m, Color c) {
     auto tex = std::make_shared<Texture2D>(4, 4);
     std::vector<Color32> px(16, Color32(uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255));
     tex->SetPixels32(px);
     tex->Apply();
-    m.icon = Sprite::Create(tex);
-    return m;
+    m->icon = Sprite::Create(tex);
   };
-  MapMenuLinks::maps = [map] {
-    return std::vector<MapEntry>{map("island", "Island", 0, Color(0.3f, 0.7f, 0.4f)),
-                                 map("superflat", "Flatland", 0, Color(0.8f, 0.8f, 0.6f)),
-                                 map("desert", "Desert", 300, Color(0.9f, 0.7f, 0.3f))};
-  };
-  SceneManager::LoadScene("Menu");
+  paint(MapsManager::Instance->GetMapByID("island", true), Color(0.3f, 0.7f, 0.4f));
+  paint(MapsManager::Instance->GetMapByID("superflat", true), Color(0.8f, 0.8f, 0.6f));
+  Map* locked = MapsManager::Instance->GetMapByID("forest", true);
+  paint(locked, Color(0.9f, 0.7f, 0.3f));
+  locked->downloadable = false;
+
   Step(5);
   SelectWorldMenu* menu = FindObjectOfType<SelectWorldMenu>(true);
   ASSERT_NE(menu, nullptr);
@@ -131,7 +130,7 @@ TEST_F(EnvironmentScreenshot, TheWorldListWithTheBuyingWindow) {
   Step(30);
   MapButton* desert = nullptr;
   for (MapButton* b : FindObjectsOfType<MapButton>())
-    if (b->id() == "desert") desert = b;
+    if (b->id() == "forest") desert = b;
   ASSERT_NE(desert, nullptr);
   menu->OpenBuyingWindow(desert);
   const auto px = Shoot(*window, "world_list_buying.png", 40);

@@ -8,10 +8,13 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/items/GearsManager.h"
+#include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/world/MapButton.h"
+#include "game/world/MapMenuLinks.h"
 #include "game/world/MapPurchase.h"
+#include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
@@ -20,37 +23,64 @@ namespace {
 using namespace engine;
 using namespace game;
 
-MapEntry Entry(const std::string& id, int price, int currency, bool redirected = false, bool battle = false,
-               bool downloadable = false) {
-  MapEntry m;
-  m.id = id;
-  m.name = id;
-  m.price = price;
-  m.currency = currency;
-  m.redirected = redirected;
-  m.battle = battle;
-  m.downloadable = downloadable;
-  return m;
-}
+struct MapSpec {
+  std::string id;
+  int price = 0;
+  Currency currency = Currency::Pay;
+  bool redirected = false;
+  bool battle = false;
+  bool downloadable = false;
+};
 
 class MapMenus : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     MapMenuLinks::Reset();
+    MapsManager::Instance.Reset();
     EnvironmentContent::Register();
-    MapMenuLinks::maps = [this] { return maps; };
-    MapMenuLinks::selectMap = [this](const MapEntry& m) { selected.push_back(m.id); };
-    MapMenuLinks::onlineSelectMap = [this](const MapEntry& m) { online.push_back(m.id); };
     dialog = GameObject::Create("Dialog")->AddComponent<DialogWindow>();
+    online = GameObject::Create("Online")->AddComponent<MenuMultiPlayerManager>();
+    online->roomMap.clear();
     menu = EnvironmentContent::BuildWorldMenu(canvas->transform());
     createGame = MakePanel("CreateGame");
     menu->createGameFade = createGame;
+    Maps({{"island"},
+          {"BigWorld", 0, Currency::Pay, true},
+          {"desert", 300, Currency::Gears},
+          {"snow_map", 0, Currency::Pay, false, true}});
   }
   void TearDown() override {
     MapMenuLinks::Reset();
     TemplateRegistry::Clear();
     ShellTest::TearDown();
+    MapsManager::Instance.Reset();
+  }
+  // The map list, in order; a redirected map stands for the first one.
+  void Maps(const std::vector<MapSpec>& list) {
+    if (MapsManager::Instance) Object::DestroyImmediate(MapsManager::Instance->gameObject());
+    GameObject* go = GameObject::Create("MapsManager");
+    go->SetActive(false);
+    Map* first = nullptr;
+    for (const MapSpec& spec : list) {
+      GameObject* child = GameObject::Create(spec.id);
+      child->transform()->SetParent(go->transform(), false);
+      Map* m = child->AddComponent<Map>();
+      m->id = m->name = spec.id;
+      m->price = spec.price;
+      m->currency = spec.currency;
+      m->downloadable = spec.downloadable;
+      m->gamemode = spec.battle ? GameMode::Battle : GameMode::Creative;
+      if (spec.redirected) m->redirectTo = first;
+      if (!first) first = m;
+    }
+    go->AddComponent<MapsManager>();
+    go->SetActive(true);
+    MapsManager::Instance->currentMap.Reset();
+  }
+  std::string Selected() const {
+    Map* m = MapsManager::Instance ? MapsManager::Instance->currentMap.get() : nullptr;
+    return m ? m->id : std::string();
   }
   void Show(bool online = false) {
     menu->multiplayer = online;
@@ -71,10 +101,8 @@ class MapMenus : public shell_test::ShellTest {
     return nullptr;
   }
 
-  std::vector<MapEntry> maps = {Entry("island", 0, 0), Entry("BigWorld", 0, 0, true), Entry("desert", 300, 1),
-                                Entry("snow_map", 0, 0, false, true)};
-  std::vector<std::string> selected, online;
   DialogWindow* dialog = nullptr;
+  MenuMultiPlayerManager* online = nullptr;
   SelectWorldMenu* menu = nullptr;
   Fade* createGame = nullptr;
 };
@@ -94,8 +122,8 @@ TEST_F(MapMenus, RedirectedMapsGetNoButtonAndBattleMapsOnlyOnline) {
 TEST_F(MapMenus, AnOwnedMapSelectsClosesTheListAndOpensTheCreatePanel) {
   Show();
   ButtonFor("island")->button()->onClick.Invoke();
-  EXPECT_EQ(selected, (std::vector<std::string>{"island"}));
-  EXPECT_TRUE(online.empty());
+  EXPECT_EQ(Selected(), "island");
+  EXPECT_TRUE(online->roomMap.empty());
   Fade* own = menu->GetComponent<Fade>();
   EXPECT_FALSE(own->active);
   EXPECT_FLOAT_EQ(own->scaleFactor, 0.8f);
@@ -105,7 +133,7 @@ TEST_F(MapMenus, AnOwnedMapSelectsClosesTheListAndOpensTheCreatePanel) {
 TEST_F(MapMenus, ALockedMapAsksToBuyAndStillOpensTheCreatePanel) {
   Show();
   ButtonFor("desert")->button()->onClick.Invoke();
-  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(Selected(), "");
   ASSERT_EQ(dialog->requests.size(), 1u);
   EXPECT_NE(dialog->requests[0].content.find("300"), std::string::npos);
   EXPECT_TRUE(createGame->active);
@@ -131,25 +159,25 @@ TEST_F(MapMenus, TheOnlineListHandsTheMapToTheRoomPanel) {
   // A connected client is not needed for the handing over; battle maps need one to be listed.
   Show(true);
   ButtonFor("island")->button()->onClick.Invoke();
-  EXPECT_EQ(selected, (std::vector<std::string>{"island"}));
-  EXPECT_EQ(online, (std::vector<std::string>{"island"}));
+  EXPECT_EQ(Selected(), "island");
+  EXPECT_EQ(online->roomMap, "island");
   EXPECT_FALSE(createGame->active);
   EXPECT_FALSE(menu->multiplayer);
 }
 
 TEST_F(MapMenus, ADownloadableMapWithoutItsContentOnlyOffersTheDownload) {
-  maps = {Entry("forest", 0, 0, false, false, true)};
+  Maps({{"forest", 0, Currency::Pay, false, false, true}});
   int downloads = 0;
   MapMenuLinks::startDownload = [&] { ++downloads; };
   Show();
   ButtonFor("forest")->button()->onClick.Invoke();
-  EXPECT_TRUE(selected.empty());
+  EXPECT_EQ(Selected(), "");
   ASSERT_EQ(dialog->requests.size(), 1u);
   dialog->requests[0].action();
   EXPECT_EQ(downloads, 1);
   PlayerPrefs::SetInt("forest_cache", 1);
   ButtonFor("forest")->button()->onClick.Invoke();
-  EXPECT_EQ(selected, (std::vector<std::string>{"forest"}));
+  EXPECT_EQ(Selected(), "forest");
 }
 
 TEST_F(MapMenus, TheBuyingWindowBuysTheSelectedMap) {
