@@ -34,6 +34,7 @@
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/EngineMechanism.h"
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
@@ -203,7 +204,9 @@ void BuildController::OpenPopup(MultiBlock* part) {
   if (!part) return;
   GameObject* go = part->gameObject();
   for (const PopupRow& row : kPopupRows) {
-    Component* c = go->GetComponent(row.component);
+    // The powered parts are found by their base, whichever of them the part is.
+    Component* c = row.component == std::string("EngineMechanism") ? go->GetComponent<EngineMechanism>()
+                                                                   : go->GetComponent(row.component);
     if (!c) continue;
     const std::string name = row.component;
     if (name == "DriverSeatStandIn") {

@@ -22,6 +22,7 @@
 #include "game/logic/ItemsConnector.h"
 #include "game/logic/LineRendererInit.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/HoverEngine.h"
 
 namespace game {
 
@@ -168,7 +169,13 @@ void BuildController::DestroyGameObject(Collider* collider) {
   if (IsTankTrack(target)) {
     target->gameObject()->SetTag("Untagged");
     if (!Neutral(target->gameObject())) DropFirstWire(target->parent());
-    if (BuildLinks::destroyTankTrack) BuildLinks::destroyTankTrack(target->gameObject());
+    // The track leaves its Root's grid and goes, for every player (its wheels go with it).
+    if (auto* part = target->GetComponent<MultiBlock>()) {
+      if (game::Root* own = part->Root())
+        own->DeleteMultiblock(part);
+      else
+        part->Destroy();
+    }
     return;
   }
   if (IsMultiBlock(target)) {
@@ -198,6 +205,8 @@ void BuildController::DestroyGameObject(MultiBlock* part) {
     const std::vector<GameObject*> bearings = BearingsOf(*b);
     for (auto& joint : b->joints) {
       if (!joint) continue;
+      // A hover engine hanging on the deleted part flies on by itself.
+      if (auto* hover = joint->gameObject()->GetComponentInChildren<HoverEngine>()) hover->SetFree();
       if (b->Root) b->Root->RemoveRigidbody(joint->GetComponent<Rigidbody>());
     }
     for (GameObject* bearing : bearings) DropFirstWire(bearing->transform()->parent());

@@ -14,7 +14,6 @@ std::function<void()> BuildLinks::tutorialDelete;
 std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
 std::function<void(engine::Transform*)> BuildLinks::dropFirstWire;
 std::function<void(engine::GameObject*)> BuildLinks::destroyBearing;
-std::function<void(engine::GameObject*)> BuildLinks::destroyTankTrack;
 std::function<bool(engine::GameObject*)> BuildLinks::bearingIsNeutral;
 
 void BuildLinks::Reset() {
@@ -30,7 +29,6 @@ void BuildLinks::Reset() {
   destroyConnection = {};
   dropFirstWire = {};
   destroyBearing = {};
-  destroyTankTrack = {};
   bearingIsNeutral = {};
 }
 

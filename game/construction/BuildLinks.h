@@ -51,11 +51,10 @@ struct BuildLinks {
   // tool's delete), and the first wire of the wire end among a part's parent's children.
   static std::function<void(engine::Collider*)> destroyConnection;
   static std::function<void(engine::Transform* partParent)> dropFirstWire;
-  // Deletes a bearing object (its joint slot, the joint and the bearing) and a tank track.
+  // Deletes a bearing object (its joint slot, the joint and the bearing).
   static std::function<void(engine::GameObject* bearing)> destroyBearing;
   // Bearing.IsNeutral: an engine, seat or controller drives it when false (neutral when unset).
   static std::function<bool(engine::GameObject* bearing)> bearingIsNeutral;
-  static std::function<void(engine::GameObject* track)> destroyTankTrack;
 
   static bool InjectorExists() { return injectorExists && injectorExists(); }
   // Drops every link (tests).

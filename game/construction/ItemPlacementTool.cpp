@@ -34,6 +34,8 @@
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/TV.h"
 #include "game/items/InventoryItem.h"
+#include "game/propulsion/HoverEngine.h"
+#include "game/propulsion/TankTrack.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/ColorPanelScript.h"
 
@@ -503,7 +505,7 @@ Root* ItemPlacementTool::AttachTankTrack(MultiBlock* part, GameObject* partObjec
   partObject->transform()->SetParent(root->transform(), true);
   part->SetParent(root);
   if (!part->SetRoot(root, true)) return nullptr;
-  // The track sets itself up here once tank tracks exist.
+  if (auto* track = partObject->GetComponent<TankTrack>()) track->Init();
   return root;
 }
 
@@ -517,7 +519,7 @@ Root* ItemPlacementTool::AttachHoverEngine(MultiBlock* part, GameObject* partObj
   partObject->transform()->SetParent(root->transform(), true);
   part->SetParent(root);
   if (!part->SetRoot(root, true)) return nullptr;
-  // The engine sets itself up here once hover engines exist.
+  if (auto* hover = partObject->GetComponent<HoverEngine>()) hover->Init();
   return root;
 }
 

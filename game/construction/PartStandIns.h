@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"

@@ -13,6 +13,7 @@
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
 #include "game/content/PersistenceContent.h"
+#include "game/content/PropulsionContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
@@ -38,6 +39,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterPropulsionContent();
   RegisterBundleContent();
   RegisterTutorialContent();
   RegisterDestructiveContent();

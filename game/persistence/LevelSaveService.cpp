@@ -30,6 +30,7 @@
 #include "game/persistence/WorldFileFormat.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
@@ -77,6 +78,22 @@ ConnectionSave WireEndSave(const Connection& end) {
       save.OutgoingConnections.push_back(far->GUID.ToString());
   for (const auto& partner : end.OtherConnections)
     if (partner && !partner->IsPendingDestroy()) ++save.ConnectionsCount;
+  return save;
+}
+
+// A wheel-collider track's record, with the wire end under its part.
+TankTrackScriptSave TankTrackRecord(const TankTrackScript& track) {
+  TankTrackScriptSave save;
+  save.IsNeutral = track.IsNeutral;
+  save.IsControlledByEngine = track.IsControlledByEngine;
+  save.rotationDirection = track.rotationDirection;
+  save.parentMuliblock = track.parentMuliblockGUID;
+  if (engine::GameObject* owner = track.RootObject.get())
+    for (Connection* end : owner->GetComponentsInChildren<Connection>(true))
+      if (!end->IsPendingDestroy()) {
+        save.Connection = WireEndSave(*end);
+        break;
+      }
   return save;
 }
 
@@ -247,8 +264,8 @@ RootSave LevelSaveService::BuildRootContent(Root& root, bool forBlueprint) {
     MultiBlock* part = block->MultiBlock.get();
     if (part && std::find(parts.begin(), parts.end(), part) == parts.end()) {
       parts.push_back(part);
-      if (SaveLinks::tankTrack)
-        if (auto track = SaveLinks::tankTrack(*part)) save.tankTracks.push_back(std::move(*track));
+      if (auto* track = part->gameObject()->GetComponentInChildren<TankTrackScript>(true))
+        save.tankTracks.push_back(TankTrackRecord(*track));
     }
     for (Side face : {Side::Back, Side::Forward, Side::Left, Side::Right, Side::Up, Side::Bottom})
       if (engine::GameObject* bearing = block->GetBearingObject(face)) BuildBearingSave(*bearing, face, *block, save);

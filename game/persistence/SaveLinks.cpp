@@ -2,7 +2,6 @@
 
 namespace game {
 
-std::function<std::optional<TankTrackScriptSave>(MultiBlock&)> SaveLinks::tankTrack;
 std::function<std::function<void()>()> SaveLinks::releaseHeldTools;
 std::function<void(Root*)> SaveLinks::pickUp;
 std::function<bool(float&, bool&)> SaveLinks::dayNight;
@@ -13,7 +12,6 @@ std::function<bool()> SaveLinks::sceneReady;
 std::function<void()> SaveLinks::afterLoad;
 
 void SaveLinks::Reset() {
-  tankTrack = {};
   releaseHeldTools = {};
   pickUp = {};
   dayNight = {};

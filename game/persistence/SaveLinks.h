@@ -11,13 +11,11 @@ namespace game {
 class MultiBlock;
 class Root;
 
-// The world save's calls into parts of the game that arrive later: tank tracks, the held tools, the
+// The world save's calls into parts of the game that arrive later: the held tools, the
 // day/night cycle, the scene bootstrap's map and the adverts. Each is empty until its owner
 // registers, and an empty link is skipped the way a call to an absent object is. Delete a link in
 // the change that builds its owner.
 struct SaveLinks {
-  // The tank track among a part's children, or nothing.
-  static std::function<std::optional<TankTrackScriptSave>(MultiBlock& part)> tankTrack;
   // Drops what the controller tool and the gravity tool hold (ControllerTool.Drop,
   // GravityGunTool.Drop) and returns what takes it again (UpdateTarget on each).
   static std::function<std::function<void()>()> releaseHeldTools;

@@ -12,6 +12,8 @@
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
 #include "game/functional/Flashlight.h"
+#include "game/functional/PlasmaGun.h"
+#include "game/functional/TVCamera.h"
 #include "game/functional/TextSign.h"
 #include "game/items/InventoryPopup.h"
 #include "game/logic/Controller.h"
@@ -29,6 +31,8 @@
 #include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/EngineMechanism.h"
+#include "game/propulsion/EngineSetupPopup.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
@@ -61,7 +65,14 @@ void InterfaceManager::Awake() {
   BuildLinks::openPopup = [](const std::string& popup, Component* target) {
     InterfaceManager* hud = Instance.get();
     if (!hud || !target) return;
-    if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
+    if (popup == "engineSetupPopup" && hud->engineSetupPopup) {
+      if (auto* engine = dynamic_cast<EngineMechanism*>(target))
+        hud->engineSetupPopup->Open(engine);
+      else if (auto* camera = dynamic_cast<TVCamera*>(target))
+        hud->engineSetupPopup->Open(camera);
+      else if (auto* gun = dynamic_cast<PlasmaGun*>(target))
+        hud->engineSetupPopup->Open(gun);
+    } else if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
       if (auto* lamp = dynamic_cast<Flashlight*>(target)) hud->flashlightSetupPopup->Open(lamp);

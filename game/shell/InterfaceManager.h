@@ -30,6 +30,7 @@ class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
 class ControllerSetupPopup;
+class EngineSetupPopup;
 class SensorSetupPopup;
 class SetupPopupLogicgate;
 class TimerControllerSetupPopup;
@@ -89,6 +90,7 @@ class InterfaceManager : public engine::Behaviour {
   bool pause = false;
   engine::Ref<PaletteColor> editedSwatch;
   // The parts' setup windows, opened by the build controller for the aimed part.
+  engine::Ref<game::EngineSetupPopup> engineSetupPopup;
   engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
   engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
