@@ -38,12 +38,6 @@ class GoPro : public engine::Behaviour {
   bool canTransfer = false;
 };
 
-class Suspension : public engine::Behaviour {
-  TINKER_COMPONENT(Suspension)
- public:
-  engine::Ref<engine::Transform> spring;
-};
-
 class TV : public engine::Behaviour {
   TINKER_COMPONENT(TV)
  public:

@@ -19,6 +19,7 @@
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/items/ItemsManager.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 

@@ -12,6 +12,7 @@
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
+#include "game/content/VehicleContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
 
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  VehicleContent::Register();
 }
 
 }  // namespace game

@@ -29,6 +29,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/VehicleContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
@@ -437,6 +438,7 @@ void ShellScenes::BuildLevel1() {
 
   ItemsHud items = ItemsContent::BuildHud();
   EnvironmentContent::BuildGameScene(BuildHud(items));
+  VehicleContent::BuildGameScene();
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

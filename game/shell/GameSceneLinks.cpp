@@ -24,7 +24,6 @@ std::function<void()> GameSceneLinks::toggleChat;
 std::function<engine::Transform*()> GameSceneLinks::controllerToolHeld;
 std::function<bool()> GameSceneLinks::paintToolExists;
 std::function<void(const engine::Color&)> GameSceneLinks::setPaintToolColor;
-std::function<void()> GameSceneLinks::exitVehicle;
 
 void GameSceneLinks::Reset() {
   loadRequested = {};
@@ -49,7 +48,6 @@ void GameSceneLinks::Reset() {
   controllerToolHeld = {};
   paintToolExists = {};
   setPaintToolColor = {};
-  exitVehicle = {};
 }
 
 }  // namespace game

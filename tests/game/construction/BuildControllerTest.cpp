@@ -9,7 +9,8 @@
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/PartStandIns.h"
-#include "game/player/DriverSeatStandIn.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/game/construction/BuildFixture.h"
@@ -241,9 +242,8 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
       {"push button", [](GameObject& g) { g.AddComponent<PushButton>(); }, ItemKind::Nothing, true, "<level.push>"},
       {"gravity switch, off", [](GameObject& g) { g.AddComponent<GravitySwitch>(); }, ItemKind::Nothing, true,
        "<level.off>"},
-      {"free seat", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, ItemKind::Nothing, true,
-       "<level.enter>"},
-      {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>()->player = nullptr; },
+      {"free seat", [](GameObject& g) { g.AddComponent<DriverSeat>(); }, ItemKind::Nothing, true, "<level.enter>"},
+      {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeat>()->SetPlayer("someone"); },
        ItemKind::Nothing, true, nullptr},
       {"timer controller in use", [](GameObject& g) { g.AddComponent<TimerController>()->usingBy = "someone"; },
        ItemKind::Nothing, false, nullptr},
@@ -292,7 +292,6 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   BuildLinks::openPopup = [&](const std::string& popup, Component* c) {
     opened.push_back(popup + " " + c->TypeName());
   };
-  BuildLinks::enterSeat = [&](Component*) { opened.push_back("seat"); };
   BuildLinks::goProSetOwner = [&](Component*) { opened.push_back("owner"); };
   struct Case {
     std::function<void(GameObject&)> fit;
@@ -303,7 +302,7 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
       {[](GameObject& g) { g.AddComponent<Suspension>(); }, "suspensionSetupPopup Suspension"},
       {[](GameObject& g) { g.AddComponent<TVCamera>(); }, "engineSetupPopup TVCamera"},
       {[](GameObject& g) { g.AddComponent<TimerController>(); }, "timerControllerSetupPopup TimerController"},
-      {[](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, "seat"},
+      {[](GameObject& g) { g.AddComponent<DriverSeat>(); }, ""},  // enters the vehicle instead
       {[](GameObject& g) { g.AddComponent<GoPro>(); }, "owner"},
       {[](GameObject& g) {
          g.AddComponent<Switcher>();
