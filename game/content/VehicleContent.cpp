@@ -204,7 +204,10 @@ void VehicleContent::Register() {
   engine::TemplateRegistry::Register("blocks/driverseat", BuildSeat);
   if (!engine::TemplateRegistry::Has("blocks/wheel")) engine::TemplateRegistry::Register("blocks/wheel", BuildWheel);
   engine::TemplateRegistry::Register("ui/CarSwitcherButton", [](GameObject& root) {
-    PanelButton(root, Color(0.85f, 0.2f, 0.2f, 1.f));
+    PanelButton(root, Color(0.93f, 0.93f, 0.95f, 1.f));
+    // The lamp that shows the switch's state.
+    engine::Image* lamp = engine::UIFactory::CreateImage("Status", root.transform(), Color::red, {16.f, 16.f});
+    lamp->rectTransform()->SetAnchoredPosition({22.f, 22.f});
     root.AddComponent<SwitcherCarUIButton>();
   });
   engine::TemplateRegistry::Register("ui/CarPushButton", [](GameObject& root) {

@@ -31,6 +31,7 @@
 #include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
 
@@ -641,6 +642,7 @@ engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   service.isLoading = false;
   try {
     if (SaveLinks::afterLoad) SaveLinks::afterLoad();
+    Suspension::JoinQueued();
     Recalculate(SceneObjects<Root>());
   } catch (const std::exception& e) {
     if (failure.empty()) failure = e.what();

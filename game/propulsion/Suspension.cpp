@@ -467,6 +467,13 @@ void Suspension::FindConnectedMultiblock(const std::vector<MultiBlock*>* parts) 
           found = m.get();
           break;
         }
+    } else {
+      // No build controller (a scene without a local player): every part of the scene.
+      for (MultiBlock* m : engine::FindObjectsOfType<MultiBlock>())
+        if (m->GUID == connectedMultiblockGUID) {
+          found = m;
+          break;
+        }
     }
     if (found && found->Root() && found->Root()->rigidbody()) {
       connectedMultiblock = found;
