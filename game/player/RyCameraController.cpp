@@ -156,7 +156,9 @@ void RyCameraController::Update() {
   if (PlayerController::isntMobile()) {
     const float mx = Axis(CameraSettings.inputMouseX), my = Axis(CameraSettings.inputMouseY);
     if (cameraController && cameraController->gameObject()->activeSelf()) {
-      cameraController->Rotate(engine::Vector2(mx, my) * kMouseScale);
+      // Only a moved mouse steers: steering restarts the swing-back wait, which a still mouse
+      // would otherwise keep from ever running.
+      if (mx != 0.f || my != 0.f) cameraController->Rotate(engine::Vector2(mx, my) * kMouseScale);
     } else {
       firstPersonYaw += mx * kMouseScale * CameraSettings.firstPerson.sensibilityX;
       firstPersonPitch += my * kMouseScale * CameraSettings.firstPerson.sensibilityY;
