@@ -93,6 +93,8 @@ void BuildSeat(GameObject& root) {
         {1.f, 0.5f, 0.2f});
   Block* cell = PartRoot(root, ItemKind::DriverSeat, body);
   cell->gameObject()->AddComponent<engine::BoxCollider>()->SetSize(Vector3::one);
+  // Whoever drives takes the seat's view over, to stream the steering angle.
+  root.GetComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
   auto* seat = root.AddComponent<DriverSeat>();
   seat->center = Vector3(0.f, 0.f, 0.f);
   // The first-person view sits at the driver's eyes, just above the seat.
