@@ -4,6 +4,7 @@
 
 #include "engine/physics/ConfigurableJoint.h"
 #include "game/construction/BuildController.h"
+#include "game/propulsion/Suspension.h"
 #include "tests/game/propulsion/VehicleFixture.h"
 
 using engine::KeyCode;
@@ -17,32 +18,39 @@ using game::Side;
 
 namespace {
 
-// A car from the game's own parts: a 3x3 chassis with the seat and an engine on top, rear axle
-// blocks below its back corners, front knuckles hanging on bearings under its front corners, and
-// a wheel on a bearing on the outer face of each.
+// A car from the game's own parts, long enough not to rear up: a lower frame of 3x5 blocks carries the wheels (rear
+// axle blocks, front knuckles hanging on bearings under its front corners, a wheel on a bearing on each outer face) and
+// four suspensions; the chassis with the seat and the engine rides on the suspensions.
 class CarScenario : public vehicle_testing::VehicleScene {
  protected:
   void BuildCar(const Vector3& at) {
-    chassis = Root::Create(at, Quaternion::identity);
-    auto put = [&](const char* path, const Vector3& cell) {
+    frame = Root::Create(at, Quaternion::identity);
+    chassis = Root::Create(at + Vector3(0.f, 2.f, 0.f), Quaternion::identity);
+    auto put = [&](Root* root, const char* path, const Vector3& cell) {
       MultiBlock* m = Part(path, at + cell);
-      EXPECT_TRUE(m && m->SetRoot(chassis, true)) << path;
+      EXPECT_TRUE(m && m->SetRoot(root, true)) << path;
       return m;
     };
     for (int x = -1; x <= 1; ++x)
-      for (int z = -1; z <= 1; ++z) put("blocks/block", Vector3(float(x), 0.f, float(z)));
-    seatPart = put("blocks/driverseat", {0.f, 1.f, 0.f});
+      for (int z = -2; z <= 2; ++z) {
+        put(frame, "blocks/block", Vector3(float(x), 0.f, float(z)));
+        put(chassis, "blocks/block", Vector3(float(x), 2.f, float(z)));
+      }
+    for (float x : {-1.f, 1.f})
+      for (float z : {-2.f, 2.f})
+        legs.push_back(put(frame, "blocks/suspension", {x, 1.f, z})->GetComponent<game::Suspension>());
+    seatPart = put(chassis, "blocks/driverseat", {0.f, 3.f, 0.f});
     seat = seatPart->GetComponent<game::DriverSeat>();
-    engine = EnginePart(*chassis, at + Vector3(0.f, 1.f, -1.f), 10.f);
+    engine = EnginePart(*chassis, at + Vector3(0.f, 3.f, -1.f), 10.f);
     WireSeatToEngine(*seat, *engine);
 
     for (float x : {-1.f, 1.f}) {
       const Vector3 out = x < 0 ? Vector3::left : Vector3::right;
-      Block* axle = put("blocks/block", {x, -1.f, -1.f})->Blocks()[0].get();
-      Block* corner = BlockAt(Vector3(x, 0.f, 1.f));
+      Block* axle = put(frame, "blocks/block", {x, -1.f, -2.f})->Blocks()[0].get();
+      Block* corner = BlockAt(frame, Vector3(x, 0.f, 2.f));
       Bearing* steer = construction_testing::PlaceBearing(*corner, Vector3::down);
       WireSeatToBearing(*seat, *steer);
-      MultiBlock* knuckle = Part("blocks/block", at + Vector3(x, -1.f, 1.f));
+      MultiBlock* knuckle = Part("blocks/block", at + Vector3(x, -1.f, 2.f));
       ASSERT_NE(construction_testing::HangOnBearing(*steer, *knuckle), nullptr);
       steering.push_back(steer);
       for (Block* carrier : {axle, knuckle->Blocks()[0].get()}) {
@@ -54,17 +62,25 @@ class CarScenario : public vehicle_testing::VehicleScene {
         wheels.push_back(b);
       }
     }
+    Step(2);  // the legs make their plates
+    for (game::Suspension* leg : legs) {
+      leg->ConnectUpside();
+      EXPECT_TRUE(leg->connected());
+      EXPECT_EQ(leg->connectedMultiblock->Root(), chassis);
+    }
   }
-  Block* BlockAt(const Vector3& cell) {
-    for (auto& m : chassis->MultiBlocks())
+  static Block* BlockAt(Root* root, const Vector3& cell) {
+    for (auto& m : root->MultiBlocks())
       for (auto& b : m->Blocks())
-        if (Vector3::Distance(b->transform()->position(), chassis->transform()->TransformPoint(cell)) < 0.1f)
+        if (Vector3::Distance(b->transform()->position(), root->transform()->TransformPoint(cell)) < 0.1f)
           return b.get();
     return nullptr;
   }
   Vector3 Position() const { return seat->transform()->position(); }
 
+  Root* frame = nullptr;
   Root* chassis = nullptr;
+  std::vector<game::Suspension*> legs;
   MultiBlock* seatPart = nullptr;
   game::DriverSeat* seat = nullptr;
   game::Engine* engine = nullptr;
@@ -74,7 +90,7 @@ class CarScenario : public vehicle_testing::VehicleScene {
 TEST_F(CarScenario, SeatedThePlayerDrivesSteersAndLeavesTheCar) {
   game::PlayerController* player = LoadDriving();
   ASSERT_NE(player, nullptr);
-  BuildCar({15.f, 1.8f, -20.f});
+  BuildCar({15.f, 1.8f, -26.f});
   StepSeconds(1.0);  // settle; fresh bearings take their first-frame direction
   // The left wheels face outward (turned about y), so both sides already turn alike; the wiring
   // tool's reverse button on each wheel face makes them roll toward the seat's front.
@@ -165,6 +181,7 @@ TEST_F(CarScenario, SeatedThePlayerDrivesSteersAndLeavesTheCar) {
   EXPECT_EQ(seat->player.get(), nullptr);
   EXPECT_TRUE(seat->playerInside().empty());
   EXPECT_EQ(seat->WheelRotation, 0.f);
+  EXPECT_GT(frame->transform()->position().y, 1.f) << "still on the ground";
 }
 
 }  // namespace
