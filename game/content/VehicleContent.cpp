@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
@@ -195,6 +196,41 @@ void Arrow(engine::ControlsKit& kit, const char* action, float x, float y, float
 
 }  // namespace
 
+RyCameraController* VehicleContent::BuildCameraRig(GameObject* carCamera, GameObject* carCameraTarget) {
+  // The follow camera carries the scene's vehicle camera as its holder.
+  GameObject* follow = GameObject::Create("VehicleFollowCamera");
+  follow->SetActive(false);
+  GameObject* holder = carCamera ? carCamera : GameObject::Create("CarCamera");
+  if (!holder->GetComponent<engine::Camera>()) holder->AddComponent<engine::Camera>();
+  holder->transform()->SetParent(follow->transform(), false);
+  holder->SetActive(false);
+  Child(*follow, "Raw");
+  Child(*follow, "CollisionTarget");
+  auto* followCamera = follow->AddComponent<CameraController>();
+  followCamera->zoom = 8.f;
+  followCamera->cameraHeight = 3.f;
+  // The casts start inside the vehicle, whose own blocks would pull the camera onto the driver.
+  followCamera->collisions = false;
+  followCamera->collisionsMask = engine::LayerMask::GetMask({"Terrain"});
+  follow->SetActive(true);
+
+  // The rig rides at the seat: it is the vehicle camera's target point.
+  GameObject* rigObject = carCameraTarget ? carCameraTarget : GameObject::Create("CarCameraTarget");
+  GameObject* firstPerson = Child(*rigObject, "FPCamera", {0.f, 1.1f, 0.f});
+  auto* fpCamera = firstPerson->AddComponent<engine::Camera>();
+  fpCamera->SetEnabled(false);  // the seated player's own camera shows this view
+  const bool wasActive = rigObject->activeSelf();
+  rigObject->SetActive(false);
+  auto* rig = rigObject->AddComponent<RyCameraController>();
+  rig->ajustTheLayers = false;
+  rig->cameraController = followCamera;
+  rig->FPCamera = firstPerson->transform();
+  rig->cameras = {{holder->GetComponent<engine::Camera>(), RyCameraController::RotationType::LookAtThePlayer, 1.f},
+                  {fpCamera, RyCameraController::RotationType::FirstPerson, 1.f}};
+  rigObject->SetActive(wasActive || !carCameraTarget);
+  return rig;
+}
+
 const std::vector<std::string>& VehicleContent::TemplatePaths() {
   static const std::vector<std::string> paths{"blocks/suspension", "blocks/driverseat", "blocks/wheel",
                                               "ui/CarSwitcherButton", "ui/CarPushButton"};
@@ -212,6 +248,7 @@ void VehicleContent::Register() {
     lamp->rectTransform()->SetAnchoredPosition({22.f, 22.f});
     root.AddComponent<SwitcherCarUIButton>();
   });
+  engine::SceneRegistry::Register("test_car", 102, BuildTestCarScene);
   engine::TemplateRegistry::Register("ui/CarPushButton", [](GameObject& root) {
     PanelButton(root, Color(0.93f, 0.93f, 0.95f, 1.f));
     root.AddComponent<ButtonCarUIButton>();
@@ -258,40 +295,11 @@ void VehicleContent::BuildGameScene() {
   Arrow(kit, "ChangeCamera", 1100.f, 600.f, 70.f);
 
   if (!injector) return;
-  // The follow camera carries the scene's vehicle camera as its holder.
-  GameObject* follow = GameObject::Create("VehicleFollowCamera");
-  follow->SetActive(false);
-  GameObject* holder = injector->CarCamera ? injector->CarCamera.get() : GameObject::Create("CarCamera");
-  if (!holder->GetComponent<engine::Camera>()) holder->AddComponent<engine::Camera>();
-  holder->transform()->SetParent(follow->transform(), false);
-  holder->SetActive(false);
-  injector->CarCamera = holder;
-  Child(*follow, "Raw");
-  Child(*follow, "CollisionTarget");
-  auto* followCamera = follow->AddComponent<CameraController>();
-  followCamera->zoom = 7.f;
-  followCamera->cameraHeight = 2.5f;
-  followCamera->collisions = true;
-  followCamera->collisionsMask = engine::LayerMask::GetMask({"Default", "Terrain"});
-  follow->SetActive(true);
-
-  // The rig rides at the seat: it is the vehicle camera's target point.
-  GameObject* rigObject =
-      injector->CarCameraTarget ? injector->CarCameraTarget->gameObject() : GameObject::Create("CarCameraTarget");
-  injector->CarCameraTarget = rigObject->transform();
-  GameObject* firstPerson = Child(*rigObject, "FPCamera", {0.f, 1.1f, 0.f});
-  auto* fpCamera = firstPerson->AddComponent<engine::Camera>();
-  fpCamera->SetEnabled(false);  // the seated player's own camera shows this view
-  const bool wasActive = rigObject->activeSelf();
-  rigObject->SetActive(false);
-  auto* rig = rigObject->AddComponent<RyCameraController>();
-  rig->ajustTheLayers = false;
-  rig->cameraController = followCamera;
-  rig->FPCamera = firstPerson->transform();
-  auto* followCam = holder->GetComponent<engine::Camera>();
-  rig->cameras = {{followCam, RyCameraController::RotationType::LookAtThePlayer, 1.f},
-                  {fpCamera, RyCameraController::RotationType::FirstPerson, 1.f}};
-  rigObject->SetActive(wasActive);
+  GameObject* holder = injector->CarCamera ? injector->CarCamera.get() : nullptr;
+  GameObject* target = injector->CarCameraTarget ? injector->CarCameraTarget->gameObject() : nullptr;
+  RyCameraController* rig = BuildCameraRig(holder, target);
+  injector->CarCamera = rig->cameraController->camera->gameObject();
+  injector->CarCameraTarget = rig->transform();
 }
 
 }  // namespace game
