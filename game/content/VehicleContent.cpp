@@ -16,9 +16,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/construction/Block.h"
@@ -34,7 +38,9 @@
 #include "game/propulsion/CarUI.h"
 #include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/Suspension.h"
+#include "game/propulsion/SuspensionSetupPopup.h"
 #include "game/shell/DependencyInjector.h"
+#include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {
@@ -194,6 +200,74 @@ void Arrow(engine::ControlsKit& kit, const char* action, float x, float y, float
   c.areaX = x, c.areaY = y, c.areaWidth = size, c.areaHeight = size;
 }
 
+// The suspension's setup window: the force or the height field, and the up button.
+SuspensionSetupPopup* BuildSuspensionPopup(engine::Transform* hudRoot) {
+  const Color panelColor(0.16f, 0.19f, 0.25f, 0.94f), light(0.95f, 0.96f, 0.98f, 1.f);
+  engine::Image* panel = engine::UIFactory::CreateImage("SuspensionSetupPopup", hudRoot, panelColor, {460.f, 300.f},
+                                                        engine::Sprite::RoundedBox(18));
+  panel->type = engine::ImageType::Sliced;
+  panel->gameObject()->AddComponent<engine::CanvasGroup>();
+  Fade* fade = panel->gameObject()->AddComponent<Fade>();
+  fade->closeble = true;
+  fade->interactive = true;
+  auto* popup = panel->gameObject()->AddComponent<SuspensionSetupPopup>();
+  engine::Ref<SuspensionSetupPopup> p(popup);
+  engine::Transform* t = panel->transform();
+  popup->caption =
+      engine::UIFactory::CreateText("Caption", t, "", 28, {380.f, 40.f}, engine::TextAnchor::MiddleCenter, light);
+  popup->caption->rectTransform()->SetAnchoredPosition({0.f, 116.f});
+  auto field = [&](const char* name, const char* label, float y) {
+    engine::RectTransform* box = engine::UIFactory::CreateElement(name, t, {400.f, 50.f});
+    box->SetAnchoredPosition({0.f, y});
+    engine::Text* text = engine::UIFactory::CreateText("Label", box->transform(), label, 22, {140.f, 40.f},
+                                                       engine::TextAnchor::MiddleLeft, light);
+    text->rectTransform()->SetAnchoredPosition({-120.f, 0.f});
+    engine::InputField* input = engine::UIFactory::CreateInputField("Field", box->transform(), "", {200.f, 40.f});
+    input->GetComponent<engine::RectTransform>()->SetAnchoredPosition({80.f, 0.f});
+    return input;
+  };
+  popup->inputField = field("ForceBox", "Force", 30.f);
+  popup->heightInputField = field("HeightBox", "Height", 30.f);
+  popup->inputField->onValueChanged.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->U();
+      },
+      popup);
+  popup->inputField->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->UpdateValue();
+      },
+      popup);
+  popup->heightInputField->onValueChanged.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->UH();
+      },
+      popup);
+  popup->heightInputField->onEndEdit.AddPersistentListener(
+      [p](const std::string&) {
+        if (p) p->UpdateHeight();
+      },
+      popup);
+  popup->buttonUp = engine::UIFactory::CreateButton("Up", t, "Connect up", {220.f, 48.f});
+  popup->buttonUp->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0.f, -50.f});
+  popup->buttonUp->onClick.AddPersistentListener(
+      [p] {
+        if (p) p->ConnectUpside();
+      },
+      popup);
+  engine::Button* close = engine::UIFactory::CreateButton("Close", t, "X", {44.f, 44.f});
+  close->GetComponent<engine::RectTransform>()->SetAnchoredPosition({198.f, 118.f});
+  close->onClick.AddPersistentListener(
+      [p] {
+        if (!p) return;
+        p->Close();
+        p->TutorialAction();
+      },
+      popup);
+  panel->gameObject()->SetActive(false);
+  return popup;
+}
+
 }  // namespace
 
 RyCameraController* VehicleContent::BuildCameraRig(GameObject* carCamera, GameObject* carCameraTarget) {
@@ -284,6 +358,8 @@ void VehicleContent::BuildGameScene() {
     car->SwitcherButtonPrefab = engine::Template{"ui/CarSwitcherButton"};
     car->ButtonButtonPrefab = engine::Template{"ui/CarPushButton"};
   }
+
+  if (hud && !hud->suspensionSetupPopup) hud->suspensionSetupPopup = BuildSuspensionPopup(hud->transform());
 
   // The phone's driving controls sit where the arrows are drawn (screen pixels from bottom left).
   engine::ControlsKit& kit = engine::ControlsKit::Current();

@@ -18,6 +18,8 @@
 #include "game/logic/TextSingSetupPopup.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/Suspension.h"
+#include "game/propulsion/SuspensionSetupPopup.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
@@ -53,6 +55,8 @@ void InterfaceManager::Awake() {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
       if (auto* lamp = dynamic_cast<FlashlightStandIn*>(target)) hud->flashlightSetupPopup->Open(lamp);
+    } else if (popup == "suspensionSetupPopup" && hud->suspensionSetupPopup) {
+      if (auto* leg = dynamic_cast<Suspension*>(target)) hud->suspensionSetupPopup->Open(leg);
     } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
       if (auto* sign = dynamic_cast<TextSignStandIn*>(target)) hud->textSignSetupPopup->Open(sign);
     } else {

@@ -30,6 +30,7 @@ class PlayerController;
 class QuickAccessInventoryPanel;
 class QuickAccessPanel;
 class SensorSetupPopup;
+class SuspensionSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
 
@@ -88,6 +89,7 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::SensorSetupPopup> sensorSetupPopup;
   engine::Ref<game::SetupPopupFlashlight> flashlightSetupPopup;
   engine::Ref<game::TextSingSetupPopup> textSignSetupPopup;
+  engine::Ref<game::SuspensionSetupPopup> suspensionSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();
