@@ -16,6 +16,8 @@
 #include "game/construction/Colorful.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/Root.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 
@@ -133,6 +135,9 @@ Block* MultiBlock::GetNearestBlock() { return GetNearestBlock(transform()->posit
 void MultiBlock::Destroy() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
   SpawnParticles(true);
+  // A seat lets its driver out first, wherever the driver's device is; a leg lets go of its load.
+  if (auto* seat = GetComponent<DriverSeat>(); seat && seat->occupied()) seat->Eject();
+  if (auto* leg = GetComponent<Suspension>()) leg->DestroyJoint();
   if (Block* first = FirstBlock()) {
     for (Side s : {Side::Up, Side::Bottom, Side::Forward, Side::Back, Side::Right, Side::Left}) DeleteJoint(first, s);
   }

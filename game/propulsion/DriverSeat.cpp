@@ -36,6 +36,8 @@ engine::NetworkView* DriverSeat::networkView() {
   return _view.get();
 }
 
+bool DriverSeat::occupied() const { return static_cast<bool>(player) || !playerInside_.empty(); }
+
 bool DriverSeat::ValidAngle(float angle) { return std::isfinite(angle) && std::fabs(angle) <= 360.f; }
 
 void DriverSeat::SetPlayer(const std::string& userId) {

@@ -35,6 +35,8 @@ class DriverSeat : public engine::Behaviour, public ISetupFromSave, public engin
   static constexpr size_t kMaxButtons = 10;
 
   const std::string& playerInside() const { return playerInside_; }
+  // Someone sits here: the local player, or anyone by the replicated occupant.
+  bool occupied() const;
   MultiBlock* multiblock();
   engine::NetworkView* networkView();
 

@@ -167,6 +167,17 @@ TEST_F(SeatRoom, EjectFromAnotherPlayerUnseatsTheOccupantOnItsOwnDevice) {
   EXPECT_EQ(player->transform()->parent(), nullptr) << "ann's device takes her out";
   EXPECT_EQ(annSeat->player.get(), nullptr);
   EXPECT_TRUE(bobSeat->playerInside().empty()) << "and frees the seat for everyone";
+
+  // Deleting the seat on bob's side while ann sits in it: she is let out, not deleted with it.
+  annSeat->SetPlayer(ann.UserId());
+  manager->EnterVehicle(annSeat->transform());
+  Frames(3);
+  ASSERT_EQ(player->transform()->parent(), annSeat->transform());
+  bobSeat->multiblock()->Destroy();
+  Frames(5);
+  ASSERT_TRUE(game::PlayerController::Instance) << "the player outlives the seat";
+  EXPECT_EQ(player->transform()->parent(), nullptr);
+  EXPECT_EQ(In<DriverSeat>(ann, car.seat), nullptr) << "the seat is gone for everyone";
 }
 
 }  // namespace
