@@ -537,17 +537,24 @@ void Suspension::RPCCreateJoint(int rootView, int partView) {
   joining_ = StartRoutine(JoiningRoutine(rootView, partView));
 }
 
+engine::NetworkView* Suspension::FindView(int viewId) {
+  // The view of this copy's own room client: every player's copy resolves ids in its own room.
+  engine::NetworkView* own = networkView();
+  if (own && own->client()) return own->client()->FindView(viewId);
+  return engine::NetworkView::Find(viewId);
+}
+
 engine::Routine Suspension::JoiningRoutine(int rootView, int partView) {
   Root* root = nullptr;
   for (;;) {
-    engine::NetworkView* v = engine::NetworkView::Find(rootView);
+    engine::NetworkView* v = FindView(rootView);
     root = v ? v->GetComponent<Root>() : nullptr;
     if (root) break;
     co_await engine::NextFrame();
   }
   MultiBlock* part = nullptr;
   for (;;) {
-    engine::NetworkView* v = engine::NetworkView::Find(partView);
+    engine::NetworkView* v = FindView(partView);
     part = v ? v->GetComponent<MultiBlock>() : nullptr;
     if (part) break;
     co_await engine::NextFrame();
@@ -583,7 +590,7 @@ void Suspension::RPCDestoyConnectedJoint() { UnjoinLocally(); }
 
 void Suspension::RPCSetHelper(int viewId) {
   Log("[RPC]: Get SetHelper");
-  if (engine::NetworkView* v = engine::NetworkView::Find(viewId)) springHelper = v->transform();
+  if (engine::NetworkView* v = FindView(viewId)) springHelper = v->transform();
 }
 
 }  // namespace game

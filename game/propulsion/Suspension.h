@@ -12,6 +12,7 @@
 
 namespace engine {
 class Collider;
+class NetworkView;
 class ConfigurableJoint;
 class Rigidbody;
 }  // namespace engine
@@ -107,6 +108,7 @@ class Suspension : public Mechanism {
   void Connect(engine::Rigidbody* body, MultiBlock* part);
   void UnjoinLocally();
   static bool Loading();
+  engine::NetworkView* FindView(int viewId);
   engine::Routine SetUpRoutine();
   engine::Routine LoadingWait();
   engine::Routine JoiningRoutine(int rootView, int partView);

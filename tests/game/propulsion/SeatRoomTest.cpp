@@ -12,6 +12,7 @@
 #include "game/propulsion/CamerasManager.h"
 #include "game/propulsion/CarController.h"
 #include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Suspension.h"
 #include "tests/net/RoomFixture.h"
 
 using namespace engine;
@@ -178,6 +179,31 @@ TEST_F(SeatRoom, EjectFromAnotherPlayerUnseatsTheOccupantOnItsOwnDevice) {
   ASSERT_TRUE(game::PlayerController::Instance) << "the player outlives the seat";
   EXPECT_EQ(player->transform()->parent(), nullptr);
   EXPECT_EQ(In<DriverSeat>(ann, car.seat), nullptr) << "the seat is gone for everyone";
+}
+
+TEST_F(SeatRoom, ALegsHeightForceAndJoinReachTheOtherPlayer) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  game::Root* base = game::Root::Create({0, 3, 0}, Quaternion::identity, &ann);
+  base->rigidbody()->SetIsKinematic(true);
+  GameObject* legObject = ann.Instantiate("blocks/suspension", {0, 3, 0}, Quaternion::identity);
+  ASSERT_TRUE(legObject->GetComponent<game::MultiBlock>()->SetRoot(base, true));
+  game::Root* load = game::Root::Create({0, 4, 0}, Quaternion::identity, &ann);
+  GameObject* top = ann.Instantiate("blocks/block", {0, 4, 0}, Quaternion::identity);
+  ASSERT_TRUE(top->GetComponent<game::MultiBlock>()->SetRoot(load, true));
+  Step(2);  // ann's leg makes its plate; bob's copies (in this one world) are not there yet
+  auto* annLeg = legObject->GetComponent<game::Suspension>();
+  annLeg->ConnectUpside();
+  ASSERT_TRUE(annLeg->connected());
+  annLeg->SetHeight(3);
+  annLeg->SetForce(2500.f);
+  Frames(10);
+  game::Suspension* bobLeg = In<game::Suspension>(bob, Id(annLeg));
+  ASSERT_NE(bobLeg, nullptr);
+  EXPECT_EQ(bobLeg->height, 3) << "the height set from the popup is replicated";
+  EXPECT_EQ(bobLeg->force, 2500.f);
+  EXPECT_TRUE(bobLeg->connected()) << "the other copy joins the same load";
+  EXPECT_EQ(bobLeg->connectedMultiblock->Root(), In<game::Root>(bob, Id(load)));
 }
 
 }  // namespace
