@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UIFactory.h"
 #include "game/player/PlayerLook.h"
@@ -71,12 +73,21 @@ class Hud : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     GameSceneLinks::Reset();
+    // Blueprints go to a folder of this test's own, not the player's data folder.
+    previousData = DataFolder::Path();
+    dataDir = fs::temp_directory_path() / ("tinker-hud-" + std::to_string(::getpid()));
+    fs::create_directories(dataDir);
+    DataFolder::Set(dataDir.string());
   }
   void TearDown() override {
+    DataFolder::Set(previousData);
+    fs::remove_all(dataDir);
     GameSceneLinks::Reset();
     Time::SetTimeScale(1.f);
     ShellTest::TearDown();
   }
+  std::string previousData;
+  fs::path dataDir;
   InterfaceManager* MakeHud() {
     GameObject* go = GameObject::Create("HUD");
     go->SetActive(false);
