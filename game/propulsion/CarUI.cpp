@@ -35,8 +35,14 @@ void CarUI::Init(game::DriverSeat* seat) {
   Show(backwardArrow.get(), !seat->mechanisms.empty());
   buttonActivators.clear();
   switcherButtons.clear();
+  // Off the panel at once; the objects themselves go at the end of the frame.
   if (engine::Transform* root = ButtonsRoot.get())
-    for (int i = root->childCount() - 1; i >= 0; --i) engine::Object::DestroyImmediate(root->GetChild(i)->gameObject());
+    for (int i = root->childCount() - 1; i >= 0; --i) {
+      engine::GameObject* old = root->GetChild(i)->gameObject();
+      old->transform()->SetParent(nullptr, false);
+      old->SetActive(false);
+      engine::Object::Destroy(old);
+    }
   engine::ControlsKit& kit = engine::ControlsKit::Current();
   int p = 0;
   for (auto& entry : seat->Buttons) {
