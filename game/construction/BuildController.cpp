@@ -21,20 +21,25 @@
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
-#include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
 #include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/TVCamera.h"
 #include "game/items/Item.h"
 #include "game/items/ProductsManager.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 #include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/CarController.h"
+#include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/EngineMechanism.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
@@ -64,7 +69,7 @@ struct PopupRow {
 };
 const PopupRow kPopupRows[] = {
     {"EngineMechanism", "engineSetupPopup"},
-    {"DriverSeatStandIn", ""},
+    {"DriverSeat", ""},
     {"PlasmaGun", "engineSetupPopup"},
     {"Suspension", "suspensionSetupPopup"},
     {"GravitySwitch", ""},
@@ -209,8 +214,8 @@ void BuildController::OpenPopup(MultiBlock* part) {
                                                                    : go->GetComponent(row.component);
     if (!c) continue;
     const std::string name = row.component;
-    if (name == "DriverSeatStandIn") {
-      if (BuildLinks::enterSeat) BuildLinks::enterSeat(c);
+    if (name == "DriverSeat") {
+      CarController::Enter(static_cast<DriverSeat*>(c));
     } else if (name == "GravitySwitch") {
       static_cast<GravitySwitch*>(c)->Toggle();
     } else if (name == "GoPro") {
@@ -259,18 +264,18 @@ void BuildController::SetupSuspensionCliked() {
 void BuildController::EnterVehicleClicked() {
   RaycastHit hit;
   if (!Ray(PreviewLayerMask, hit)) return;
-  auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeatStandIn>(true);
+  auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeat>(true);
   if (!seat) return;
   // This client takes physics ownership of the machine it is about to drive.
   if (auto* part = seat->GetComponentInParent<MultiBlock>(true))
     if (game::Root* root = part->Root())
       if (Sync* sync = root->sync()) sync->SetMaster();
-  if (BuildLinks::enterSeat) BuildLinks::enterSeat(seat);
+  CarController::Enter(seat);
 }
 
 bool BuildController::HasSpecialSetup(MultiBlock* part) {
   GameObject* go = part->gameObject();
-  for (const char* n : {"Controller", "DriverSeatStandIn", "TimerController", "TVCamera", "GoPro"})
+  for (const char* n : {"Controller", "DriverSeat", "TimerController", "TVCamera", "GoPro"})
     if (go->GetComponent(n)) return true;
   return false;
 }
@@ -394,11 +399,11 @@ void BuildController::UpdateSetupLabel() {
         if (fresh && item && text)
           text->SetText(ShellLinks::Localize("level.setupbutton") + " " + Upper(item->displayName()));
         if (HasSpecialSetup(part)) {
-          if (auto* seat = go->GetComponent<DriverSeatStandIn>()) {
+          if (auto* seat = go->GetComponent<DriverSeat>()) {
             if (fresh && text) text->SetText(ShellLinks::Localize("level.enter"));
             auto* view = part->networkView();
             const bool inRoom = view && view->client() && view->client()->InRoom();
-            show = !inRoom || !seat->player;
+            show = !inRoom || seat->playerInside().empty();
           } else if (go->GetComponent("Controller")) {
             show = true;
           } else if (auto* tc = go->GetComponent<TimerController>()) {

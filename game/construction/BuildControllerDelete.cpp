@@ -196,7 +196,7 @@ void BuildController::DestroyGameObject(MultiBlock* part) {
     for (auto& rb : root->rigidbodies)
       if (!rb) Debug::Log("Rb is missing");
   MultiBlockDeleteFX(part);
-  if (part->gameObject()->GetComponent("DriverSeatStandIn"))
+  if (part->gameObject()->GetComponent("DriverSeat"))
     for (PlayerController* p : part->gameObject()->GetComponentsInChildren<PlayerController>(true))
       p->transform()->SetParent(nullptr, true);
   for (auto& ref : part->Blocks()) {

@@ -8,7 +8,6 @@ std::function<bool()> BuildLinks::injectorInjected;
 std::function<bool()> BuildLinks::snowBattleExists;
 std::function<bool()> BuildLinks::snowBattleInjected;
 std::function<void(const std::string&, engine::Component*)> BuildLinks::openPopup;
-std::function<void(engine::Component*)> BuildLinks::enterSeat;
 std::function<void(bool)> BuildLinks::tutorialSetMassive;
 std::function<void()> BuildLinks::tutorialDelete;
 std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
@@ -23,7 +22,6 @@ void BuildLinks::Reset() {
   snowBattleExists = {};
   snowBattleInjected = {};
   openPopup = {};
-  enterSeat = {};
   tutorialSetMassive = {};
   tutorialDelete = {};
   destroyConnection = {};

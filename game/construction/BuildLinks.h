@@ -42,8 +42,6 @@ struct BuildLinks {
   static std::function<bool()> snowBattleInjected;
   // Opens the HUD setup popup named like its InterfaceManager field for a part's component.
   static std::function<void(const std::string& popup, engine::Component* target)> openPopup;
-  // Seats the local player: CarController.Init, DriverSeat.SetPlayer, CamerasManager.EnterVehicle.
-  static std::function<void(engine::Component* seat)> enterSeat;
   // Tutorial.SetMassive and Tutorial.OnDelete while a tutorial runs.
   static std::function<void(bool)> tutorialSetMassive;
   static std::function<void()> tutorialDelete;

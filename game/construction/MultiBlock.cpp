@@ -20,6 +20,8 @@
 #include "game/construction/Root.h"
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/Saw.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 
@@ -139,6 +141,9 @@ void MultiBlock::Destroy() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
   if (auto* holder = GetComponent<GravitySwitch>()) holder->TurnOff();
   SpawnParticles(true);
+  // A seat lets its driver out first, wherever the driver's device is; a leg lets go of its load.
+  if (auto* seat = GetComponent<DriverSeat>(); seat && seat->occupied()) seat->Eject();
+  if (auto* leg = GetComponent<Suspension>()) leg->DestroyJoint();
   if (Block* first = FirstBlock()) {
     for (Side s : {Side::Up, Side::Bottom, Side::Forward, Side::Back, Side::Right, Side::Left}) DeleteJoint(first, s);
   }

@@ -15,10 +15,14 @@
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
-#include "game/construction/PartStandIns.h"
 #include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/items/ItemsManager.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 

@@ -48,7 +48,7 @@
 #include "game/player/FootstepSFXManager.h"
 #include "game/player/Ladder.h"
 #include "game/player/MenuElements.h"
-#include "game/player/RyCameraControllerStandIn.h"
+#include "game/player/RyCameraController.h"
 #include "game/player/SurfaceDetector.h"
 #include "game/player/TouchLook.h"
 #include "game/settings/GameSettings.h"
@@ -541,7 +541,7 @@ void BuildDemo11() {
   look->gameObject()->AddComponent<Image>()->SetColor(Color(1.f, 1.f, 1.f, 0.f));
   look->gameObject()->AddComponent<TouchLook>()->zoom = true;
   GameObject* seatCamera = GameObject::Create("SeatCameraRig");
-  auto* rig = seatCamera->AddComponent<RyCameraControllerStandIn>();
+  auto* rig = seatCamera->AddComponent<RyCameraController>();
   RectTransform* drag = UIFactory::CreateElement("SeatLookArea", pads->transform(), {520.f, 360.f});
   drag->SetAnchoredPosition({-330.f, 40.f});
   drag->gameObject()->AddComponent<Image>()->SetColor(Color(1.f, 1.f, 1.f, 0.f));

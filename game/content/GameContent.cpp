@@ -18,6 +18,7 @@
 #include "game/content/ShellScenes.h"
 #include "game/content/ToolsContent.h"
 #include "game/content/TutorialContent.h"
+#include "game/content/VehicleContent.h"
 #include "game/content/WiringContent.h"
 #include "game/content/WorldContent.h"
 #include "game/player/PlayerBuilder.h"
@@ -46,6 +47,7 @@ void RegisterGameContent() {
   BlueprintContent::Register();
   RegisterWiringContent();
   RegisterFunctionalContent();
+  VehicleContent::Register();
 }
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
 #include "game/content/TutorialContent.h"
+#include "game/content/VehicleContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
@@ -446,6 +447,7 @@ void ShellScenes::BuildLevel1() {
   InterfaceManager* hud = BuildHud(items);
   EnvironmentContent::BuildGameScene(hud);
   TutorialContent::BuildGameScene(hud);
+  VehicleContent::BuildGameScene();
 
   BundleContent::BuildForestProps();
 

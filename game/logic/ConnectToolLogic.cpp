@@ -12,8 +12,8 @@
 #include "game/construction/Block.h"
 #include "game/construction/Connection.h"
 #include "game/logic/ItemsConnector.h"
-#include "game/logic/WiringStandIns.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/tools/ConnectorTool.h"
 
@@ -113,7 +113,7 @@ void ConnectToolLogic::ToggleRotation() {
         if (Block* block = bearing->ParentBlock.get()) block->ToggleMultiplier(bearing->Side);
       break;
     case ItemKind::tank_track:
-      if (auto* track = part ? part->GetComponentInChildren<TankTrackStandIn>(true) : nullptr) track->Inverse();
+      if (auto* track = part ? part->GetComponentInChildren<TankTrackScript>(true) : nullptr) track->Inverse();
       break;
     default:
       Debug::Log(std::string(ItemKindName(end->Type)));

@@ -7,10 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/render/TextMesh.h"
 #include "game/construction/ConstructionNet.h"
-#include "game/construction/PartStandIns.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
 #include "game/persistence/SaveRecords.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 

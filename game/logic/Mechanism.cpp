@@ -5,16 +5,19 @@
 #include "engine/render/TextMesh.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
-#include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/LogicGate.h"
+#include "game/logic/Mechanism.h"
 #include "game/logic/MechanismList.h"
 #include "game/logic/PartLookup.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
 #include "game/multiplayer/Sync.h"
 #include "game/persistence/SaveRecords.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 #include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/Connection.h"
-#include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
 #include "game/functional/TV.h"
 #include "game/functional/TVCamera.h"
@@ -26,12 +26,18 @@
 #include "game/logic/LogicGate.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/MechanismList.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
 #include "game/logic/TimerControllerSetupPopup.h"
-#include "game/logic/WiringStandIns.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Engine.h"
+#include "game/propulsion/EngineMechanism.h"
+#include "game/propulsion/Suspension.h"
+#include "game/propulsion/TankTrack.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {
@@ -222,7 +228,7 @@ void DriveBearing(Bearing& bearing, const JointDrive& drive, bool resetTarget) {
 void ConnectDriverSeatAndBearing(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& bearingEnd = Other(a, b, seatEnd);
-  auto* seat = Part<DriverSeatStandIn>(seatEnd);
+  auto* seat = Part<DriverSeat>(seatEnd);
   auto* bearing = Part<Bearing>(bearingEnd);
   if (!Present(seat, seatEnd, "driver seat") || !Present(bearing, bearingEnd, "bearing")) return;
   if (!bearing->IsNeutral) return;
@@ -237,7 +243,7 @@ void ConnectDriverSeatAndBearing(ItemsConnector& t, C& a, C& b) {
 void DisconnectDriverSeatAndBearing(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& bearingEnd = Other(a, b, seatEnd);
-  auto* seat = Part<DriverSeatStandIn>(seatEnd);
+  auto* seat = Part<DriverSeat>(seatEnd);
   bearingEnd.IsBearingAndConnectedToSeat = false;
   if (auto* bearing = Part<Bearing>(bearingEnd)) {
     bearing->IsNeutral = true;
@@ -252,24 +258,24 @@ void DisconnectDriverSeatAndBearing(ItemsConnector& t, C& a, C& b) {
 void ConnectDriverSeatAndEngine(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& engineEnd = Other(a, b, seatEnd);
-  auto* seat = Part<DriverSeatStandIn>(seatEnd);
-  auto* engine = Part<EngineMechanismStandIn>(engineEnd);
+  auto* seat = Part<DriverSeat>(seatEnd);
+  auto* engine = Part<EngineMechanism>(engineEnd);
   if (!Present(seat, seatEnd, "driver seat") || !Present(engine, engineEnd, "engine")) return;
   AppendOnce(seat->mechanisms, engine);
   engine->SetInputConnected(true);
-  engine->currentSpeed = 0.f;
+  engine->currentSpeed(0.f);
   t.CreateLine(&seatEnd, &engineEnd, seatEnd.baseColor());
 }
 
 void DisconnectDriverSeatAndEngine(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& engineEnd = Other(a, b, seatEnd);
-  auto* engine = Part<EngineMechanismStandIn>(engineEnd);
+  auto* engine = Part<EngineMechanism>(engineEnd);
   if (engine) {
-    if (auto* seat = Part<DriverSeatStandIn>(seatEnd))
+    if (auto* seat = Part<DriverSeat>(seatEnd))
       std::erase_if(seat->mechanisms, [engine](const Ref<Mechanism>& e) { return !e || e.get() == engine; });
     engine->SetInputConnected(false);
-    engine->currentSpeed = engine->maxSpeed;
+    engine->currentSpeed(engine->maxSpeed());
   }
   t.DestroyLine(&seatEnd, &engineEnd);
 }
@@ -280,7 +286,7 @@ constexpr size_t kSeatButtons = 10;
 void ConnectInputAndDriverSeat(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& inputEnd = Other(a, b, seatEnd);
-  auto* seat = Part<DriverSeatStandIn>(seatEnd);
+  auto* seat = Part<DriverSeat>(seatEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (!Present(seat, seatEnd, "driver seat") || !Present(input, inputEnd, "input device")) return;
   std::erase_if(seat->Buttons, [](const Ref<GameObject>& e) { return !e; });
@@ -293,7 +299,7 @@ void ConnectInputAndDriverSeat(ItemsConnector& t, C& a, C& b) {
 void DisconnectInputAndDriverSeat(ItemsConnector& t, C& a, C& b) {
   C& seatEnd = EndOf(a, b, K::DriverSeat);
   C& inputEnd = Other(a, b, seatEnd);
-  auto* seat = Part<DriverSeatStandIn>(seatEnd);
+  auto* seat = Part<DriverSeat>(seatEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (seat) {
     GameObject* object = input ? input->gameObject() : nullptr;
@@ -333,7 +339,7 @@ void DisconnectInputAndMechanism(ItemsConnector& t, C& a, C& b) {
 void ConnectInputAndPowered(ItemsConnector& t, C& a, C& b, K kind) {
   C& engineEnd = EndOf(a, b, kind);
   C& inputEnd = Other(a, b, engineEnd);
-  auto* engine = Part<EngineMechanismStandIn>(engineEnd);
+  auto* engine = Part<EngineMechanism>(engineEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (!Present(engine, engineEnd, "engine") || !Present(input, inputEnd, "input device")) return;
   if (engine->isInputConnected()) return;
@@ -344,11 +350,11 @@ void ConnectInputAndPowered(ItemsConnector& t, C& a, C& b, K kind) {
 void DisconnectInputAndPowered(ItemsConnector& t, C& a, C& b, K kind, bool fullSpeed) {
   C& engineEnd = EndOf(a, b, kind);
   C& inputEnd = Other(a, b, engineEnd);
-  auto* engine = Part<EngineMechanismStandIn>(engineEnd);
+  auto* engine = Part<EngineMechanism>(engineEnd);
   auto* input = Part<InputActivator>(inputEnd);
   if (engine) {
     engine->SetInputConnected(false);
-    if (fullSpeed) engine->currentSpeed = engine->maxSpeed;
+    if (fullSpeed) engine->currentSpeed(engine->maxSpeed());
     if (input) input->RemoveMechanism(engine);
   }
   t.DestroyLine(&inputEnd, &engineEnd);
@@ -654,7 +660,7 @@ void ConnectEngineAndBearing(ItemsConnector& t, C& a, C& b) {
   auto* bearing = Part<Bearing>(bearingEnd);
   if (!Present(bearing, bearingEnd, "bearing") || !bearing->IsNeutral) return;
   // The joint drive is the wire's work; the engine's list only tells it what to turn.
-  if (auto* engine = Part<EngineStandIn>(engineEnd)) AppendOnce(engine->Bearings, bearing);
+  if (auto* engine = Part<Engine>(engineEnd)) AppendOnce(engine->Bearings, bearing);
   bearingEnd.IsBearingAndConnectedToEngine = true;
   bearing->IsControlledByEngine = true;
   bearing->IsNeutral = false;
@@ -666,7 +672,7 @@ void DisconnectEngineAndBearing(ItemsConnector& t, C& a, C& b) {
   C& engineEnd = EndOf(a, b, K::Engine);
   C& bearingEnd = Other(a, b, engineEnd);
   if (auto* bearing = Part<Bearing>(bearingEnd)) {
-    if (auto* engine = Part<EngineStandIn>(engineEnd))
+    if (auto* engine = Part<Engine>(engineEnd))
       std::erase_if(engine->Bearings, [bearing](const Ref<Bearing>& e) { return !e || e.get() == bearing; });
     if (Block* block = bearing->ParentBlock.get()) block->SetSpeed(bearing->Side, 0.f, true);
     bearing->IsControlledByEngine = false;
@@ -677,36 +683,54 @@ void DisconnectEngineAndBearing(ItemsConnector& t, C& a, C& b) {
   t.DestroyLine(&engineEnd, &bearingEnd);
 }
 
-void ShowTrackArrow(TankTrackStandIn& track, bool on) {
-  if (track.RotationIcon) track.RotationIcon->SetActive(on);
-  if (track.rotationArrowImage)
-    if (auto* image = track.rotationArrowImage->GetComponent<Image>()) image->SetEnabled(on);
+void ShowTrackArrow(GameObject* icon, GameObject* arrow, bool on) {
+  if (icon) icon->SetActive(on);
+  if (arrow)
+    if (auto* image = arrow->GetComponent<Image>()) image->SetEnabled(on);
+}
+
+// Both kinds of track: the one on joints, which the engine turns, and the one on wheel colliders.
+template <class Track>
+bool ConnectTrack(ItemsConnector& t, C& engineEnd, C& trackEnd, Track* track) {
+  if (!track) return false;
+  if (!track->IsNeutral) return true;
+  if constexpr (std::is_same_v<Track, TankTrack>)
+    if (auto* engine = Part<Engine>(engineEnd)) AppendOnce(engine->tankTracks, track);
+  trackEnd.IsBearingAndConnectedToEngine = true;
+  ShowTrackArrow(track->RotationIcon.get(), track->rotationArrowImage.get(), true);
+  track->IsNeutral = false;
+  track->IsControlledByEngine = true;
+  t.CreateLine(&engineEnd, &trackEnd, engineEnd.baseColor());
+  return true;
+}
+
+template <class Track>
+bool DisconnectTrack(C& engineEnd, Track* track) {
+  if (!track) return false;
+  if constexpr (std::is_same_v<Track, TankTrack>)
+    if (auto* engine = Part<Engine>(engineEnd))
+      std::erase_if(engine->tankTracks, [track](const auto& e) { return !e || e.get() == track; });
+  track->SetSpeed(0.f);
+  ShowTrackArrow(track->RotationIcon.get(), track->rotationArrowImage.get(), false);
+  track->IsNeutral = true;
+  track->IsControlledByEngine = false;
+  return true;
 }
 
 void ConnectEngineAndTankTrack(ItemsConnector& t, C& a, C& b) {
   C& engineEnd = EndOf(a, b, K::Engine);
   C& trackEnd = Other(a, b, engineEnd);
-  auto* track = PartOrChild<TankTrackStandIn>(trackEnd);
-  if (!Present(track, trackEnd, "tank track") || !track->IsNeutral) return;
-  if (auto* engine = Part<EngineStandIn>(engineEnd)) AppendOnce(engine->tankTracks, track);
-  trackEnd.IsBearingAndConnectedToEngine = true;
-  ShowTrackArrow(*track, true);
-  track->IsNeutral = false;
-  track->IsControlledByEngine = true;
-  t.CreateLine(&engineEnd, &trackEnd, engineEnd.baseColor());
+  if (ConnectTrack(t, engineEnd, trackEnd, PartOrChild<TankTrack>(trackEnd))) return;
+  auto* wheeled = PartOrChild<TankTrackScript>(trackEnd);
+  if (!Present(wheeled, trackEnd, "tank track")) return;
+  ConnectTrack(t, engineEnd, trackEnd, wheeled);
 }
 
 void DisconnectEngineAndTankTrack(ItemsConnector& t, C& a, C& b) {
   C& engineEnd = EndOf(a, b, K::Engine);
   C& trackEnd = Other(a, b, engineEnd);
-  if (auto* track = PartOrChild<TankTrackStandIn>(trackEnd)) {
-    if (auto* engine = Part<EngineStandIn>(engineEnd))
-      std::erase_if(engine->tankTracks, [track](const auto& e) { return !e || e.get() == track; });
-    track->SetSpeed(0.f);
-    ShowTrackArrow(*track, false);
-    track->IsNeutral = true;
-    track->IsControlledByEngine = false;
-  }
+  if (!DisconnectTrack(engineEnd, PartOrChild<TankTrack>(trackEnd)))
+    DisconnectTrack(engineEnd, PartOrChild<TankTrackScript>(trackEnd));
   trackEnd.IsBearingAndConnectedToEngine = false;
   t.DestroyLine(&engineEnd, &trackEnd);
 }

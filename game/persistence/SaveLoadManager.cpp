@@ -32,6 +32,7 @@
 #include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
 
@@ -643,6 +644,7 @@ engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   try {
     if (SaveLinks::afterLoad) SaveLinks::afterLoad();
     TV::UpdateTVs(SceneObjects<TV>());
+    Suspension::JoinQueued();
     Recalculate(SceneObjects<Root>());
   } catch (const std::exception& e) {
     if (failure.empty()) failure = e.what();

@@ -1,6 +1,6 @@
 #include "game/player/FPTouchLook.h"
 
-#include "game/player/RyCameraControllerStandIn.h"
+#include "game/player/RyCameraController.h"
 
 namespace game {
 

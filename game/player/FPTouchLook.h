@@ -5,14 +5,14 @@
 
 namespace game {
 
-class RyCameraControllerStandIn;
+class RyCameraController;
 
 // A screen area whose drags steer the driver-seat camera: each drag hands the rig the pointer's
 // movement, and the end of the drag stops it.
 class FPTouchLook : public engine::Behaviour, public engine::IDragHandler, public engine::IEndDragHandler {
   TINKER_COMPONENT(FPTouchLook)
  public:
-  engine::Ref<RyCameraControllerStandIn> ryCameraController;
+  engine::Ref<RyCameraController> ryCameraController;
 
   void OnDrag(engine::PointerEventData& e) override;
   void OnEndDrag(engine::PointerEventData& e) override;

@@ -6,8 +6,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/net/RemoteCalls.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/IKHelper.h"
+#include "game/propulsion/DriverSeat.h"
 
 namespace engine {
 class Camera;
@@ -60,7 +60,7 @@ class PlayerController : public engine::Behaviour {
   float maxSpeed = 7.f;
   engine::Ref<engine::Transform> freeLeftHand, freeRightHand;
   engine::Ref<engine::Transform> leftHand, rightHand;
-  engine::Ref<DriverSeatStandIn> seat;
+  engine::Ref<DriverSeat> seat;
   bool init = false;
   engine::Ref<PlayerAudio> playerAudio;
   bool crouchRequested = false;
@@ -149,7 +149,7 @@ class PlayerController : public engine::Behaviour {
   void FollowHeight(float dt);
 
   // Driver seat and respawn.
-  void Sitdown(DriverSeatStandIn* newSeat);
+  void Sitdown(DriverSeat* newSeat);
   void Respawn();
   void Respawn(const engine::Vector3& position);
   void Flash();

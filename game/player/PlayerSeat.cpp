@@ -6,11 +6,11 @@
 #include "engine/render/Camera.h"
 #include "game/construction/BuildController.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/DriverSeat.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ const Vector3 kSeatOffset(0.f, 0.5f, 0.4f);
 const Vector3 kFallback(5029.f, 40.51f, -847.f);
 }  // namespace
 
-void PlayerController::Sitdown(DriverSeatStandIn* newSeat) {
+void PlayerController::Sitdown(DriverSeat* newSeat) {
   if (IsRemoteCopy()) return;
   seat = newSeat;
   if (buildController) buildController->Vehicle(newSeat != nullptr);

@@ -33,6 +33,7 @@
 #include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/CarController.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
@@ -491,7 +492,7 @@ Routine DependencyInjector::Respawn(bool withPosition, Vector3 position) {
   co_await Seconds(1.0);
   if (PlayerController* p = PlayerController::Instance.get()) {
     const bool seated = withPosition ? p->transform()->parent() != nullptr : !p->gameObject()->activeInHierarchy();
-    if (seated && GameSceneLinks::exitVehicle) GameSceneLinks::exitVehicle();
+    if (seated && camerasManager) camerasManager->ExitVehicle();
     if (withPosition)
       p->Respawn(position);
     else
@@ -503,12 +504,17 @@ Routine DependencyInjector::Respawn(bool withPosition, Vector3 position) {
 }
 
 void DependencyInjector::InitCamerasManager(GameObject* walkingPanel, GameObject* drivingPanel) {
-  auto manager = camerasManager = std::make_shared<CamerasManagerStandIn>();
+  auto manager = camerasManager = std::make_shared<CamerasManager>();
   manager->characterUI = walkingPanel;
   manager->carCameraTarget = CarCameraTarget;
   manager->carCamera = CarCamera;
   manager->carUI = drivingPanel;
   manager->carControllerObject = CarController;
+  if (GameObject* car = CarController.get()) {
+    auto* driving = car->GetComponent<game::CarController>();
+    if (!driving) driving = car->AddComponent<game::CarController>();
+    driving->CamerasManager = manager;
+  }
 }
 
 void DependencyInjector::Update() {

@@ -12,7 +12,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/logic/ItemsConnector.h"
-#include "game/shell/BootstrapStandIns.h"
+#include "game/propulsion/CamerasManager.h"
 #include "game/tools/IToolControl.h"
 #include "game/tools/VFX_magneticgun_script.h"
 
@@ -69,9 +69,8 @@ class DependencyInjector : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> previews;
   // The scene's wire-rule table, taken (or made) at injection.
   engine::Ref<game::ItemsConnector> _itemsConnector;
-  // The vehicle camera manager made by InitCamerasManager; the build controller has no place for
-  // it until vehicles exist.
-  std::shared_ptr<CamerasManagerStandIn> camerasManager;
+  // The vehicle camera manager made by InitCamerasManager, shared with the driving input.
+  std::shared_ptr<game::CamerasManager> camerasManager;
   std::shared_ptr<game::Inventory> inventory;
   int toolsCount = 0;
   bool toolsLoading = true;

@@ -23,7 +23,6 @@ std::function<void()> GameSceneLinks::toggleChat;
 std::function<engine::Transform*()> GameSceneLinks::controllerToolHeld;
 std::function<bool()> GameSceneLinks::paintToolExists;
 std::function<void(const engine::Color&)> GameSceneLinks::setPaintToolColor;
-std::function<void()> GameSceneLinks::exitVehicle;
 
 void GameSceneLinks::Reset() {
   loadRequested = {};
@@ -47,7 +46,6 @@ void GameSceneLinks::Reset() {
   controllerToolHeld = {};
   paintToolExists = {};
   setPaintToolColor = {};
-  exitVehicle = {};
 }
 
 }  // namespace game

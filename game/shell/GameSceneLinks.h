@@ -43,8 +43,6 @@ struct GameSceneLinks {
   // The paint tool's single instance exists; the colour changer takes a colour.
   static std::function<bool()> paintToolExists;
   static std::function<void(const engine::Color&)> setPaintToolColor;
-  // CamerasManager.ExitVehicle of the scene's driving component.
-  static std::function<void()> exitVehicle;
 
   static bool LoadRequested() { return loadRequested && loadRequested(); }
   // Drops every link (tests).

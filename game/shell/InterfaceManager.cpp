@@ -33,6 +33,8 @@
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/EngineMechanism.h"
 #include "game/propulsion/EngineSetupPopup.h"
+#include "game/propulsion/Suspension.h"
+#include "game/propulsion/SuspensionSetupPopup.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
@@ -76,6 +78,8 @@ void InterfaceManager::Awake() {
       if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
     } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
       if (auto* lamp = dynamic_cast<Flashlight*>(target)) hud->flashlightSetupPopup->Open(lamp);
+    } else if (popup == "suspensionSetupPopup" && hud->suspensionSetupPopup) {
+      if (auto* leg = dynamic_cast<Suspension*>(target)) hud->suspensionSetupPopup->Open(leg);
     } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
       if (auto* sign = dynamic_cast<TextSign*>(target)) hud->textSignSetupPopup->Open(sign);
     } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {

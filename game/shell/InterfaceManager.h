@@ -35,6 +35,7 @@ class SensorSetupPopup;
 class SetupPopupLogicgate;
 class TimerControllerSetupPopup;
 class TimerSetupPopup;
+class SuspensionSetupPopup;
 class SetupPopupFlashlight;
 class TextSingSetupPopup;
 
@@ -98,6 +99,7 @@ class InterfaceManager : public engine::Behaviour {
   engine::Ref<game::TimerSetupPopup> timerSetupPopup;
   engine::Ref<game::TimerControllerSetupPopup> timerControllerSetupPopup;
   engine::Ref<game::ControllerSetupPopup> controllerSetupPopup;
+  engine::Ref<game::SuspensionSetupPopup> suspensionSetupPopup;
 
   void ToTitle();
   void ConfirmToTitle();

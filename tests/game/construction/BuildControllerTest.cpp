@@ -8,12 +8,16 @@
 #include "game/construction/BlockProxy.h"
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
-#include "game/construction/PartStandIns.h"
 #include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/TVCamera.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
 #include "game/logic/TimerController.h"
-#include "game/player/DriverSeatStandIn.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/game/construction/BuildFixture.h"
@@ -247,9 +251,8 @@ TEST_F(SetupLabelTest, TheButtonShowsForWhatThePartOffers) {
        "<level.off>"},
       {"gravity switch, on", [](GameObject& g) { g.AddComponent<GravitySwitch>()->Toggle(); }, ItemKind::Nothing, true,
        "<level.on>"},
-      {"free seat", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, ItemKind::Nothing, true,
-       "<level.enter>"},
-      {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeatStandIn>()->player = nullptr; },
+      {"free seat", [](GameObject& g) { g.AddComponent<DriverSeat>(); }, ItemKind::Nothing, true, "<level.enter>"},
+      {"taken seat offline", [](GameObject& g) { g.AddComponent<DriverSeat>()->SetPlayer("someone"); },
        ItemKind::Nothing, true, nullptr},
       {"timer controller in use", [](GameObject& g) { g.AddComponent<TimerController>()->usingBy = "someone"; },
        ItemKind::Nothing, false, nullptr},
@@ -298,7 +301,6 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   BuildLinks::openPopup = [&](const std::string& popup, Component* c) {
     opened.push_back(popup + " " + c->TypeName());
   };
-  BuildLinks::enterSeat = [&](Component*) { opened.push_back("seat"); };
   struct Case {
     std::function<void(GameObject&)> fit;
     const char* opened;  // empty: nothing opens
@@ -308,7 +310,7 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
       {[](GameObject& g) { g.AddComponent<Suspension>(); }, "suspensionSetupPopup Suspension"},
       {[](GameObject& g) { g.AddComponent<TVCamera>(); }, "engineSetupPopup TVCamera"},
       {[](GameObject& g) { g.AddComponent<TimerController>(); }, "timerControllerSetupPopup TimerController"},
-      {[](GameObject& g) { g.AddComponent<DriverSeatStandIn>(); }, "seat"},
+      {[](GameObject& g) { g.AddComponent<DriverSeat>(); }, ""},  // enters the vehicle instead
       // The action camera is taken over, never set up in the camera's window.
       {[](GameObject& g) { g.AddComponent<GoPro>(); }, ""},
       {[](GameObject& g) {

@@ -4,8 +4,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
-#include "game/construction/PartStandIns.h"
 #include "game/construction/Root.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/Mechanism.h"
+#include "game/logic/PushButton.h"
+#include "game/logic/Switcher.h"
+#include "game/propulsion/Suspension.h"
 #include "tests/game/construction/BuildFixture.h"
 
 using namespace engine;

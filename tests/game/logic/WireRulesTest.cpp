@@ -7,20 +7,25 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "game/construction/Bearing.h"
-#include "game/construction/PartStandIns.h"
 #include "game/functional/Flashlight.h"
 #include "game/functional/TV.h"
 #include "game/functional/TVCamera.h"
 #include "game/functional/Teleporter.h"
 #include "game/logic/Controller.h"
+#include "game/logic/InputActivator.h"
 #include "game/logic/LineRendererInit.h"
 #include "game/logic/LogicGate.h"
+#include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
 #include "game/logic/Timer.h"
 #include "game/logic/TimerController.h"
-#include "game/logic/WiringStandIns.h"
-#include "game/player/DriverSeatStandIn.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Engine.h"
+#include "game/propulsion/JetEngine.h"
+#include "game/propulsion/Suspension.h"
+#include "game/propulsion/TankTrack.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "tests/game/logic/WiringFixture.h"
 
 using namespace engine;
@@ -77,7 +82,7 @@ TEST_F(WireRules, EveryKindPairHasOneRuleFoundInBothOrders) {
                               [&](ItemsConnector&, Connection&, Connection&) { called = true; }, {}));
   EXPECT_TRUE(Logged("Smthg wrong with: Engine and bearing"));
   EXPECT_EQ(table->connectRules.size(), 90u);
-  auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor");
+  auto* motor = Part<game::Engine>(ItemKind::Engine, "Motor");
   auto* bearing = Part<Bearing>(ItemKind::bearing, "Bearing", Vector3(2, 0, 0));
   Connect(motor, bearing);
   EXPECT_FALSE(called) << "the first rule stays";
@@ -160,7 +165,7 @@ TEST_F(WireRules, AGateOrTimerThatDrivesATimedSequencerLetsGoOfItWhenUnwired) {
 }
 
 TEST_F(WireRules, ASeatTakesTenButtonsAndRenumbersThemWhenOneGoes) {
-  auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat");
+  auto* seat = Part<DriverSeat>(ItemKind::DriverSeat, "Seat");
   std::vector<PushButton*> buttons;
   for (int i = 0; i < 11; ++i) {
     buttons.push_back(Make<PushButton>("blocks/button", "Button" + std::to_string(i), Vector3(float(i), 2, 0)));
@@ -270,27 +275,27 @@ TEST_F(WireRules, EnginesTakeOneInputAndAThrusterRunsAtFullSpeedWithoutOne) {
   };
   for (const Case& c : {Case{ItemKind::Engine, 40.f}, Case{ItemKind::JetEngine, 100.f}}) {
     SCOPED_TRACE(std::string(ItemKindName(c.kind)));
-    EngineMechanismStandIn* engine = c.kind == ItemKind::Engine
-                                         ? static_cast<EngineMechanismStandIn*>(Part<EngineStandIn>(c.kind, "Engine"))
-                                         : Part<JetEngineStandIn>(c.kind, "Thruster");
+    EngineMechanism* engine = c.kind == ItemKind::Engine ? static_cast<EngineMechanism*>(Part<game::Engine>(c.kind, "Engine"))
+                                                         : Part<JetEngine>(c.kind, "Thruster");
     Switcher* first = Switch(false, Vector3(0, 2, 0));
     Switcher* second = Switch(false, Vector3(0, 4, 0));
     Connect(first, engine);
     Connect(second, engine);
     EXPECT_TRUE(Wired(first, engine));
     EXPECT_FALSE(Wired(second, engine)) << "an engine with an input draws nothing more";
-    engine->currentSpeed = 40.f;
+    engine->maxSpeed(100.f);
+    engine->currentSpeed(40.f);
     Disconnect(first, engine);
     EXPECT_FALSE(engine->isInputConnected());
     EXPECT_TRUE(first->mechanisms.empty());
-    EXPECT_FLOAT_EQ(engine->currentSpeed, c.speedAfter);
+    EXPECT_FLOAT_EQ(engine->currentSpeed(), c.speedAfter);
   }
 }
 
 TEST_F(WireRules, ADrivenBearingRefusesASecondDriverUntilItIsNeutralAgain) {
   auto* bearing = Part<Bearing>(ItemKind::bearing, "Bearing");
-  auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor", Vector3(2, 0, 0));
-  auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat", Vector3(4, 0, 0));
+  auto* motor = Part<game::Engine>(ItemKind::Engine, "Motor", Vector3(2, 0, 0));
+  auto* seat = Part<DriverSeat>(ItemKind::DriverSeat, "Seat", Vector3(4, 0, 0));
   auto* sequencer = Part<Controller>(ItemKind::Controller, "Sequencer", Vector3(6, 0, 0));
   // Pressed bearing first: the engine still drives it.
   Connect(bearing, motor);

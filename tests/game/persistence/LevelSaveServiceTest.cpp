@@ -15,13 +15,16 @@
 #include "game/items/QuickAccessSlots.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/logic/PushButton.h"
-#include "game/logic/WiringStandIns.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
 #include "game/persistence/WorldFileFormat.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/Engine.h"
+#include "game/propulsion/JetEngine.h"
+#include "game/propulsion/TankTrack.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -84,7 +87,7 @@ class WorldSave : public construction_testing::ConstructionWorld {
     motor->SetIndificator("engine");
     // The wire rule needs the parts' own components: a push button and an engine.
     button->gameObject()->AddComponent<PushButton>();
-    motor->gameObject()->AddComponent<EngineStandIn>();
+    motor->gameObject()->AddComponent<Engine>();
     EXPECT_TRUE(button->SetRoot(wired, false));
     EXPECT_TRUE(motor->SetRoot(wired, false));
     buttonEnd = AddWireEnd(*button->gameObject(), button->gameObject(), Vector3(0, 0.6f, 0), Color(1, 0, 0, 1));

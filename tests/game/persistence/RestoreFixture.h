@@ -24,13 +24,16 @@
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/logic/PushButton.h"
-#include "game/logic/WiringStandIns.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "game/persistence/SaveLinks.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/WorldFileFormat.h"
 #include "game/player/PlayerLook.h"
+#include "game/propulsion/Engine.h"
+#include "game/propulsion/JetEngine.h"
+#include "game/propulsion/TankTrack.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
@@ -118,7 +121,7 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     });
     engine::TemplateRegistry::Register("test/engine", [](GameObject& r) {
       BuildWiredTestPart(r, ItemKind::Engine);
-      r.AddComponent<game::EngineStandIn>();
+      r.AddComponent<game::Engine>();
     });
   }
 

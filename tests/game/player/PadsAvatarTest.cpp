@@ -6,7 +6,7 @@
 #include "game/player/DummyPlayer.h"
 #include "game/player/FPTouchLook.h"
 #include "game/player/PlayerLayers.h"
-#include "game/player/RyCameraControllerStandIn.h"
+#include "game/player/RyCameraController.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -17,7 +17,7 @@ namespace {
 class DragPad : public testing_support::TestWorld {};
 
 TEST_F(DragPad, DeltaHoldsWhileTheFingerRestsAndIsZeroAfterTheDrag) {
-  auto* rig = GameObject::Create("Rig")->AddComponent<RyCameraControllerStandIn>();
+  auto* rig = GameObject::Create("Rig")->AddComponent<RyCameraController>();
   auto* pad = GameObject::Create("Pad")->AddComponent<FPTouchLook>();
   pad->ryCameraController = rig;
   PointerEventData e;

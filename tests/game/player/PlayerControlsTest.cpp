@@ -6,7 +6,7 @@
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/PlacementAimer.h"
 #include "game/construction/Preview.h"
-#include "game/player/DriverSeatStandIn.h"
+#include "game/propulsion/DriverSeat.h"
 #include "game/shell/Fade.h"
 #include "game/shell/WindowsManager.h"
 #include "tests/game/player/PlayerFixture.h"
@@ -123,7 +123,7 @@ TEST_F(PlayerControls, SeatedOnlyTabStillWorksAndAnOpenWindowBlocksTheKeys) {
   PlayerController* p = Load();
   ASSERT_NE(p, nullptr);
   GameObject* seatGo = GameObject::Create("Seat");
-  p->Sitdown(seatGo->AddComponent<DriverSeatStandIn>());
+  p->Sitdown(seatGo->AddComponent<DriverSeat>());
   for (KeyCode k : {KeyCode::Alpha1, KeyCode::R, KeyCode::T, KeyCode::Y, KeyCode::C, KeyCode::Tab}) Tap(k);
   Tap(KeyCode::Space);
   EXPECT_EQ(calls, (std::vector<std::string>{"inventory"}));

@@ -2,9 +2,9 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/BuildController.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/HandsIK.h"
 #include "game/player/IKHelper.h"
+#include "game/propulsion/DriverSeat.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace engine;
@@ -187,7 +187,7 @@ TEST_F(PlayerItemsSeat, SeatOnAMovingBodyCarriesThePlayerAndStandingUpLeavesItUp
   GameObject* seatGo = GameObject::Create("Seat");
   seatGo->transform()->SetParent(cart->transform(), false);
   seatGo->transform()->SetLocalPosition(Vector3(0, 0.5f, 0));
-  auto* seat = seatGo->AddComponent<DriverSeatStandIn>();
+  auto* seat = seatGo->AddComponent<DriverSeat>();
 
   p->Sitdown(seat);
   EXPECT_TRUE(inVehicle);
@@ -231,7 +231,7 @@ TEST_F(PlayerItemsSeat, ASeatedPlayerWhoRespawnsIsStoodUpFirst) {
   ASSERT_NE(p, nullptr);
   GameObject* seatGo = GameObject::Create("Seat");
   seatGo->transform()->SetPosition(Vector3(5, 1, 5));
-  auto* seat = seatGo->AddComponent<DriverSeatStandIn>();
+  auto* seat = seatGo->AddComponent<DriverSeat>();
   p->Sitdown(seat);
   p->Respawn();
   EXPECT_FALSE(p->seat);

@@ -13,10 +13,13 @@
 #include "game/logic/LineRendererInit.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
-#include "game/logic/WiringStandIns.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/DriverSeat.h"
+#include "game/propulsion/Engine.h"
+#include "game/propulsion/JetEngine.h"
+#include "game/propulsion/TankTrack.h"
+#include "game/propulsion/TankTrackScript.h"
 #include "game/tools/ConnectorTool.h"
 #include "tests/game/logic/WiringFixture.h"
 
@@ -92,7 +95,7 @@ class ConnectorTools : public wiring_testing::WiringWorld {
 
 TEST_F(ConnectorTools, ButtonThenEnginePressesMakeTheWireAndTheSamePressesRemoveIt) {
   auto* button = Make<PushButton>("blocks/button", "Button");
-  auto* motor = Part<EngineStandIn>(ItemKind::Engine, "Motor", Vector3(3, 0, 0));
+  auto* motor = Part<game::Engine>(ItemKind::Engine, "Motor", Vector3(3, 0, 0));
   tool->Select();
   EXPECT_EQ(logic->tool, tool.get());
 
@@ -231,8 +234,8 @@ TEST_F(ConnectorTools, WhileDrawingThePreviewEndsOneUnitBeforeTheCameraWhenNothi
 }
 
 TEST_F(ConnectorTools, ToggleRotationOnASeatEndOnlyLogsItsKind) {
-  auto* seat = Part<DriverSeatStandIn>(ItemKind::DriverSeat, "Seat");
-  auto* track = Part<TankTrackStandIn>(ItemKind::tank_track, "Track", Vector3(4, 0, 0));
+  auto* seat = Part<DriverSeat>(ItemKind::DriverSeat, "Seat");
+  auto* track = Part<TankTrackScript>(ItemKind::tank_track, "Track", Vector3(4, 0, 0));
   Aim(End(seat)->transform()->position());
   Frame();
   logic->ToggleRotation();
@@ -240,7 +243,7 @@ TEST_F(ConnectorTools, ToggleRotationOnASeatEndOnlyLogsItsKind) {
   Aim(End(track)->transform()->position());
   Frame();
   logic->ToggleRotation();
-  EXPECT_EQ(track->direction, -1);
+  EXPECT_EQ(track->rotationDirection, -1);
 }
 
 }  // namespace
