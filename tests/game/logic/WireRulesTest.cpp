@@ -275,8 +275,9 @@ TEST_F(WireRules, EnginesTakeOneInputAndAThrusterRunsAtFullSpeedWithoutOne) {
   };
   for (const Case& c : {Case{ItemKind::Engine, 40.f}, Case{ItemKind::JetEngine, 100.f}}) {
     SCOPED_TRACE(std::string(ItemKindName(c.kind)));
-    EngineMechanism* engine = c.kind == ItemKind::Engine ? static_cast<EngineMechanism*>(Part<game::Engine>(c.kind, "Engine"))
-                                                         : Part<JetEngine>(c.kind, "Thruster");
+    EngineMechanism* engine = c.kind == ItemKind::Engine
+                                  ? static_cast<EngineMechanism*>(Part<game::Engine>(c.kind, "Engine"))
+                                  : Part<JetEngine>(c.kind, "Thruster");
     Switcher* first = Switch(false, Vector3(0, 2, 0));
     Switcher* second = Switch(false, Vector3(0, 4, 0));
     Connect(first, engine);
