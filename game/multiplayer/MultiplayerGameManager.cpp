@@ -43,6 +43,8 @@ Routine MultiplayerGameManager::StartUp() {
     if (Instance) Instance->RespawnPlayer(at);
   };
   if (DependencyInjector* injector = DependencyInjector::Instance.get()) injector->WaitForUpdate();
+  // The master has nobody to wait for, bootstrap or not.
+  if (NetworkClient* c = client(); c && c->IsMasterClient()) waiting = false;
   while (waiting && !(DayNightManager::Instance && DayNightManager::Instance->inited)) co_await NextFrame();
   CreatePlayer();
 }
