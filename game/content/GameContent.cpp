@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BattleContent.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/EnvironmentContent.h"
 #include "game/content/FirstPersonContent.h"
@@ -32,6 +33,7 @@ void RegisterGameContent() {
   EnvironmentContent::Register();
   RegisterToolsContent();
   RegisterLogicContent();
+  RegisterBattleContent();
 }
 
 }  // namespace game

@@ -358,7 +358,9 @@ void BuildControlsKit() {
 
 }  // namespace
 
-void ShellScenes::BuildLevel1() {
+void ShellScenes::BuildLevel1() { BuildGameScene(true); }
+
+void ShellScenes::BuildGameScene(bool localPlayer) {
   BuildWorld();
   BuildControlsKit();
   Instantiate("items/ProductsManager");
@@ -437,6 +439,7 @@ void ShellScenes::BuildLevel1() {
 
   ItemsHud items = ItemsContent::BuildHud();
   EnvironmentContent::BuildGameScene(BuildHud(items));
+  if (!localPlayer) return;
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

@@ -26,6 +26,8 @@ class PlayerLook;
 class MultiplayerControlsManager : public engine::Behaviour {
   TINKER_COMPONENT(MultiplayerControlsManager)
  public:
+  // The scene view its kick call travels on, the same in every room scene.
+  static constexpr int kSceneViewId = 3;
   static constexpr const char* kKickedReason = "Kicked By Admin";
   // A user id is a short token; anything longer did not come from the server.
   static constexpr size_t kMaxUserIdLength = 64;

@@ -31,6 +31,8 @@ class InventoryItem;
 class SnowBattleDependencyInjector : public engine::Behaviour, public engine::NetworkObserved {
   TINKER_COMPONENT(SnowBattleDependencyInjector)
  public:
+  // The scene view of the match's calls and clock.
+  static constexpr int kSceneViewId = 4;
   // Texts another player sends for the countdown panel are cut to this length.
   static constexpr size_t kMaxCountdownText = 32;
   // The end countdown starts with this many seconds left.

@@ -83,7 +83,10 @@ TEST_F(RoomSpawning, TheFreePlaceSearchClimbsPastObstaclesAndStopsAtItsBound) {
       // Top at 3.7: the capsule's foot (0.5 below the position) is clear from 5 on.
       {"a crate around the point", {0, 2.2f, 0}, {2, 3, 2}, false, 6.f},
       {"a trigger counts too", {0, 2.2f, 0}, {2, 3, 2}, true, 6.f},
-      {"a tower of 300 stops after 50 steps", {0, 150, 0}, {2, 300, 2}, true,
+      {"a tower of 300 stops after 50 steps",
+       {0, 150, 0},
+       {2, 300, 2},
+       true,
        1.f + MultiplayerGameManager::kMaxFreePlaceSteps + 1.f},
   };
   for (const auto& c : cases) {
