@@ -132,7 +132,9 @@ void MultiplayerControlsManager::OnPlayerLeftRoom(const NetPlayer&) {
       GameObject* row = list->GetChild(i)->gameObject();
       Fade* fade = row->GetComponent<Fade>();
       // A row already on its way out is not the departed player's any more.
-      if (row->IsPendingDestroy() || (fade && !fade->active) || Among(ids, row->name())) continue;
+      if (row->IsPendingDestroy() || row->name().empty() || Among(ids, row->name())) continue;
+      // Nameless while it fades out, so the player's row can come back before this one is gone.
+      row->SetName("");
       if (fade) {
         fade->Close();
       } else {
@@ -145,7 +147,8 @@ void MultiplayerControlsManager::OnPlayerLeftRoom(const NetPlayer&) {
   // cannot be told from an orphan, so it is left alone.
   PlayerController* orphan = nullptr;
   for (PlayerController* p : FindObjectsOfType<PlayerController>(true))
-    if (!p->IsPendingDestroy() && !p->userID.empty() && !Among(ids, p->userID) && p->networkView()) {
+    if (!p->IsPendingDestroy() && !p->userID.empty() && !Among(ids, p->userID) && p->networkView() &&
+        p->networkView()->client() == c) {
       orphan = p;
       break;
     }
