@@ -33,6 +33,7 @@
 #include "game/multiplayer/MonoBehaviourWithSetParent.h"
 #include "game/multiplayer/MultiplayerControlsManager.h"
 #include "game/multiplayer/MultiplayerGameManager.h"
+#include "game/multiplayer/RoomScenePreview.h"
 #include "game/multiplayer/SnowBattleDependencyInjector.h"
 #include "game/multiplayer/Sync.h"
 #include "game/shell/DependencyInjector.h"
@@ -262,6 +263,17 @@ void BuildBattleScene() {
   battle->time = 30;
 }
 
+// A room scene played inside the program by the given players, for screenshots of its HUD.
+void PreviewInRoom(std::vector<std::string> players, std::initializer_list<const char*> roomObjects) {
+  auto* preview = GameObject::Create("RoomScenePreview")->AddComponent<RoomScenePreview>();
+  preview->nicknames = std::move(players);
+  for (const char* name : roomObjects)
+    if (GameObject* go = GameObject::Find(name)) {
+      go->SetActive(false);
+      preview->roomObjects.emplace_back(go);
+    }
+}
+
 }  // namespace
 
 void RegisterBattleContent() {
@@ -277,6 +289,16 @@ void RegisterBattleContent() {
   TemplateRegistry::Register("miscs/snowballhit", BuildHitLook);
   SceneRegistry::Register("level1 (multiplayer)", 2, BuildRoomScene);
   SceneRegistry::Register("SnowBattle", 3, BuildBattleScene);
+  SceneRegistry::Register("test_room_preview", 130, [] {
+    BuildRoomScene();
+    PreviewInRoom({"Ann", "Bob", "Cid"}, {"MultiplayerControlsManager", "MultiplayerGameManager"});
+  });
+  SceneRegistry::Register("test_battle_preview", 131, [] {
+    BuildBattleScene();
+    if (GameObject* go = GameObject::Find("SnowBattleDependencyInjector"))
+      go->GetComponent<SnowBattleDependencyInjector>()->time = 8;
+    PreviewInRoom({"Ann"}, {"SnowBattleDependencyInjector", "MultiplayerControlsManager"});
+  });
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/Network.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/UIFactory.h"
 #include "game/player/PlayerLook.h"
@@ -71,8 +72,11 @@ class Hud : public shell_test::ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     GameSceneLinks::Reset();
+    // Blueprints go to a folder of the test's own, never the player's.
+    engine::DataFolder::Set((prefs->dir() / "data").string());
   }
   void TearDown() override {
+    engine::DataFolder::Set("");
     GameSceneLinks::Reset();
     Time::SetTimeScale(1.f);
     ShellTest::TearDown();
