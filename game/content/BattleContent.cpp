@@ -208,7 +208,8 @@ void BuildBattleScene() {
   auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
   sun->transform()->SetEulerAngles({45, -30, 0});
   sun->intensity = 1.1f;
-  GameObject* ground = Solid("Ground", {0, -0.5f, 0}, {80, 1, 80}, Color(0.93f, 0.95f, 0.98f));
+  // Just above the shared game scene's own map grounds, which stay hidden under the snow.
+  GameObject* ground = Solid("Ground", {0, -0.48f, 0}, {80, 1, 80}, Color(0.93f, 0.95f, 0.98f));
   ground->SetTag("Terrain");
   // Snow walls to hide behind, and a fort in the middle.
   const Vector3 walls[] = {{6, 0.75f, 0}, {-6, 0.75f, 0}, {0, 0.75f, 6}, {0, 0.75f, -6}};
@@ -265,6 +266,8 @@ void BuildBattleScene() {
 
 // A room scene played inside the program by the given players, for screenshots of its HUD.
 void PreviewInRoom(std::vector<std::string> players, std::initializer_list<const char*> roomObjects) {
+  // The dialog and loading screen come with the title scene in the game.
+  ShellScenes::BuildPersistentServices();
   auto* preview = GameObject::Create("RoomScenePreview")->AddComponent<RoomScenePreview>();
   preview->nicknames = std::move(players);
   for (const char* name : roomObjects)
