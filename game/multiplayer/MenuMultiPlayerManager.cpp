@@ -277,6 +277,8 @@ Routine MenuMultiPlayerManager::Flash(Ref<InputField> input) {
 }
 
 void MenuMultiPlayerManager::Error(const std::string& message) {
+  // The panel may show again before it was pressed: one press, one advert and one refresh.
+  ClearErrorListeners();
   std::string text = OnlineTexts::ErrorText(message);
   if (Fade* f = errorFade.get()) f->Open();
   PlayerPrefs::DeleteKey("Error");
