@@ -93,9 +93,11 @@ TEST_F(OnlineMenu, ErrorPanelShowsTheReasonAndTheSavedWorldLine) {
 
 TEST_F(OnlineMenu, AStoredReasonShowsOnlyAfterTheFirstTenSeconds) {
   PlayerPrefs::SetString("Error", "Kicked By Admin");
+  PlayerPrefs::SetInt("Tutorial", 1);
   MenuMultiPlayerManager* early = MakeMenu(nullptr);
   Step(40);
   EXPECT_FALSE(early->errorFade->active);
+  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", -1), 0) << "a tutorial left half way is over at the title";
   EXPECT_FALSE(PlayerPrefs::HasKey("Error"));
   Object::Destroy(early->gameObject());
   StepSeconds(10);
