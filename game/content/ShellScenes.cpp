@@ -29,6 +29,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/ServicesContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
@@ -439,6 +440,8 @@ void ShellScenes::BuildGameScene(bool localPlayer) {
 
   ItemsHud items = ItemsContent::BuildHud();
   EnvironmentContent::BuildGameScene(BuildHud(items));
+  // The periodic advert with its countdown (it waits while in a room).
+  BuildServicesGameObjects();
   if (!localPlayer) return;
 
   GameObject* player = GameObject::Create("Player");
