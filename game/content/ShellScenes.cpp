@@ -34,6 +34,7 @@
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
+#include "game/services/GDPR.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -249,24 +250,9 @@ void ShellScenes::BuildMenu() {
   MenuButton(languages->transform(), "Close", {0.f, -190.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([langRef] { langRef->Close(); }, languages);
 
-  // The consent bar: the choice is stored, and the bar leaves.
-  Image* gdpr =
-      UIFactory::CreateImage("GDPR", root, Color(0.1f, 0.12f, 0.16f, 0.95f), {1180.f, 84.f}, Sprite::RoundedBox(14));
-  gdpr->type = ImageType::Sliced;
-  gdpr->rectTransform()->SetAnchoredPosition({0.f, -300.f});
-  Label(gdpr->transform(), "We store your progress on this device and show adverts to keep the game free.", 20,
-        {880.f, 60.f}, {-140.f, 0.f}, kLight, TextAnchor::MiddleLeft);
-  GameObject* gdprObject = gdpr->gameObject();
-  MenuButton(gdpr->transform(), "Accept", {480.f, 0.f}, {170.f, 52.f}, kAccent)
-      ->onClick.AddPersistentListener(
-          [gdprObject] {
-            PlayerPrefs::SetInt("result_gdpr_sdk", 1);
-            PlayerPrefs::Save();
-            gdprObject->SetActive(false);
-          },
-          gdprObject);
-  gdprObject->SetActive(false);
-  menu->panelGDPR = gdprObject;
+  // One consent path: the services' popup, which the menu brings back until it is answered.
+  ServicesTitleObjects services = BuildServicesTitleObjects(root, main->gameObject());
+  if (GDPR* consent = services.consent.get()) menu->panelGDPR = consent->gameObject();
   EnvironmentContent::BuildWorldMenu(root);
   BuildOnlineMenu(root, main);
 }
