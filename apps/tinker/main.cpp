@@ -32,7 +32,6 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/KitView.h"
 #include "game/content/GameContent.h"
-#include "game/multiplayer/FileSecretStore.h"
 #include "server/host/EmbeddedServer.h"
 
 namespace {
@@ -281,7 +280,6 @@ int main(int argc, char** argv) {
     }
   }
   game::RegisterGameContent();
-  game::SecretStore::Set(std::make_unique<game::FileSecretStore>());
   // The title scene is build index 0; an empty one stands in until the game registers its own.
   if (!engine::SceneRegistry::Find(0)) engine::SceneRegistry::Register("Menu", 0, [] {});
   if (!options.scene.empty()) {

@@ -77,19 +77,11 @@ std::optional<Container> ReadAll(const std::string& path) {
 }  // namespace
 
 FileResult Files::WriteAtomic(const std::string& path, std::string_view bytes) {
-  return WriteWithMode(path, bytes, 0644);
-}
-
-FileResult Files::WritePrivate(const std::string& path, std::string_view bytes) {
-  return WriteWithMode(path, bytes, 0600);
-}
-
-FileResult Files::WriteWithMode(const std::string& path, std::string_view bytes, unsigned mode) {
   const fs::path target(path);
   if (target.filename().empty()) return FileResult::Fail(Str("no file name in \"", path, "\""));
   const fs::path folder = target.parent_path();
   const fs::path temp = folder / TempNameFor(target);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return FileResult::Fail(ErrnoText("cannot create", temp.string()));
 
   auto fail = [&](std::string why) {

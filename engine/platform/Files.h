@@ -31,8 +31,6 @@ class Files {
   // Writes through a temporary file in the same folder: written, flushed and synced, then renamed
   // over `path` and the folder synced. On failure the old file is left as it was.
   static FileResult WriteAtomic(const std::string& path, std::string_view bytes);
-  // The same for a file only its owner may read and write (mode 0600 from its creation on).
-  static FileResult WritePrivate(const std::string& path, std::string_view bytes);
   static FileResult WriteText(const std::string& path, std::string_view text) { return WriteAtomic(path, text); }
   static FileResult WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
@@ -60,9 +58,6 @@ class Files {
   // For tests: called before each chunk of an atomic write with the bytes written so far;
   // returning false makes the write fail at that point as a full disk would.
   static void SetWriteFaultForTesting(std::function<bool(size_t written)> hook);
-
- private:
-  static FileResult WriteWithMode(const std::string& path, std::string_view bytes, unsigned mode);
 };
 
 }  // namespace engine

@@ -25,17 +25,6 @@ TEST(Files, AtomicWriteReplacesAndReadsBack) {
   EXPECT_EQ(Files::List(folder.path(), ".*").size(), 0u);
 }
 
-TEST(Files, APrivateFileIsTheOwnersAloneFromTheStart) {
-  testing_support::TempFolder folder;
-  const std::string path = folder / "secrets";
-  ASSERT_TRUE(Files::WriteText(path, "open"));
-  ASSERT_TRUE(Files::WritePrivate(path, "closed"));
-  struct stat st {};
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u) << "a replaced world-readable file is private too";
-  EXPECT_EQ(Files::ReadText(path).value(), "closed");
-}
-
 TEST(Files, FailedWriteLeavesTheOldFileByteForByte) {
   testing_support::TempFolder folder;
   const std::string path = folder / "save.txt";
