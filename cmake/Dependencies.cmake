@@ -12,6 +12,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
 find_package(CURL REQUIRED)
 find_package(glm REQUIRED CONFIG)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
@@ -22,6 +23,6 @@ find_package(OpenAL REQUIRED)
 add_library(tinker_deps INTERFACE)
 target_link_libraries(tinker_deps INTERFACE
   PkgConfig::BULLET SDL2::SDL2 OpenGL::OpenGL OpenGL::EGL PkgConfig::STB PkgConfig::ENET
-  PkgConfig::HTTPLIB PkgConfig::LIBZIP PkgConfig::LIBPNG PkgConfig::TURBOJPEG PkgConfig::UTF8PROC CURL::libcurl glm::glm nlohmann_json::nlohmann_json
+  PkgConfig::HTTPLIB PkgConfig::LIBZIP PkgConfig::LIBPNG PkgConfig::TURBOJPEG PkgConfig::UTF8PROC PkgConfig::LIBSECRET CURL::libcurl glm::glm nlohmann_json::nlohmann_json
   SQLite::SQLite3 OpenSSL::Crypto ${OPENAL_LIBRARY} Threads::Threads dl)
 target_include_directories(tinker_deps INTERFACE ${OPENAL_INCLUDE_DIR})

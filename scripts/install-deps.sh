@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libegl-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0 libstb-dev fonts-dejavu-core
   libopenal-dev libenet-dev libcurl4-openssl-dev libcpp-httplib-dev
   libzip-dev libsqlite3-dev libssl-dev clang-format
-  libpng-dev libturbojpeg0-dev libutf8proc-dev clang libfuzzer-14-dev
+  libpng-dev libturbojpeg0-dev libutf8proc-dev clang libfuzzer-14-dev libsecret-1-dev
 )
 
 missing=()

@@ -238,6 +238,7 @@ void RoomServer::ServiceLocked(int timeoutMs) {
     }
   }
   LimitUngreeted(now);
+  EnforceKicks(now);
   FlushProblemLogs(now, false);
   TickLobby(now);
   transport_->Service(0);
@@ -610,6 +611,12 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
         if (!room->takeoverViews.count(id)) return Refuse(peer, engine::Str("ownership request for fixed view ", id));
       }
       return ChangeOwner(*room, id, to, peer.actor);
+    }
+    case Op::KickPlayer: {
+      const std::string userId = r.Str();
+      if (!Complete(r)) return;
+      if (!room) return Refuse(peer, "kick outside a room");
+      return HandleKick(peer, *room, userId);
     }
     default:
       r.Fail(engine::Str("unknown operation ", int(op)));

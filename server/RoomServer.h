@@ -205,6 +205,16 @@ class RoomServer {
   void FilterRoomProperties(const Peer& peer, const Room& room, engine::NetProperties& props);
   Peer* PeerOfActor(const Room& room, int actor);
 
+  // A kicked player still in its room when the grace time is over is taken out.
+  struct PendingKick {
+    std::string room;
+    std::string userId;
+    double due = 0;
+  };
+  void HandleKick(Peer& peer, Room& room, const std::string& userId);
+  void EnforceKicks(double now);
+  std::vector<PendingKick> kicks_;
+
   std::unique_ptr<engine::Transport> transport_;
   ServerOptions options_;
   bool running_ = false;

@@ -361,3 +361,33 @@ void RoomServer::ChangeOwner(Room& room, int viewId, int newOwner, int sender) {
 }
 
 }  // namespace server
+
+namespace server {
+
+void RoomServer::HandleKick(Peer& peer, Room& room, const std::string& userId) {
+  if (room.master != peer.actor) return Refuse(peer, "kick from a non-master");
+  const Peer* target = PeerOfUser(userId);
+  if (!target || target->room != room.name) return Refuse(peer, "kick of a player who is not in the room");
+  for (const PendingKick& k : kicks_)
+    if (k.room == room.name && k.userId == userId) return;
+  kicks_.push_back({room.name, userId, Now() + engine::proto::kKickGraceSeconds});
+}
+
+void RoomServer::EnforceKicks(double now) {
+  std::vector<PendingKick> due;
+  std::erase_if(kicks_, [&](const PendingKick& k) {
+    if (k.due > now) return false;
+    due.push_back(k);
+    return true;
+  });
+  for (const PendingKick& k : due)
+    for (auto& [id, p] : peers_)
+      if (p.userId == k.userId && p.room == k.room) {
+        engine::Debug::Log(engine::Str("[Server]: player ", p.actor, " kicked from room ", k.room, " stayed; removed"));
+        RemoveFromRoom(p);
+        SendTo(p, Begin(Op::LeftRoom, 0).bytes());
+        break;
+      }
+}
+
+}  // namespace server

@@ -33,6 +33,7 @@
 #include "engine/ui/KitView.h"
 #include "game/content/BundleContent.h"
 #include "game/content/GameContent.h"
+#include "game/multiplayer/KeyringSecretStore.h"
 #include "server/host/EmbeddedServer.h"
 
 namespace {
@@ -297,6 +298,8 @@ int main(int argc, char** argv) {
     }
   }
   game::RegisterGameContent();
+  game::SecretStore::Set(
+      std::make_unique<game::KeyringSecretStore>(std::vector<std::string>{game::RoomPasswordStore::kSecretKey}));
   // The title scene is build index 0; an empty one stands in until the game registers its own.
   if (!engine::SceneRegistry::Find(0)) engine::SceneRegistry::Register("Menu", 0, [] {});
   if (!options.scene.empty()) {

@@ -89,6 +89,8 @@ namespace proto {
 constexpr uint16_t kVersion = 1;
 // Each network view of a player gets an id actor * kViewsPerActor + n, n in 1..kViewsPerActor-1.
 constexpr int kViewsPerActor = 1000;
+// How long a kicked player has to leave its room on its own before the server removes it.
+constexpr double kKickGraceSeconds = 2.0;
 constexpr size_t kMaxNameLength = 64;
 // Actor numbers stay low enough that actor * kViewsPerActor + n fits a view id.
 constexpr int kMaxActorNumber = 2147483647 / kViewsPerActor - 1;
@@ -114,6 +116,7 @@ enum class Op : uint8_t {
   Stream,             // u32 sender sequence, u32 count, then per view: i32 id, blob
   RequestOwnership,   // i32 view id
   TransferOwnership,  // i32 view id, i32 actor
+  KickPlayer,         // str user id (master only): removed after kKickGraceSeconds unless it left
 
   // server -> client
   Welcome = 64,         // str user id, i32 max views per room, str chat ticket (only to that peer)

@@ -345,6 +345,14 @@ bool NetworkClient::SetRoomFlags(bool isOpen, bool isVisible) {
   return true;
 }
 
+bool NetworkClient::KickPlayer(const std::string& userId) {
+  if (!IsMasterClient()) return false;
+  NetWriter w = Op0(Op::KickPlayer);
+  w.Str(userId);
+  Send(w);
+  return true;
+}
+
 namespace {
 NetPlayer ReadPlayer(NetReader& r) {
   NetPlayer p;

@@ -130,6 +130,9 @@ class NetworkClient {
   bool LeaveRoom();
   bool SetRoomProperties(const NetProperties& changes);
   bool SetRoomFlags(bool isOpen, bool isVisible);
+  // Master only: the server removes that player from the room after kKickGraceSeconds unless it
+  // has left by then (the players were asked to leave by a call of their own).
+  bool KickPlayer(const std::string& userId);
 
   // Server time in seconds: the server's clock as this client last estimated it.
   double ServerTime() const;

@@ -265,6 +265,22 @@ bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask, 
   return !OverlapSphere(position, radius, layerMask, q).empty();
 }
 
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
+                                               QueryTriggerInteraction q) {
+  const Vector3 axis = end - start;
+  const float length = axis.magnitude();
+  // Bullet's capsule lies along its local Y: turn Y onto the segment.
+  const Quaternion turn =
+      length > 1e-6f ? Quaternion::FromToRotation(Vector3::up, axis / length) : Quaternion::identity;
+  btCapsuleShape shape(std::max(radius, 1e-4f), length);
+  return OverlapColliders(shape, ToBt((start + end) * 0.5f, turn), layerMask, q);
+}
+
+bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask,
+                           QueryTriggerInteraction q) {
+  return !OverlapCapsule(start, end, radius, layerMask, q).empty();
+}
+
 bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation, int layerMask,
                        QueryTriggerInteraction q) {
   return !OverlapBox(center, halfExtents, orientation, layerMask, q).empty();

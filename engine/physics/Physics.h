@@ -77,6 +77,12 @@ struct Physics {
                                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& position, float radius, int layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // A capsule whose sphere centres are `start` and `end`.
+  static std::vector<Collider*> OverlapCapsule(const Vector3& start, const Vector3& end, float radius,
+                                               int layerMask = DefaultRaycastLayers,
+                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius, int layerMask = DefaultRaycastLayers,
+                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   static bool CheckBox(const Vector3& center, const Vector3& halfExtents,
                        const Quaternion& orientation = Quaternion::identity, int layerMask = DefaultRaycastLayers,
                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);

@@ -12,7 +12,7 @@ int InputField::Length() const { return static_cast<int>(Font::Utf8ToUtf32(text_
 void InputField::ShowText() {
   if (Text* t = textComponent.get()) {
     t->supportRichText = false;
-    t->SetText(text_);
+    t->SetText(contentType == InputContentType::Password ? std::string(static_cast<size_t>(Length()), '*') : text_);
   }
   if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty());
 }
@@ -92,6 +92,7 @@ bool InputField::Accepts(char32_t c, int at, const std::u32string& current) cons
   if (c < 32 || c == 127) return false;
   switch (contentType) {
     case InputContentType::Standard:
+    case InputContentType::Password:
       return true;
     case InputContentType::Alphanumeric:
       return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');

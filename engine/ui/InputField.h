@@ -8,7 +8,8 @@
 
 namespace engine {
 
-enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
+// Password takes any one-line text and shows one asterisk per character.
+enum class InputContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Password };
 
 // A one-line or multi-line text box. Focus comes from a press on it (or ActivateInputField);
 // typed text and editing keys arrive through the event system while it is selected.

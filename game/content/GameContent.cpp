@@ -1,5 +1,6 @@
 #include "game/content/GameContent.h"
 
+#include "game/content/BattleContent.h"
 #include "game/content/BlueprintContent.h"
 #include "game/content/BundleContent.h"
 #include "game/content/ConstructionContent.h"
@@ -48,6 +49,7 @@ void RegisterGameContent() {
   RegisterWiringContent();
   RegisterFunctionalContent();
   VehicleContent::Register();
+  RegisterBattleContent();
 }
 
 }  // namespace game

@@ -286,6 +286,7 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   LabelAt(create->transform(), "New room", 32, {500.f, 50.f}, {0.f, 185.f});
   menu->createRoomInput = InputAt(create->transform(), "RoomName", "Room name", {0.f, 115.f}, 32);
   menu->createRoomPassword = InputAt(create->transform(), "RoomPassword", "Password (optional)", {0.f, 55.f}, 32);
+  menu->createRoomPassword->contentType = InputContentType::Password;
   menu->createRoomMapIcon = UIFactory::CreateImage("MapIcon", create->transform(), Color::white, {56.f, 56.f});
   menu->createRoomMapIcon->rectTransform()->SetAnchoredPosition({-170.f, -25.f});
   menu->createRoomMapIcon->sprite = UnknownMapIcon();
@@ -307,6 +308,7 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   menu->passwordPanel = password;
   menu->passwordTitle = LabelAt(password->transform(), "", 28, {500.f, 50.f}, {0.f, 100.f});
   menu->passwopdInput = InputAt(password->transform(), "JoinPassword", "Password", {0.f, 20.f}, 32);
+  menu->passwopdInput->contentType = InputContentType::Password;
   ButtonAt(password->transform(), "Join", {110.f, -90.f}, {200.f, 50.f}, kAccent)
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::CheckPassword), menu);
   ButtonAt(password->transform(), "Back", {-110.f, -90.f}, {200.f, 50.f})

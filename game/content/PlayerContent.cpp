@@ -23,6 +23,7 @@
 #include "game/content/HandToolsContent.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/multiplayer/MultiplayerNicknamePin.h"
+#include "game/multiplayer/PlayersScore.h"
 #include "game/multiplayer/Sync.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAudio.h"
@@ -211,6 +212,8 @@ void BuildPlayerObject(GameObject& root, bool networked) {
     sync->syncChilds = true;
     sync->lerp = 15.f;
     sync->distanceToTeleport = 10.f;
+    // The snowball battle's score; it stays at 0 elsewhere.
+    root.AddComponent<PlayersScore>();
   }
 }
 

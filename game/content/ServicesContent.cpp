@@ -144,7 +144,7 @@ ServicesTitleObjects BuildServicesTitleObjects(Transform* canvas, GameObject* ma
   if (!canvas) canvas = OwnCanvas("ServicesCanvas", 50);
 
   RectTransform* rewards = UIFactory::CreateElement("Rewards", canvas, {300.f, 200.f});
-  rewards->SetAnchoredPosition({470.f, -230.f});
+  rewards->SetAnchoredPosition({470.f, -120.f});
   Button* video = ButtonAt(rewards->transform(), "RewardVideo", Localization::Get("Services.RewardVideo"), {0.f, 40.f},
                            kAccent, {280.f, 64.f});
   auto* reward = video->gameObject()->AddComponent<RewardButtonScript>();

@@ -33,6 +33,7 @@
 #include "game/content/ItemsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
+#include "game/content/ServicesContent.h"
 #include "game/content/TutorialContent.h"
 #include "game/content/VehicleContent.h"
 #include "game/logic/ItemsConnector.h"
@@ -40,6 +41,7 @@
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/services/DailyController.h"
+#include "game/services/GDPR.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -254,24 +256,9 @@ void ShellScenes::BuildMenu() {
   MenuButton(languages->transform(), "Close", {0.f, -190.f}, {200.f, 48.f})
       ->onClick.AddPersistentListener([langRef] { langRef->Close(); }, languages);
 
-  // The consent bar: the choice is stored, and the bar leaves.
-  Image* gdpr =
-      UIFactory::CreateImage("GDPR", root, Color(0.1f, 0.12f, 0.16f, 0.95f), {1180.f, 84.f}, Sprite::RoundedBox(14));
-  gdpr->type = ImageType::Sliced;
-  gdpr->rectTransform()->SetAnchoredPosition({0.f, -300.f});
-  Label(gdpr->transform(), "We store your progress on this device and show adverts to keep the game free.", 20,
-        {880.f, 60.f}, {-140.f, 0.f}, kLight, TextAnchor::MiddleLeft);
-  GameObject* gdprObject = gdpr->gameObject();
-  MenuButton(gdpr->transform(), "Accept", {480.f, 0.f}, {170.f, 52.f}, kAccent)
-      ->onClick.AddPersistentListener(
-          [gdprObject] {
-            PlayerPrefs::SetInt("result_gdpr_sdk", 1);
-            PlayerPrefs::Save();
-            gdprObject->SetActive(false);
-          },
-          gdprObject);
-  gdprObject->SetActive(false);
-  menu->panelGDPR = gdprObject;
+  // One consent path: the services' popup, which the menu brings back until it is answered.
+  ServicesTitleObjects services = BuildServicesTitleObjects(root, main->gameObject());
+  if (GDPR* consent = services.consent.get()) menu->panelGDPR = consent->gameObject();
   EnvironmentContent::BuildWorldMenu(root);
   BlueprintContent::BuildTitleMenus(root, choice, newOrLoad);
   BuildOnlineMenu(root, main);
@@ -368,7 +355,9 @@ void BuildControlsKit() {
 
 }  // namespace
 
-void ShellScenes::BuildLevel1() {
+void ShellScenes::BuildLevel1() { BuildGameScene(true); }
+
+void ShellScenes::BuildGameScene(bool localPlayer) {
   BuildWorld();
   BuildControlsKit();
   Instantiate("items/ProductsManager");
@@ -448,8 +437,10 @@ void ShellScenes::BuildLevel1() {
   EnvironmentContent::BuildGameScene(hud);
   TutorialContent::BuildGameScene(hud);
   VehicleContent::BuildGameScene();
-
   BundleContent::BuildForestProps();
+  // The periodic advert with its countdown (it waits while in a room).
+  BuildServicesGameObjects();
+  if (!localPlayer) return;
 
   GameObject* player = GameObject::Create("Player");
   player->transform()->SetPosition({0, 1, 0});

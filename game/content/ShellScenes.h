@@ -16,6 +16,8 @@ struct ShellScenes {
   static void Register();
   static void BuildMenu();
   static void BuildLevel1();
+  // level1's world, bootstrap and HUD; a room's scene leaves the player to its spawning.
+  static void BuildGameScene(bool localPlayer);
   // The persistent services of the title scene: window stack, dialog, loading screen, shortcuts,
   // console and frame-rate display (each keeps its first instance).
   static void BuildPersistentServices();

@@ -1,5 +1,6 @@
 #include "game/content/ToolsContent.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
@@ -9,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/multiplayer/SnowballScript.h"
 #include "game/multiplayer/Sync.h"
 
 namespace game {
@@ -34,6 +36,8 @@ void RegisterToolsContent() {
     body->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
     root.AddComponent<NetworkView>();
     root.AddComponent<Sync>();
+    root.AddComponent<AudioSource>()->playOnAwake = false;
+    root.AddComponent<SnowballScript>()->onDestroyGO = Template{"miscs/snowballhit"};
   });
 }
 

@@ -394,7 +394,11 @@ void MenuMultiPlayerManager::OnStartClicked() {
   if (OnlineLinks::hideBanner) OnlineLinks::hideBanner();
   OpenLoading(1.f);
   bool battle = OnlineLinks::currentMapIsBattle && OnlineLinks::currentMapIsBattle();
-  if (battle) c->SetRoomProperties({{"run", NetValue(true)}});
+  if (battle) {
+    c->SetRoomProperties({{"run", NetValue(true)}});
+    // A player who came in now would never be placed: the match spawns only those present.
+    if (const CurrentRoom* room = c->room()) c->SetRoomFlags(false, room->isVisible);
+  }
   if (!slotName.empty())
     Debug::Log(c->InRoom() ? "Interstital - CreateRoom/LoadGame" : "Interstital - NewGame/LoadGame");
   std::string mapId = roomMap;

@@ -86,7 +86,8 @@ Routine MenuMultiPlayerManager::StartUp() {
     if (Image* bg = input->GetComponent<Image>()) inputColor = bg->color();
   if (NetworkClient* c = client()) OnlineSession::SyncFor(*c).SetAutomaticallySyncScene(true);
   if (Text* v = versionText.get()) v->SetText(Application::version());
-  // "Tutorial" is left as it is until the shell's tests stop setting it before the title starts.
+  // A tutorial left half way is not running any more once the title is back.
+  PlayerPrefs::SetInt("Tutorial", 0);
   PlayerPrefs::SetInt("currentStep", 0);
   PlayerPrefs::SetString("LastMap", "");
   // A reason stored in the last seconds of a previous run is stale by now.
@@ -277,6 +278,8 @@ Routine MenuMultiPlayerManager::Flash(Ref<InputField> input) {
 }
 
 void MenuMultiPlayerManager::Error(const std::string& message) {
+  // The panel may show again before it was pressed: one press, one advert and one refresh.
+  ClearErrorListeners();
   std::string text = OnlineTexts::ErrorText(message);
   if (Fade* f = errorFade.get()) f->Open();
   PlayerPrefs::DeleteKey("Error");

@@ -209,3 +209,20 @@ TEST_F(PhysicsTest, MaterialsAverageBouncinessAndFriction) {
   const float expected = 3.0f - 0.3f * 9.81f * 0.2f;
   EXPECT_NEAR(Body(slider)->velocity().x, expected, 0.1f);
 }
+
+// The capsule covers the segment between its end centres plus the radius, in any direction.
+TEST_F(PhysicsTest, CapsuleOverlapCoversItsSegmentAndRadius) {
+  Box({0, 3, 0}, {1, 1, 1}, 0, "cube");
+  const struct {
+    Vector3 start, end;
+    float radius;
+    bool hit;
+  } cases[] = {
+      {{0, 0, 0}, {0, 2.2f, 0}, 0.5f, true},  // the top sphere reaches 2.7, into the cube's bottom at 2.5
+      {{0, 0, 0}, {0, 1.8f, 0}, 0.5f, false},   {{-3, 3, 0}, {-0.8f, 3, 0}, 0.5f, true},  // lying along X
+      {{-3, 3, 0}, {-1.2f, 3, 0}, 0.5f, false}, {{0, 5, 0}, {0, 5, 0}, 0.5f, false},      // a sphere above the cube
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Physics::CheckCapsule(c.start, c.end, c.radius), c.hit)
+        << c.start.x << "," << c.start.y << " to " << c.end.x << "," << c.end.y;
+}

@@ -287,6 +287,21 @@ TEST_F(UITest, TypingIntoAnInputFieldThroughTheDispatch) {
   EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
 }
 
+TEST_F(UITest, APasswordFieldKeepsTheTextAndShowsOneStarACharacter) {
+  InputField* f = UIFactory::CreateInputField("Password", root(), "Password");
+  f->contentType = InputContentType::Password;
+  f->multiLine = true;
+  Click(f);
+  events->TextInput("pä\nss");
+  EXPECT_EQ(f->text(), "päss") << "one line only";
+  EXPECT_EQ(f->textComponent->text(), "****");
+  events->Key(UIKey::Backspace);
+  EXPECT_EQ(f->textComponent->text(), "***");
+  f->SetTextWithoutNotify("");
+  EXPECT_EQ(f->textComponent->text(), "");
+  EXPECT_TRUE(f->placeholder->enabled());
+}
+
 TEST_F(UITest, TogglesInAGroupKeepOneOn) {
   auto* group = UIFactory::CreateElement("Group", root())->gameObject()->AddComponent<ToggleGroup>();
   std::vector<Toggle*> ts;

@@ -73,12 +73,13 @@ TEST_F(OnlineMenu, ErrorPanelShowsTheReasonAndTheSavedWorldLine) {
   EXPECT_EQ(menu->errorText->text(), "Kicked By Admin\nDon't worry, world was saved");
   EXPECT_EQ(PlayerPrefs::GetInt("master"), 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("Error"));
-  // Each error adds one more refresh to the button until the listeners are cleared.
+  // Errors shown again before a press leave one advert and one refresh on the button.
   int adverts = 0;
   OnlineLinks::showInterstitial = [&](const std::string& placement) {
     EXPECT_EQ(placement, "disconnected_from_mp");
     ++adverts;
   };
+  menu->Error("ServerTimeout");
   menu->Error("ServerTimeout");
   EXPECT_EQ(menu->errorText->text(), "AFK\n*(now Ads will be shown)");
   menu->errorButton->onClick.Invoke();
@@ -92,9 +93,11 @@ TEST_F(OnlineMenu, ErrorPanelShowsTheReasonAndTheSavedWorldLine) {
 
 TEST_F(OnlineMenu, AStoredReasonShowsOnlyAfterTheFirstTenSeconds) {
   PlayerPrefs::SetString("Error", "Kicked By Admin");
+  PlayerPrefs::SetInt("Tutorial", 1);
   MenuMultiPlayerManager* early = MakeMenu(nullptr);
   Step(40);
   EXPECT_FALSE(early->errorFade->active);
+  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", -1), 0) << "a tutorial left half way is over at the title";
   EXPECT_FALSE(PlayerPrefs::HasKey("Error"));
   Object::Destroy(early->gameObject());
   StepSeconds(10);

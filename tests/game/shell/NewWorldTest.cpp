@@ -47,7 +47,8 @@ class NewWorld : public shell_test::GameSceneTest {
     int warningsShown = 0;
   };
 
-  Run PlayFromTitle(bool withGoneEventItem) {
+  // `tutorial`: the tutorial is on once the title has started (the title switches it off).
+  Run PlayFromTitle(bool withGoneEventItem, bool tutorial = false) {
     auto script = std::make_shared<InputScript>();
     std::string error;
     EXPECT_TRUE(script->LoadFile(HereFile("new-world.txt"), &error)) << error;
@@ -58,6 +59,7 @@ class NewWorld : public shell_test::GameSceneTest {
     bool catalogueAdded = false, warningOnScreen = false;
     for (long frame = 0; frame < 600; ++frame) {
       Step(1);
+      if (frame == 0 && tutorial) PlayerPrefs::SetInt("Tutorial", 1);
       if (Loading::Instance && Loading::Instance->active()) run.loadingShown = true;
       // The catalogue of this build has no event item that is gone; the test brings one.
       if (withGoneEventItem && !catalogueAdded && ProductsManager::instance) {
@@ -140,8 +142,7 @@ TEST_F(NewWorld, TitleToLevelOneThroughTheNewWorldPath) {
 }
 
 TEST_F(NewWorld, DuringTheTutorialTheBarStartsEmpty) {
-  PlayerPrefs::SetInt("Tutorial", 1);
-  PlayFromTitle(false);
+  PlayFromTitle(false, true);
   ASSERT_EQ(SceneManager::GetActiveScene().name, "level1");
   InterfaceManager* hud = InterfaceManager::Instance.get();
   ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
