@@ -16,9 +16,9 @@
 #include "game/construction/Root.h"
 #include "game/multiplayer/MultiplayerNicknamePin.h"
 #include "game/persistence/LevelSaveService.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
+#include "game/propulsion/DriverSeat.h"
 #include "game/services/TimeManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
@@ -161,8 +161,9 @@ void MultiplayerControlsManager::OnPlayerLeftRoom(const NetPlayer&) {
       root->RecalculateConnectedAnchor();
       root->SetPhysicsActive(true);
     }
-  for (DriverSeatStandIn* seat : FindObjectsOfType<DriverSeatStandIn>(true))
-    if (PlayerController* sitting = seat->player.get(); sitting && sitting->userID == gone) seat->player = nullptr;
+  // The leaver's seat is free again for everyone (the seat takes this once its occupant is gone).
+  for (DriverSeat* seat : FindObjectsOfType<DriverSeat>(true))
+    if (!gone.empty() && seat->playerInside() == gone) seat->SetPlayer("");
 }
 
 void MultiplayerControlsManager::OnMasterClientSwitched(const NetPlayer& newMaster) {

@@ -10,8 +10,8 @@
 #include "game/content/BattleContent.h"
 #include "game/multiplayer/MultiplayerControlsManager.h"
 #include "game/persistence/LevelSaveService.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/DriverSeat.h"
 #include "game/services/TimeManager.h"
 #include "game/shell/InterfaceManager.h"
 #include "tests/engine/platform/TempFolder.h"
@@ -143,15 +143,16 @@ TEST_F(RoomControls, TheMasterCleansUpOneOrphanPerLeaveAndTakesItsMachines) {
   ASSERT_EQ(PlayersWithUser(ann, bobId), 1) << "ann's copy of bob's player";
   game::Root* machine = game::Root::Create(Vector3(5, 1, 0), Quaternion::identity);
   machine->controlledByUser = bobId;
-  auto* seat = GameObject::Create("Seat")->AddComponent<game::DriverSeatStandIn>();
-  seat->player = bobs;
+  auto* seat = GameObject::Create("Seat")->AddComponent<game::DriverSeat>();
+  seat->SetPlayer(bobId);
+  (void)bobs;
 
   Leave(bob);
   EXPECT_EQ(PlayersWithUser(ann, bobId), 0) << "bob's player goes for everyone";
   EXPECT_EQ(PlayersWithUser(cid, bobId), 0);
   EXPECT_EQ(PlayersWithUser(ann, cidId), 1) << "a player still in the room stays";
   EXPECT_TRUE(machine->isMaster()) << "the master took bob's machine";
-  EXPECT_FALSE(seat->player);
+  EXPECT_TRUE(seat->playerInside().empty()) << "bob's seat is free again";
 
   Leave(cid);
   EXPECT_EQ(PlayersWithUser(ann, cidId), 0);

@@ -2,8 +2,8 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/multiplayer/MultiplayerGameManager.h"
-#include "game/player/DriverSeatStandIn.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/DriverSeat.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/GameSceneLinks.h"
 #include "tests/game/multiplayer/MultiplayerFixture.h"
@@ -118,7 +118,7 @@ TEST_F(RoomSpawning, ASeatedRespawnStandsUpAtRestAndTheSpreadStaysWithinTheOffse
   Step();
   ASSERT_TRUE(m->playerTransform);
   auto* player = m->playerTransform->GetComponent<PlayerController>();
-  auto* seat = GameObject::Create("Seat")->AddComponent<game::DriverSeatStandIn>();
+  auto* seat = GameObject::Create("Seat")->AddComponent<game::DriverSeat>();
   player->Sitdown(seat);
   ASSERT_TRUE(player->seat);
   player->rigidbody()->SetVelocity(Vector3(5, 5, 5));

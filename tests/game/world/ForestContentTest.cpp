@@ -34,6 +34,10 @@ class ForestContent : public shell_test::GameSceneTest {
     }
     return true;
   }
+  void TearDown() override {
+    AssetBundlesManager::isConnected = nullptr;
+    GameSceneTest::TearDown();
+  }
   testing_support::TempFolder served;
   LocalHttpServer server;
 };
@@ -48,6 +52,8 @@ TEST_F(ForestContent, TheDownloadedForestShowsTheBundlesAssets) {
   for (auto& m : {BundleContent::GroundMaterial(), BundleContent::BarkMaterial(), BundleContent::RockMaterial()})
     m->SetTexture("_MainTex", nullptr);
 
+  // The machine running the tests has no internet: the connection check answers for it.
+  AssetBundlesManager::isConnected = [] { return true; };
   SceneManager::LoadScene("Menu");
   Step(3);
   AssetBundlesManager* manager = AssetBundlesManager::Instance.get();

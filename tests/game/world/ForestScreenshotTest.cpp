@@ -40,6 +40,7 @@ class ForestScreenshot : public shell_test::GameSceneTest {
     quality = world_test::Quality::Take();
   }
   void TearDown() override {
+    AssetBundlesManager::isConnected = nullptr;
     release = true;
     server.Stop();
     GameSceneTest::TearDown();
@@ -102,6 +103,8 @@ TEST_F(ForestScreenshot, TheDownloadWindowAndTheForestAfterIt) {
   for (auto& m : {BundleContent::GroundMaterial(), BundleContent::BarkMaterial(), BundleContent::RockMaterial()})
     m->SetTexture("_MainTex", nullptr);
 
+  // The machine running the tests has no internet: the connection check answers for it.
+  AssetBundlesManager::isConnected = [] { return true; };
   SceneManager::LoadScene("Menu");
   Step(5);
   AssetBundlesManager* manager = AssetBundlesManager::Instance.get();
