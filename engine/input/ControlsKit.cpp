@@ -57,8 +57,9 @@ Vector2 ControlsKit::GetAxes(std::string_view name) const {
 float ControlsKit::GetAxis(std::string_view axisName) const {
   for (auto& c : controls_) {
     if (!c.enabled) continue;
-    if (!c.horizontalAxisName.empty() && c.horizontalAxisName == axisName) return c.axes.x;
-    if (!c.verticalAxisName.empty() && c.verticalAxisName == axisName) return c.axes.y;
+    // A stick at rest gives way to the keys, so the desktop's keys move what the stick would.
+    if (!c.horizontalAxisName.empty() && c.horizontalAxisName == axisName && c.axes.x != 0.f) return c.axes.x;
+    if (!c.verticalAxisName.empty() && c.verticalAxisName == axisName && c.axes.y != 0.f) return c.axes.y;
   }
   return Input::GetAxis(axisName);
 }

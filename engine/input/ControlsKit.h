@@ -54,7 +54,8 @@ class ControlsKit {
   bool GetButtonUp(std::string_view name) const;
   // A stick's or pad's two axes; zero when missing or disabled.
   Vector2 GetAxes(std::string_view name) const;
-  // By axis name: the first enabled control whose axis has that name, else the engine axis.
+  // By axis name: the first enabled control whose axis has that name and is off its rest, else the
+  // engine axis (the keys).
   float GetAxis(std::string_view axisName) const;
 
   void SetEnabled(std::string_view name, bool enabled);

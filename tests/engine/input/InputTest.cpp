@@ -128,6 +128,21 @@ TEST_F(InputTest, KitButtonTable) {
   EXPECT_FALSE(kit.visible());
 }
 
+// On the desktop the stick is there but nobody touches it: the keys must still move the player.
+TEST_F(InputTest, AStickAtRestGivesWayToTheKeys) {
+  auto& kit = ControlsKit::Current();
+  auto& stick = kit.Add("Move Joystick", KitControlType::Joystick);
+  stick.horizontalAxisName = "Horizontal";
+  stick.verticalAxisName = "Vertical";
+  script->At(0).KeyDown(KeyCode::W).At(60).KitAxes("Move Joystick", {-0.25f, 0.f});
+  Run();
+  Step(30);
+  EXPECT_FLOAT_EQ(kit.GetAxis("Vertical"), 1.f) << "the key, through a stick at rest";
+  EXPECT_FLOAT_EQ(kit.GetAxis("Horizontal"), 0.f);
+  Step(31);
+  EXPECT_FLOAT_EQ(kit.GetAxis("Horizontal"), -0.25f) << "a touched stick wins";
+}
+
 TEST_F(InputTest, ScriptFromTextDrivesFrames) {
   std::string error;
   ASSERT_TRUE(
