@@ -94,7 +94,9 @@ void DesktopAdService::Run() {
     }
     auto next = std::min_element(tasks_.begin(), tasks_.end(), [](auto& a, auto& b) { return a.at < b.at; });
     if (next->at > std::chrono::steady_clock::now()) {
-      wake_.wait_until(lock, next->at);
+      // A copy: the wait lets go of the lock, and a task added meanwhile may move the list.
+      const auto deadline = next->at;
+      wake_.wait_until(lock, deadline);
       continue;
     }
     auto fn = std::move(next->fn);

@@ -190,7 +190,8 @@ void BuildController::Vehicle(bool seated) {
 void BuildController::PressAimedButton() {
   RaycastHit hit;
   if (!Ray(buttonsMask, hit)) return;
-  pressedButton = hit.collider->GetComponent<PushButton>();
+  // The collider hit is the part's cell; the button sits on the part itself.
+  pressedButton = hit.collider->GetComponentInParent<PushButton>();
   if (pressedButton) pressedButton->PlayerPress();
 }
 

@@ -35,20 +35,20 @@ TEST_F(TutorialScript, ANewPlayerPlaysItFromTheOffer) {
   SceneManager::LoadScene(0);
   int worldsSeen = 0;
   Tutorial* last = nullptr;
-  for (long frame = 0; frame <= script->lastFrame() + 120; ++frame) {
+  for (long frame = 0; frame <= script->lastFrame() + 400; ++frame) {
     Step(1);
     if (Tutorial* t = Tutorial::Instance.get(); t && t != last) {
       last = t;
       ++worldsSeen;
     }
   }
-  Tutorial* t = Tutorial::Instance.get();
-  ASSERT_TRUE(t);
+  // Walked, looked, jumped, picked, placed three blocks and deleted one; in the second world placed
+  // a button and a lamp, wired them, pressed the button and opened the inventory.
   EXPECT_EQ(worldsSeen, 2) << "both prepared worlds";
-  EXPECT_EQ(t->stepIndex, 2);
-  EXPECT_EQ(t->substepIndex, 1) << "walked, looked, jumped, picked, placed three, deleted one, placed two parts";
-  EXPECT_EQ(t->pendingTasks, std::vector<std::string>{"Connect"});
-  EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 2);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  EXPECT_EQ(PlayerPrefs::GetInt("TutorialSkip"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 0) << "the title start ends it";
 }
 
 }  // namespace
