@@ -9,12 +9,16 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/lobby/LevelSync.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/multiplayer/ChatMessage.h"
 #include "game/multiplayer/MenuMultiplayerPlayer.h"
 #include "game/multiplayer/MenuMultiplayerRoom.h"
+#include "game/persistence/LevelSaveService.h"
+#include "game/world/MapsManager.h"
 #include "server/host/ServerHost.h"
 #include "tests/game/multiplayer/OnlineMenuFixture.h"
 
@@ -260,6 +264,68 @@ TEST_F(OnlineLoopback, ChatShowsNicknamesAndOnlyTheMastersNotices) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Hi"), 0);
   // A sender no longer in the room is "Player".
   EXPECT_EQ(chatA->SenderName("someone-else"), "Player");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineLoopback, AStartFromASavedWorldReadsTheWorldBeforeTellingTheRoom) {
+  SecretStore::Set(std::make_unique<MemorySecretStore>());
+  MenuMultiPlayerManager* menuA = MakeMenu(a.get());
+  RunFrames(3);
+  GoOnline(menuA, *a, "Ann");
+  menuA->OnCreateRoomClicked();
+  menuA->createRoomInput->SetText("Den");
+  menuA->OnApplyCreateClicked();
+  ASSERT_TRUE(RunUntil([&] { return !menuA->chatController()->onModerated; }));
+  menuA->OnApplyConfirm();
+  ASSERT_TRUE(RunUntil([&] { return a->InRoom(); }));
+
+  // The map list the saved world is handed to.
+  GameObject* mapsObject = GameObject::Create("MapsManager");
+  mapsObject->SetActive(false);
+  for (const char* id : {"island", "forest"}) {
+    GameObject* child = GameObject::Create(id);
+    child->transform()->SetParent(mapsObject->transform(), false);
+    Map* m = child->AddComponent<Map>();
+    m->id = m->name = id;
+  }
+  mapsObject->AddComponent<MapsManager>();
+  mapsObject->SetActive(true);
+  std::vector<std::string> loads;
+  OnlineSession::SyncFor(*a).loadLevel = [&](const std::string& level) { loads.push_back(level); };
+  LevelSaveService& saves = LevelSaveService::Instance();
+
+  // A slot whose file is gone: nothing starts and nobody is left behind a loading screen.
+  menuA->slotName = "Gone";
+  menuA->levelSave = (prefsDir / "Gone_brassmoth.txt").string();
+  menuA->OnStartClicked();
+  RunFrames(5);
+  EXPECT_FALSE(saves.loadRequested);
+  EXPECT_FALSE(Loading::Instance->active());
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(Logged("could not be loaded"));
+  EXPECT_TRUE(Logged("Interstital - CreateRoom/LoadGame"));
+
+  // A readable one is read at once and its own map is loaded, not the room's shared scene.
+  const std::optional<std::string> world = Resources::LoadText("persistence/handwritten_world");
+  ASSERT_TRUE(world);
+  const std::filesystem::path path = prefsDir / "Byhand_brassmoth.txt";
+  ASSERT_TRUE(static_cast<bool>(Files::WriteText(path.string(), *world)));
+  menuA->slotName = "Byhand";
+  menuA->levelSave = path.string();
+  menuA->OnStartClicked();
+  EXPECT_TRUE(saves.loadRequested);
+  EXPECT_EQ(saves.saveName, "Byhand");
+  ASSERT_TRUE(MapsManager::Instance->currentMap);
+  EXPECT_EQ(MapsManager::Instance->currentMap->id, "forest");
+  EXPECT_TRUE(Loading::Instance->active());
+  EXPECT_TRUE(loads.empty());
+
+  Object::DestroyImmediate(mapsObject);
+  MapsManager::Instance.Reset();
+  LevelSaveService::ResetForTesting();
 }
 
 }  // namespace
