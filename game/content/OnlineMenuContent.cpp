@@ -20,6 +20,7 @@
 #include "game/multiplayer/NetworkSettings.h"
 #include "game/multiplayer/NetworkStatusDebug.h"
 #include "game/multiplayer/OnlineSession.h"
+#include "game/persistence/SlotsMenu.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/world/SelectWorldMenu.h"
@@ -305,6 +306,16 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   menu->selectWorldMenu = FindObjectOfType<SelectWorldMenu>(true);
   ButtonAt(create->transform(), "World", {160.f, -25.f}, {160.f, 48.f})
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnMapSelectClick), menu);
+  // A room can also start from a saved world: the title's save slots hand it to this menu.
+  if (SlotsMenu* slots = FindObjectOfType<SlotsMenu>(true))
+    ButtonAt(create->transform(), "Saved", {160.f, -85.f}, {160.f, 48.f})
+        ->onClick.AddPersistentListener(
+            [s = Ref<SlotsMenu>(slots)] {
+              if (!s) return;
+              s->transform()->SetAsLastSibling();
+              if (Fade* f = s->GetComponent<Fade>()) f->Open();
+            },
+            slots);
   ButtonAt(create->transform(), "Create", {120.f, -170.f}, {200.f, 50.f}, kAccent)
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnApplyCreateClicked), menu);
   ButtonAt(create->transform(), "Back", {-120.f, -170.f}, {200.f, 50.f})
