@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Time.h"
+#include "engine/net/Network.h"
 #include "engine/net/lobby/LevelSync.h"
 #include "engine/platform/Files.h"
 #include "engine/scene/Resources.h"
@@ -18,6 +19,8 @@
 #include "game/multiplayer/MenuMultiplayerPlayer.h"
 #include "game/multiplayer/MenuMultiplayerRoom.h"
 #include "game/persistence/LevelSaveService.h"
+#include "game/persistence/SlotsMenu.h"
+#include "game/persistence/WorldFileFormat.h"
 #include "game/world/MapsManager.h"
 #include "server/host/ServerHost.h"
 #include "tests/game/multiplayer/OnlineMenuFixture.h"
@@ -323,6 +326,65 @@ TEST_F(OnlineLoopback, AStartFromASavedWorldReadsTheWorldBeforeTellingTheRoom) {
   EXPECT_TRUE(Loading::Instance->active());
   EXPECT_TRUE(loads.empty());
 
+  Object::DestroyImmediate(mapsObject);
+  MapsManager::Instance.Reset();
+  LevelSaveService::ResetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own client: the map list's room load reaches the room's scene synchronisation.
+TEST_F(OnlineLoopback, TheGamesOwnClientStartsASavedWorldThroughTheMapList) {
+  SecretStore::Set(std::make_unique<MemorySecretStore>());
+  NetworkClient& own = Network::Install(*world);
+  MenuMultiPlayerManager* menu = MakeMenu(nullptr);
+  RunFrames(3);
+  GoOnline(menu, own, "Ann");
+  menu->OnCreateRoomClicked();
+  menu->createRoomInput->SetText("Yard");
+  menu->OnApplyCreateClicked();
+  ASSERT_TRUE(RunUntil([&] { return !menu->chatController()->onModerated; }));
+  menu->OnApplyConfirm();
+  ASSERT_TRUE(RunUntil([&] { return own.InRoom(); }));
+
+  // Online, the saved worlds' back button leaves the title's new-or-load choice closed: the room's
+  // creation panel is still under the list.
+  GameObject* choice = GameObject::Create("LoadOrNew");
+  choice->SetActive(false);
+  GameObject* slotsObject = GameObject::Create("Slots");
+  slotsObject->SetActive(false);
+  auto* slots = slotsObject->AddComponent<SlotsMenu>();
+  slots->LoadOrNewCanvas = choice;
+  slots->OnBackClicked();
+  EXPECT_FALSE(choice->activeSelf());
+
+  GameObject* mapsObject = GameObject::Create("MapsManager");
+  mapsObject->SetActive(false);
+  GameObject* island = GameObject::Create("island");
+  island->transform()->SetParent(mapsObject->transform(), false);
+  Map* map = island->AddComponent<Map>();
+  map->id = map->name = "island";
+  mapsObject->AddComponent<MapsManager>();
+  mapsObject->SetActive(true);
+  SceneRegistry::Register(OnlineSession::kRoomScene, 1, [] {});
+  std::vector<std::string> loads;
+  OnlineSession::SyncFor(own).loadLevel = [&](const std::string& level) { loads.push_back(level); };
+
+  LevelSave record;
+  record.MapName = "island";
+  const std::filesystem::path path = prefsDir / "Harbour_brassmoth.txt";
+  ASSERT_TRUE(static_cast<bool>(Files::WriteText(path.string(), WorldFileFormat::WriteWorld(record))));
+  menu->slotName = "Harbour";
+  menu->levelSave = path.string();
+  menu->OnStartClicked();
+  ASSERT_TRUE(RunUntil([&] { return !loads.empty(); }));
+  EXPECT_EQ(loads[0], MapsManager::kOnlineScene);
+  EXPECT_EQ(LevelSaveService::Instance().saveName, "Harbour");
+
+  own.Disconnect();
+  RunUntil([&] { return !own.IsConnected(); }, 500);
   Object::DestroyImmediate(mapsObject);
   MapsManager::Instance.Reset();
   LevelSaveService::ResetForTesting();
