@@ -2,7 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/net/Network.h"
+#include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkView.h"
+#include "engine/net/lobby/LevelSync.h"
 #include "engine/scene/SceneViews.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Canvas.h"
@@ -16,8 +19,12 @@
 #include "game/multiplayer/MenuMultiplayerRoom.h"
 #include "game/multiplayer/NetworkSettings.h"
 #include "game/multiplayer/NetworkStatusDebug.h"
+#include "game/multiplayer/OnlineSession.h"
+#include "game/persistence/SlotsMenu.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
+#include "game/world/SelectWorldMenu.h"
+#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -165,6 +172,10 @@ void RegisterOnlineMenuContent() {
   GameSceneLinks::toggleChat = [] {
     if (ChatInterface::Instance) ChatInterface::Instance->Toggle();
   };
+  // The room's master loads the map's scene for everyone in the room.
+  WorldLinks::roomLoadLevel = [](const std::string& scene) {
+    if (NetworkClient* client = Network::Current()) OnlineSession::SyncFor(*client).LoadLevel(scene);
+  };
 }
 
 MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
@@ -291,8 +302,20 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   menu->createRoomMapIcon->rectTransform()->SetAnchoredPosition({-170.f, -25.f});
   menu->createRoomMapIcon->sprite = UnknownMapIcon();
   menu->createRoomText = LabelAt(create->transform(), "New", 22, {200.f, 40.f}, {-30.f, -25.f});
+  // The title's world list, built before this menu, doubles as the room's.
+  menu->selectWorldMenu = FindObjectOfType<SelectWorldMenu>(true);
   ButtonAt(create->transform(), "World", {160.f, -25.f}, {160.f, 48.f})
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnMapSelectClick), menu);
+  // A room can also start from a saved world: the title's save slots hand it to this menu.
+  if (SlotsMenu* slots = FindObjectOfType<SlotsMenu>(true))
+    ButtonAt(create->transform(), "Saved", {160.f, -85.f}, {160.f, 48.f})
+        ->onClick.AddPersistentListener(
+            [s = Ref<SlotsMenu>(slots)] {
+              if (!s) return;
+              s->transform()->SetAsLastSibling();
+              if (Fade* f = s->GetComponent<Fade>()) f->Open();
+            },
+            slots);
   ButtonAt(create->transform(), "Create", {120.f, -170.f}, {200.f, 50.f}, kAccent)
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnApplyCreateClicked), menu);
   ButtonAt(create->transform(), "Back", {-120.f, -170.f}, {200.f, 50.f})

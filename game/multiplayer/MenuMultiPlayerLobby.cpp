@@ -22,10 +22,13 @@
 #include "game/multiplayer/OnlineSession.h"
 #include "game/multiplayer/OnlineTexts.h"
 #include "game/multiplayer/RoomPasswordStore.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/MapsManager.h"
+#include "game/world/SelectWorldMenu.h"
 
 namespace game {
 
@@ -306,7 +309,7 @@ void MenuMultiPlayerManager::SelectMap(const std::string& mapId) {
 void MenuMultiPlayerManager::SelectMap(const std::string& caption, std::shared_ptr<Sprite> icon) {
   if (Text* t = createRoomText.get()) t->SetText(caption);
   if (Image* i = createRoomMapIcon.get()) i->sprite = std::move(icon);
-  roomMaxPlayers = OnlineLinks::currentMapIsBattle && OnlineLinks::currentMapIsBattle() ? 8 : 4;
+  roomMaxPlayers = CurrentMapIsBattle() ? 8 : 4;
 }
 
 void MenuMultiPlayerManager::OnMapChanged(const std::string& mapId) {
@@ -317,8 +320,24 @@ void MenuMultiPlayerManager::OnMapChanged(const std::string& mapId) {
     roomMap = mapId;
 }
 
+bool MenuMultiPlayerManager::CurrentMapIsBattle() {
+  MapsManager* maps = MapsManager::Instance.get();
+  return maps && maps->currentMap && maps->currentMap->gamemode == GameMode::Battle;
+}
+
 void MenuMultiPlayerManager::OnMapSelectClick() {
-  if (OnlineLinks::openWorldSelectForRoom) OnlineLinks::openWorldSelectForRoom();
+  SelectWorldMenu* worlds = selectWorldMenu.get();
+  if (!worlds) return;
+  // The list is built as the room's when it is enabled, so the flag goes first.
+  worlds->multiplayer = true;
+  GameObject* list = worlds->gameObject();
+  if (list->activeSelf())
+    worlds->Init();
+  else
+    list->SetActive(true);
+  // Over the creation panel it was opened from.
+  list->transform()->SetAsLastSibling();
+  if (Fade* f = worlds->GetComponent<Fade>()) f->Open();
 }
 
 void MenuMultiPlayerManager::OnJoinedRoom() {
@@ -389,24 +408,29 @@ void MenuMultiPlayerManager::OnLeaveRoomClicked() {
 void MenuMultiPlayerManager::OnStartClicked() {
   NetworkClient* c = client();
   if (!c || !c->InRoom() || !c->IsMasterClient()) return;
+  if (!slotName.empty()) {
+    Debug::Log(c->InRoom() ? "Interstital - CreateRoom/LoadGame" : "Interstital - NewGame/LoadGame");
+    // The world is read first: a slot that cannot be read leaves the room waiting in its panel
+    // (the service says why) instead of everyone behind a loading screen that never ends.
+    if (!LevelSaveService::Instance().LoadGame(levelSave)) return;
+  }
   // The others are told; here the title scene may be gone before the call comes back.
   if (NetworkView* view = view_.get()) view->RPC("ShowLoading", RpcTarget::Others);
   if (OnlineLinks::hideBanner) OnlineLinks::hideBanner();
   OpenLoading(1.f);
-  bool battle = OnlineLinks::currentMapIsBattle && OnlineLinks::currentMapIsBattle();
-  if (battle) {
+  if (CurrentMapIsBattle()) {
     c->SetRoomProperties({{"run", NetValue(true)}});
     // A player who came in now would never be placed: the match spawns only those present.
     if (const CurrentRoom* room = c->room()) c->SetRoomFlags(false, room->isVisible);
   }
-  if (!slotName.empty())
-    Debug::Log(c->InRoom() ? "Interstital - CreateRoom/LoadGame" : "Interstital - NewGame/LoadGame");
+  // A saved world loads its own map once it is read.
+  if (!slotName.empty()) return;
   std::string mapId = roomMap;
   if (const CurrentRoom* room = c->room())
     if (auto it = room->customProperties.find("map"); it != room->customProperties.end())
       if (const std::string* s = it->second.As<std::string>()) mapId = *s;
-  if (OnlineLinks::loadMap)
-    OnlineLinks::loadMap(mapId);
+  if (MapsManager* maps = MapsManager::Instance.get())
+    maps->LoadMap(mapId);
   else
     OnlineSession::SyncFor(*c).LoadLevel(OnlineSession::RoomScene());
 }

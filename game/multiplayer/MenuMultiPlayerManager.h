@@ -26,6 +26,7 @@ namespace game {
 class ChatController;
 class Fade;
 class MenuMultiplayerRoom;
+class SelectWorldMenu;
 
 // The title scene's online menu: connecting (a region or the configured server), the nickname, the
 // lobby's rooms, creating and joining rooms (passwords are checked by the server), the joined room's
@@ -75,6 +76,7 @@ class MenuMultiPlayerManager : public engine::Behaviour {
   engine::Ref<engine::InputField> createRoomPassword;
   engine::Ref<engine::Text> createRoomText;
   engine::Ref<engine::Image> createRoomMapIcon;
+  engine::Ref<SelectWorldMenu> selectWorldMenu;
   std::string slotName;
   int saverVersion = 0;
   std::string levelSave;
@@ -168,6 +170,7 @@ class MenuMultiPlayerManager : public engine::Behaviour {
   engine::Routine Flash(engine::Ref<engine::InputField> input);
   engine::Routine ConnectToRoomRoutine(engine::Ref<MenuMultiplayerRoom> row);
   bool AwaitingPassword() const { return passwordJoin_; }
+  static bool CurrentMapIsBattle();
 
   engine::NetworkClient* subscribed_ = nullptr;
   engine::Ref<engine::NetworkView> view_;

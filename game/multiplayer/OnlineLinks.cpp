@@ -1,6 +1,8 @@
 #include "game/multiplayer/OnlineLinks.h"
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -8,27 +10,39 @@ std::function<bool()> OnlineLinks::internetConnected;
 std::function<void(const std::string&)> OnlineLinks::showInterstitial;
 std::function<void()> OnlineLinks::hideBanner;
 std::function<OnlineMapInfo(const std::string&)> OnlineLinks::findMap;
-std::function<bool()> OnlineLinks::currentMapIsBattle;
-std::function<void(const std::string&)> OnlineLinks::loadMap;
 std::function<void()> OnlineLinks::downloadMap;
-std::function<void()> OnlineLinks::openWorldSelectForRoom;
 
 bool OnlineLinks::InternetConnected() {
   if (internetConnected) return internetConnected();
   return engine::Device::internetReachability() != engine::NetworkReachability::NotReachable;
 }
 
-OnlineMapInfo OnlineLinks::FindMap(const std::string& id) { return findMap ? findMap(id) : OnlineMapInfo{}; }
+OnlineMapInfo OnlineLinks::FindMap(const std::string& id) {
+  if (findMap) return findMap(id);
+  OnlineMapInfo info;
+  MapsManager* maps = MapsManager::Instance.get();
+  Map* map = nullptr;
+  if (maps)
+    for (const engine::Ref<Map>& m : maps->maps)
+      if (m && m->id == id) {
+        map = m.get();
+        break;
+      }
+  if (!map) return info;
+  info.known = true;
+  info.icon = map->icon;
+  info.downloadable = map->downloadable;
+  info.cached = engine::PlayerPrefs::GetInt(map->id + "_cache", 0) != 0;
+  info.battle = map->gamemode == GameMode::Battle;
+  return info;
+}
 
 void OnlineLinks::Reset() {
   internetConnected = nullptr;
   showInterstitial = nullptr;
   hideBanner = nullptr;
   findMap = nullptr;
-  currentMapIsBattle = nullptr;
-  loadMap = nullptr;
   downloadMap = nullptr;
-  openWorldSelectForRoom = nullptr;
 }
 
 }  // namespace game

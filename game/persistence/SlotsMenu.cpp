@@ -238,7 +238,8 @@ Routine SlotsMenu::LoadCoroutine(Ref<Map> map) {
 
 void SlotsMenu::OnBackClicked() {
   gameObject()->SetActive(false);
-  if (LoadOrNewCanvas) LoadOrNewCanvas->SetActive(true);
+  // Online the list was opened over the room's creation panel, which is still there.
+  if (LoadOrNewCanvas && !Network::IsConnected()) LoadOrNewCanvas->SetActive(true);
 }
 
 }  // namespace game

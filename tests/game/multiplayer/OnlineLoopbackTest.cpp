@@ -8,13 +8,20 @@
 #include <thread>
 
 #include "engine/core/Time.h"
+#include "engine/net/Network.h"
 #include "engine/net/lobby/LevelSync.h"
+#include "engine/platform/Files.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/multiplayer/ChatMessage.h"
 #include "game/multiplayer/MenuMultiplayerPlayer.h"
 #include "game/multiplayer/MenuMultiplayerRoom.h"
+#include "game/persistence/LevelSaveService.h"
+#include "game/persistence/SlotsMenu.h"
+#include "game/persistence/WorldFileFormat.h"
+#include "game/world/MapsManager.h"
 #include "server/host/ServerHost.h"
 #include "tests/game/multiplayer/OnlineMenuFixture.h"
 
@@ -260,6 +267,127 @@ TEST_F(OnlineLoopback, ChatShowsNicknamesAndOnlyTheMastersNotices) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "Hi"), 0);
   // A sender no longer in the room is "Player".
   EXPECT_EQ(chatA->SenderName("someone-else"), "Player");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OnlineLoopback, AStartFromASavedWorldReadsTheWorldBeforeTellingTheRoom) {
+  SecretStore::Set(std::make_unique<MemorySecretStore>());
+  MenuMultiPlayerManager* menuA = MakeMenu(a.get());
+  RunFrames(3);
+  GoOnline(menuA, *a, "Ann");
+  menuA->OnCreateRoomClicked();
+  menuA->createRoomInput->SetText("Den");
+  menuA->OnApplyCreateClicked();
+  ASSERT_TRUE(RunUntil([&] { return !menuA->chatController()->onModerated; }));
+  menuA->OnApplyConfirm();
+  ASSERT_TRUE(RunUntil([&] { return a->InRoom(); }));
+
+  // The map list the saved world is handed to.
+  GameObject* mapsObject = GameObject::Create("MapsManager");
+  mapsObject->SetActive(false);
+  for (const char* id : {"island", "forest"}) {
+    GameObject* child = GameObject::Create(id);
+    child->transform()->SetParent(mapsObject->transform(), false);
+    Map* m = child->AddComponent<Map>();
+    m->id = m->name = id;
+  }
+  mapsObject->AddComponent<MapsManager>();
+  mapsObject->SetActive(true);
+  std::vector<std::string> loads;
+  OnlineSession::SyncFor(*a).loadLevel = [&](const std::string& level) { loads.push_back(level); };
+  LevelSaveService& saves = LevelSaveService::Instance();
+
+  // A slot whose file is gone: nothing starts and nobody is left behind a loading screen.
+  menuA->slotName = "Gone";
+  menuA->levelSave = (prefsDir / "Gone_brassmoth.txt").string();
+  menuA->OnStartClicked();
+  RunFrames(5);
+  EXPECT_FALSE(saves.loadRequested);
+  EXPECT_FALSE(Loading::Instance->active());
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(Logged("could not be loaded"));
+  EXPECT_TRUE(Logged("Interstital - CreateRoom/LoadGame"));
+
+  // A readable one is read at once and its own map is loaded, not the room's shared scene.
+  const std::optional<std::string> world = Resources::LoadText("persistence/handwritten_world");
+  ASSERT_TRUE(world);
+  const std::filesystem::path path = prefsDir / "Byhand_brassmoth.txt";
+  ASSERT_TRUE(static_cast<bool>(Files::WriteText(path.string(), *world)));
+  menuA->slotName = "Byhand";
+  menuA->levelSave = path.string();
+  menuA->OnStartClicked();
+  EXPECT_TRUE(saves.loadRequested);
+  EXPECT_EQ(saves.saveName, "Byhand");
+  ASSERT_TRUE(MapsManager::Instance->currentMap);
+  EXPECT_EQ(MapsManager::Instance->currentMap->id, "forest");
+  EXPECT_TRUE(Loading::Instance->active());
+  EXPECT_TRUE(loads.empty());
+
+  Object::DestroyImmediate(mapsObject);
+  MapsManager::Instance.Reset();
+  LevelSaveService::ResetForTesting();
+}
+
+}  // namespace
+
+namespace {
+
+// The game's own client: the map list's room load reaches the room's scene synchronisation.
+TEST_F(OnlineLoopback, TheGamesOwnClientStartsASavedWorldThroughTheMapList) {
+  SecretStore::Set(std::make_unique<MemorySecretStore>());
+  NetworkClient& own = Network::Install(*world);
+  MenuMultiPlayerManager* menu = MakeMenu(nullptr);
+  RunFrames(3);
+  GoOnline(menu, own, "Ann");
+  menu->OnCreateRoomClicked();
+  menu->createRoomInput->SetText("Yard");
+  menu->OnApplyCreateClicked();
+  ASSERT_TRUE(RunUntil([&] { return !menu->chatController()->onModerated; }));
+  menu->OnApplyConfirm();
+  ASSERT_TRUE(RunUntil([&] { return own.InRoom(); }));
+
+  // Online, the saved worlds' back button leaves the title's new-or-load choice closed: the room's
+  // creation panel is still under the list.
+  GameObject* choice = GameObject::Create("LoadOrNew");
+  choice->SetActive(false);
+  GameObject* slotsObject = GameObject::Create("Slots");
+  slotsObject->SetActive(false);
+  auto* slots = slotsObject->AddComponent<SlotsMenu>();
+  slots->LoadOrNewCanvas = choice;
+  slots->OnBackClicked();
+  EXPECT_FALSE(choice->activeSelf());
+
+  GameObject* mapsObject = GameObject::Create("MapsManager");
+  mapsObject->SetActive(false);
+  GameObject* island = GameObject::Create("island");
+  island->transform()->SetParent(mapsObject->transform(), false);
+  Map* map = island->AddComponent<Map>();
+  map->id = map->name = "island";
+  mapsObject->AddComponent<MapsManager>();
+  mapsObject->SetActive(true);
+  SceneRegistry::Register(OnlineSession::kRoomScene, 1, [] {});
+  std::vector<std::string> loads;
+  OnlineSession::SyncFor(own).loadLevel = [&](const std::string& level) { loads.push_back(level); };
+
+  LevelSave record;
+  record.MapName = "island";
+  const std::filesystem::path path = prefsDir / "Harbour_brassmoth.txt";
+  ASSERT_TRUE(static_cast<bool>(Files::WriteText(path.string(), WorldFileFormat::WriteWorld(record))));
+  menu->slotName = "Harbour";
+  menu->levelSave = path.string();
+  menu->OnStartClicked();
+  ASSERT_TRUE(RunUntil([&] { return !loads.empty(); }));
+  EXPECT_EQ(loads[0], MapsManager::kOnlineScene);
+  EXPECT_EQ(LevelSaveService::Instance().saveName, "Harbour");
+
+  own.Disconnect();
+  RunUntil([&] { return !own.IsConnected(); }, 500);
+  Object::DestroyImmediate(mapsObject);
+  MapsManager::Instance.Reset();
+  LevelSaveService::ResetForTesting();
 }
 
 }  // namespace

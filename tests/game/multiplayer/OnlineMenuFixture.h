@@ -20,6 +20,7 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellDemo.h"
+#include "game/world/WorldLinks.h"
 #include "tests/support/TestWorld.h"
 
 namespace online_testing {
@@ -53,6 +54,7 @@ class OnlineWorld : public testing_support::TestWorld {
     game::OnlineSession::configuredServer.clear();
     game::OnlineLinks::Reset();
     game::GameSceneLinks::Reset();
+    game::WorldLinks::Reset();
     game::SecretStore::Set(nullptr);
     TestWorld::TearDown();
     engine::TemplateRegistry::Clear();

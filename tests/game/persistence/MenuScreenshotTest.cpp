@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/persistence/Blueprint.h"
 #include "game/persistence/BlueprintsWindow.h"
 #include "game/persistence/LevelSaveService.h"
@@ -23,6 +24,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/world/MapsManager.h"
+#include "game/world/SelectWorldMenu.h"
 #include "tests/game/shell/GameSceneFixture.h"
 #include "tests/game/world/WorldFixture.h"
 
@@ -184,6 +186,43 @@ TEST_F(MenuScreenshot, ThePauseMenuSavesTheWorld) {
   LevelSaveService::Instance().saveName = "Paused";
   save->onClick.Invoke();
   EXPECT_TRUE(fs::exists(DataFolder::Path() + "/Paused" + WorldFileFormat::kWorldSuffix));
+}
+
+}  // namespace
+
+namespace {
+
+// The room's creation panel with the world list over it, then the saved worlds over it.
+TEST_F(MenuScreenshot, TheRoomsWorldListAndSavedWorlds) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "offscreen GL is not checked under the address sanitizer";
+#endif
+  Debug::SetEchoLevel(LogType::Error);
+  auto window = OpenWindow();
+  if (!window) GTEST_SKIP() << "no offscreen GL";
+  LevelSave record;
+  record.MapName = "island";
+  ASSERT_TRUE(Files::WriteAtomic(DataFolder::Path() + "/Harbour" + WorldFileFormat::kWorldSuffix,
+                                 WorldFileFormat::WriteWorld(record)));
+  SceneManager::LoadScene("Menu");
+  Step(5);
+  MenuMultiPlayerManager* online = MenuMultiPlayerManager::Instance.get();
+  ASSERT_TRUE(online && online->createRoomPanel && online->selectWorldMenu);
+  online->createRoomPanel->Open();
+  Step(30);
+  online->OnMapSelectClick();
+  const auto worlds = Shoot(*window, "room_world_list.png", 60);
+  EXPECT_TRUE(online->selectWorldMenu->GetComponent<Fade>()->active);
+  EXPECT_GT(Drawn(worlds), 0.05f) << lastPath;
+  online->selectWorldMenu->OnBackClicked();
+  Button* saved = nullptr;
+  for (Button* b : online->createRoomPanel->gameObject()->GetComponentsInChildren<Button>(true))
+    if (b->gameObject()->name() == "Saved") saved = b;
+  ASSERT_NE(saved, nullptr);
+  saved->onClick.Invoke();
+  Shoot(*window, "room_saved_worlds.png", 60);
+  SlotsMenu* slots = FindObjectOfType<SlotsMenu>(true);
+  ASSERT_TRUE(slots && slots->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

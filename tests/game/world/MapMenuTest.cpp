@@ -213,3 +213,61 @@ TEST(MapPurchaseStore, AFailedWriteLeavesTheGearsAndTheMapAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapMenus, TheRoomsWorldButtonOpensTheListAsTheRoomsOwnOverThePanel) {
+  GameObject* panel = MakePanel("CreateRoom")->gameObject();
+  online->selectWorldMenu = menu;
+  online->OnMapSelectClick();
+  Step();
+  ASSERT_TRUE(menu->gameObject()->activeSelf());
+  EXPECT_TRUE(menu->GetComponent<Fade>()->active);
+  EXPECT_GT(menu->transform()->GetSiblingIndex(), panel->transform()->GetSiblingIndex());
+  ASSERT_FALSE(Buttons().empty());
+  for (MapButton* b : Buttons()) EXPECT_TRUE(b->multiplayer) << b->id();
+
+  ButtonFor("island")->button()->onClick.Invoke();
+  EXPECT_EQ(online->roomMap, "island");
+  EXPECT_EQ(online->roomMaxPlayers, 4);
+  EXPECT_FALSE(createGame->active);
+
+  // Opened again while still shown, the list is rebuilt as the room's, not the offline one.
+  online->OnMapSelectClick();
+  Step();
+  for (MapButton* b : Buttons()) EXPECT_TRUE(b->multiplayer) << b->id();
+  // The next offline opening is the offline list again.
+  menu->gameObject()->SetActive(false);
+  Show();
+  for (MapButton* b : Buttons()) EXPECT_FALSE(b->multiplayer) << b->id();
+}
+
+TEST_F(MapMenus, ThePlayerLimitFollowsTheChosenMap) {
+  online->createRoomText = engine::UIFactory::CreateText("Caption", canvas->transform(), "");
+  const struct {
+    const char* map;
+    const char* caption;  // empty: a new world on the map
+    int limit;
+  } kCases[] = {{"snow_map", "", 8}, {"island", "", 4}, {"snow_map", "Fortress", 8}, {"island", "Farm", 4}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.map) + " " + c.caption);
+    online->roomMaxPlayers = 3;
+    MapsManager::Instance->SelectMap(std::string(c.map));
+    if (*c.caption) {
+      online->SelectMap(c.caption, nullptr);
+      EXPECT_EQ(online->createRoomText->text(), c.caption);
+    } else {
+      online->SelectMap(std::string(c.map));
+      EXPECT_EQ(online->roomMap, c.map);
+      EXPECT_TRUE(online->slotName.empty());
+    }
+    EXPECT_EQ(online->roomMaxPlayers, c.limit);
+  }
+  // Without a map list the ordinary limit holds.
+  Object::DestroyImmediate(MapsManager::Instance->gameObject());
+  MapsManager::Instance.Reset();
+  online->SelectMap("Farm", nullptr);
+  EXPECT_EQ(online->roomMaxPlayers, 4);
+}
+
+}  // namespace
