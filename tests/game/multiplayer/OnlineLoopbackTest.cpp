@@ -237,6 +237,9 @@ TEST_F(OnlineLoopback, ChatShowsNicknamesAndOnlyTheMastersNotices) {
   GoOnline(menuB, *b, "Ann");
   ASSERT_TRUE(a->CreateRoom("Hall", RoomOptions{}));
   ASSERT_TRUE(RunUntil([&] { return a->InRoom(); }));
+  // The new room refreshes b's list on a fresh connection; b joins from the refreshed list, as a
+  // player would (a join sent meanwhile goes with the old connection).
+  ASSERT_TRUE(RunUntil([&] { return RowOf(menuB, "Hall") != nullptr && !menuB->isRefreshing; }));
   ASSERT_TRUE(b->JoinRoom("Hall"));
   ASSERT_TRUE(RunUntil([&] { return b->InRoom(); }));
   ChatController* chatA = menuA->chatController();
