@@ -23,7 +23,7 @@ namespace {
 using namespace engine;
 using namespace game;
 
-struct MapSpec {
+struct MapRow {
   std::string id;
   int price = 0;
   Currency currency = Currency::Pay;
@@ -57,21 +57,21 @@ class MapMenus : public shell_test::ShellTest {
     MapsManager::Instance.Reset();
   }
   // The map list, in order; a redirected map stands for the first one.
-  void Maps(const std::vector<MapSpec>& list) {
+  void Maps(const std::vector<MapRow>& list) {
     if (MapsManager::Instance) Object::DestroyImmediate(MapsManager::Instance->gameObject());
     GameObject* go = GameObject::Create("MapsManager");
     go->SetActive(false);
     Map* first = nullptr;
-    for (const MapSpec& spec : list) {
-      GameObject* child = GameObject::Create(spec.id);
+    for (const MapRow& row : list) {
+      GameObject* child = GameObject::Create(row.id);
       child->transform()->SetParent(go->transform(), false);
       Map* m = child->AddComponent<Map>();
-      m->id = m->name = spec.id;
-      m->price = spec.price;
-      m->currency = spec.currency;
-      m->downloadable = spec.downloadable;
-      m->gamemode = spec.battle ? GameMode::Battle : GameMode::Creative;
-      if (spec.redirected) m->redirectTo = first;
+      m->id = m->name = row.id;
+      m->price = row.price;
+      m->currency = row.currency;
+      m->downloadable = row.downloadable;
+      m->gamemode = row.battle ? GameMode::Battle : GameMode::Creative;
+      if (row.redirected) m->redirectTo = first;
       if (!first) first = m;
     }
     go->AddComponent<MapsManager>();
