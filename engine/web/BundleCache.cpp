@@ -142,20 +142,25 @@ bool BundleCache::Clear() {
   return all;
 }
 
-std::optional<Hash128> BundleCache::ManifestHash(std::string_view manifest) {
+std::optional<Hash128> BundleCache::ManifestHash(std::string_view manifest, std::string* why) {
+  auto refuse = [why](const char* reason) -> std::optional<Hash128> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   size_t at = 0;
   for (int line = 0; line < 5; ++line) {
     at = manifest.find('\n', at);
-    if (at == std::string_view::npos) return std::nullopt;
+    if (at == std::string_view::npos) return refuse("has fewer than six lines");
     ++at;
   }
   std::string_view line = manifest.substr(at, manifest.find('\n', at) - at);
   const auto colon = line.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
+  if (colon == std::string_view::npos) return refuse("has no \":\" on its sixth line");
   line.remove_prefix(colon + 1);
   const std::string field = Trim(line.substr(0, line.find(':')));
-  if (field.size() != 32) return std::nullopt;
-  return Hash128::Parse(field);
+  const auto hash = field.size() == 32 ? Hash128::Parse(field) : std::nullopt;
+  if (!hash) return refuse("has no hash of 32 hexadecimal digits on its sixth line");
+  return hash;
 }
 
 void BundleCache::Finish(const std::shared_ptr<BundleRequest>& request, std::shared_ptr<AssetBundle> bundle,

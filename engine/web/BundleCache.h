@@ -69,8 +69,8 @@ class BundleCache {
                                                 double timeoutSeconds = 600.0);
 
   // The version hash a manifest names: its sixth line, after the first ":", trimmed. Nothing when
-  // the manifest has fewer lines, no ":" there, or no 32 hexadecimal digits.
-  static std::optional<Hash128> ManifestHash(std::string_view manifest);
+  // the manifest has fewer lines, no ":" there, or no 32 hexadecimal digits; `why` then says which.
+  static std::optional<Hash128> ManifestHash(std::string_view manifest, std::string* why = nullptr);
 
  private:
   static void Download(const std::shared_ptr<BundleRequest>& request, double timeoutSeconds);

@@ -252,10 +252,6 @@ void BlueprintContent::Register() {
 }
 
 void BlueprintContent::BuildTitleMenus(Transform* root, Fade* startPanel, LoadOrNewMenu* newOrLoad) {
-  // The map list lives for the whole run; coming back to the title finds the first one.
-  if (!MapsManager::Instance)
-    if (GameObject* maps = Instantiate("world/MapsManager")) Object::DontDestroyOnLoad(maps);
-
   SelectWorldMenu* worlds = FindObjectOfType<SelectWorldMenu>(true);
   CreateMenu* create = BuildCreatePanel(root);
   if (worlds) worlds->createGameFade = create->GetComponent<Fade>();

@@ -179,7 +179,8 @@ void ShellScenes::BuildMenu() {
   cam->backgroundColor = Color(0.36f, 0.55f, 0.72f, 1.f);
   BuildPersistentServices();
   BundleContent::BuildTitleObjects();
-  // The map list outlives the title: the tutorial and the world menus load maps through it.
+  // The map list lives for the whole run (it keeps itself); coming back to the title finds the
+  // first one. The tutorial and the world menus load maps through it.
   if (!MapsManager::Instance) Instantiate("world/MapsManager");
 
   Canvas* canvas = UIFactory::CreateCanvas("MenuCanvas", 0);

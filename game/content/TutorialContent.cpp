@@ -168,11 +168,6 @@ void RegisterTutorialContent() {
     GameSceneLinks::loadFromResources = [](const std::string& path) {
       if (MapsManager* maps = MapsManager::Instance.get()) LevelSaveService::Instance().LoadFromResources(path, *maps);
     };
-  if (!GameSceneLinks::currentMapId)
-    GameSceneLinks::currentMapId = []() -> std::string {
-      MapsManager* maps = MapsManager::Instance.get();
-      return maps && maps->currentMap ? maps->currentMap->id : std::string();
-    };
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -183,16 +184,8 @@ bool AssetBundlesManager::HasFreeSpace() {
 }
 
 std::string AssetBundlesManager::ManifestProblem(const std::string& manifest) {
-  if (BundleCache::ManifestHash(manifest)) return {};
-  size_t at = 0;
-  for (int line = 0; line < 5; ++line) {
-    at = manifest.find('\n', at);
-    if (at == std::string::npos) return "has fewer than six lines";
-    ++at;
-  }
-  const std::string line = manifest.substr(at, manifest.find('\n', at) - at);
-  if (line.find(':') == std::string::npos) return "has no \":\" on its sixth line";
-  return "has no hash of 32 hexadecimal digits on its sixth line";
+  std::string why;
+  return BundleCache::ManifestHash(manifest, &why) ? std::string() : why;
 }
 
 Routine AssetBundlesManager::DownloadAndCache() {
@@ -204,13 +197,14 @@ Routine AssetBundlesManager::DownloadAndCache() {
     if (debug) Debug::Log("[Manifest] " + manifest->error());
     co_return;
   }
-  const std::string text = manifest->text();
-  if (const std::string problem = ManifestProblem(text); !problem.empty()) {
+  std::string problem;
+  const std::optional<Hash128> named = BundleCache::ManifestHash(manifest->text(), &problem);
+  if (!named) {
     Warn("Manifest " + problem);
     if (debug) Debug::Log("[Manifest] " + problem);
     co_return;
   }
-  const Hash128 hash = *BundleCache::ManifestHash(text);
+  const Hash128 hash = *named;
   if (!hash.isValid()) {
     Log("Bundle is already downloaded");
     OnBundleReady();
