@@ -109,6 +109,7 @@ bool RoomServer::Start(const ServerOptions& options) {
   std::lock_guard lock(mutex_);
   if (running_) return false;
   options_ = options;
+  ClampToProtocol();
   startTime_ = 0;
   startTime_ = Now();
   // Slack over the limit so a peer past it can still be told why it is turned away, and room for
@@ -191,6 +192,7 @@ void RoomServer::ServiceLocked(int timeoutMs) {
         p.lastHeard = now;
         p.lastRefill = now;
         p.connectedAt = now;
+        p.address = transport_->PeerAddress(ev.peer);
         p.tokens = options_.rateLimitBurst;
         peers_[ev.peer] = p;
         engine::Debug::Log(engine::Str("[Server]: peer ", ev.peer, " connected"));
@@ -330,6 +332,27 @@ int RoomServer::GreetedCount() const {
   return n;
 }
 
+void RoomServer::ClampToProtocol() {
+  // Whatever the server forwards or sends whole must fit a client's packet limit, so a limit lifted
+  // with 0 or set past it stops at the protocol's largest message.
+  constexpr size_t kMost = engine::proto::kMaxMessageBytes - 1024;
+  constexpr size_t kEntrySlack = 64 * 1024;  // a room entry carries the properties and its own fields
+  auto clamp = [](size_t& value, size_t most, const char* name) {
+    if (value != 0 && value <= most) return;
+    if (value != 0) engine::Debug::LogWarning(engine::Str("[Server]: ", name, " held to ", most, " bytes"));
+    value = most;
+  };
+  clamp(options_.maxMessageSize, kMost, "message size");
+  clamp(options_.maxPropertyBytes, kMost - kEntrySlack, "room property bytes");
+  clamp(options_.maxCallArgumentBytes, options_.maxMessageSize, "call argument bytes");
+}
+
+int RoomServer::GreetedFrom(const std::string& address) const {
+  int n = 0;
+  for (const auto& [id, p] : peers_) n += p.greeted && p.address == address ? 1 : 0;
+  return n;
+}
+
 void RoomServer::LimitUngreeted(double now) {
   std::vector<std::pair<double, engine::PeerId>> waiting;
   for (const auto& [id, p] : peers_)
@@ -458,6 +481,12 @@ void RoomServer::Handle(Peer& peer, Op op, NetReader& r) {
       // Only players who said hello count against the limit, so silent connections cannot fill it.
       if (GreetedCount() >= options_.maxPeers) {
         engine::Debug::Log(engine::Str("[Server]: peer ", peer.id, " refused: server full"));
+        DropPeer(peer.id, DisconnectCause::MaxCcuReached);
+        return;
+      }
+      if (options_.peersPerAddress > 0 && !peer.address.empty() &&
+          GreetedFrom(peer.address) >= options_.peersPerAddress) {
+        engine::Debug::Log(engine::Str("[Server]: peer ", peer.id, " refused: too many players from its address"));
         DropPeer(peer.id, DisconnectCause::MaxCcuReached);
         return;
       }

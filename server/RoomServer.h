@@ -51,7 +51,8 @@ struct ServerOptions {
   // against maxPeers, and past maxUngreeted connections the oldest ungreeted one makes room.
   double helloTimeout = 2.0;
   int maxUngreeted = 256;
-  // Connections one address may hold in the transport, half-open ones included (0: the transport's).
+  // Players one address may hold (a household, a school); only those who said hello count, and
+  // the transport gives unfinished handshakes a small limit of their own (0: no limit).
   int peersPerAddress = 64;
 
   // Wrong room passwords: a connection may try this many at once, then waits passwordBackoff
@@ -133,6 +134,7 @@ class RoomServer {
     int actor = 0;
     uint32_t lastStreamSequence = 0;
     double connectedAt = 0;
+    std::string address;  // without the port
     // Wrong passwords since the last right one, and when the next try is allowed.
     int wrongPasswords = 0;
     double nextPasswordTry = 0;
@@ -171,6 +173,10 @@ class RoomServer {
   // Drops ungreeted connections past the hello time-out, and the oldest past maxUngreeted.
   void LimitUngreeted(double now);
   int GreetedCount() const;
+  // Players from one address who said hello.
+  int GreetedFrom(const std::string& address) const;
+  // Holds the size limits to what a client accepts.
+  void ClampToProtocol();
   std::string NewUserId() const;
   // Whether this connection and the room may try a password now; sends the refusal otherwise.
   bool PasswordTryAllowed(Peer& peer, Room& room, engine::proto::Op op, double now);

@@ -1,6 +1,7 @@
 #include "engine/core/Color.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -104,6 +105,8 @@ void Color::RGBToHSV(const Color& color, float& h, float& s, float& v) {
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
   float sector = Mathf::Repeat(h, 1.f) * 6.f;
+  // A hue that is not a number (NaN, infinity) reads as red: casting it to int is undefined.
+  if (!std::isfinite(sector)) sector = 0.f;
   int index = static_cast<int>(sector) % 6;
   float f = sector - static_cast<float>(static_cast<int>(sector));
   float p = v * (1.f - s);

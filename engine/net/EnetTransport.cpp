@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/NetProtocol.h"
 
 namespace engine {
 
@@ -57,17 +61,24 @@ bool EnetTransport::Listen(const std::string& address, uint16_t port, int maxPee
       std::min<size_t>(maxPeers > 0 ? static_cast<size_t>(maxPeers) : 64, ENET_PROTOCOL_MAXIMUM_PEER_ID);
   host_ = enet_host_create(&addr, slots, 2, 0, 0);
   if (!host_) return false;
+  listening_ = true;
   // Without these ENet reassembles packets of up to 32 MB and gives one address 4,095 peers.
-  if (maxPacketSize_ > 0) host_->maximumPacketSize = maxPacketSize_;
-  if (peersPerAddress_ > 0) host_->duplicatePeers = static_cast<size_t>(peersPerAddress_);
+  host_->maximumPacketSize = maxPacketSize_ > 0 ? maxPacketSize_ : proto::kMaxMessageBytes;
+  // ENet counts unfinished handshakes with the finished connections of an address; they get room
+  // of their own, so a stranger's half-open flood cannot fill what the players behind it need.
+  if (peersPerAddress_ > 0) host_->duplicatePeers = static_cast<size_t>(peersPerAddress_ + kHandshakesPerAddress);
   ENetAddress bound{};
   if (enet_socket_get_address(host_->socket, &bound) == 0) port_ = bound.port;
   return true;
 }
 
 PeerId EnetTransport::Connect(const std::string& address, uint16_t port) {
-  if (!host_) host_ = enet_host_create(nullptr, 1, 2, 0, 0);
-  if (!host_) return kNoPeer;
+  if (!host_) {
+    host_ = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (!host_) return kNoPeer;
+    // A server sends nothing bigger than the protocol's largest message.
+    host_->maximumPacketSize = proto::kMaxMessageBytes;
+  }
   ENetAddress addr{};
   if (enet_address_set_host(&addr, address.empty() ? "127.0.0.1" : address.c_str()) != 0) return kNoPeer;
   addr.port = port;
@@ -156,6 +167,40 @@ void EnetTransport::Service(int timeoutMs) {
         break;
     }
   }
+  PruneHandshakes();
+}
+
+void EnetTransport::PruneHandshakes() {
+  // Only a listening host has strangers' handshakes; a client's own connect carries its id.
+  if (!host_ || !listening_) return;
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  std::map<enet_uint32, std::vector<std::pair<double, ENetPeer*>>> byAddress;
+  std::unordered_map<ENetPeer*, Handshake> still;
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* p = &host_->peers[i];
+    const bool unfinished = p->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+                            p->state == ENET_PEER_STATE_CONNECTION_PENDING ||
+                            p->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+    if (!unfinished || IdOf(p) != kNoPeer) continue;
+    Handshake h{p->connectID, now};
+    if (auto it = handshakes_.find(p); it != handshakes_.end() && it->second.connectId == p->connectID) h = it->second;
+    if (now - h.since > kHandshakeSeconds) {
+      enet_peer_reset(p);
+      continue;
+    }
+    still[p] = h;
+    byAddress[p->address.host].push_back({h.since, p});
+  }
+  for (auto& [address, list] : byAddress) {
+    if (list.size() <= static_cast<size_t>(kHandshakesPerAddress)) continue;
+    // The oldest go first: a player arriving during a flood is among the newest.
+    std::sort(list.begin(), list.end());
+    for (size_t i = 0; i + kHandshakesPerAddress < list.size(); ++i) {
+      enet_peer_reset(list[i].second);
+      still.erase(list[i].second);
+    }
+  }
+  handshakes_.swap(still);
 }
 
 bool EnetTransport::Poll(TransportEvent& event) {
@@ -173,8 +218,18 @@ void EnetTransport::Close() {
   }
   enet_host_flush(host_);
   peers_.clear();
+  handshakes_.clear();
   enet_host_destroy(host_);
   host_ = nullptr;
+  listening_ = false;
+}
+
+std::string EnetTransport::PeerAddress(PeerId peer) const {
+  ENetPeer* p = Find(peer);
+  if (!p) return {};
+  char text[64] = {};
+  if (enet_address_get_host_ip(&p->address, text, sizeof text) != 0) return {};
+  return text;
 }
 
 int EnetTransport::RoundTripMs(PeerId peer) const {

@@ -92,6 +92,9 @@ constexpr int kViewsPerActor = 1000;
 // How long a kicked player has to leave its room on its own before the server removes it.
 constexpr double kKickGraceSeconds = 2.0;
 constexpr size_t kMaxNameLength = 64;
+// The largest message either side sends: a server keeps every limit of a room below it, and a
+// client refuses anything bigger before reassembly.
+constexpr size_t kMaxMessageBytes = 4 * 1024 * 1024;
 // Actor numbers stay low enough that actor * kViewsPerActor + n fits a view id.
 constexpr int kMaxActorNumber = 2147483647 / kViewsPerActor - 1;
 

@@ -28,7 +28,8 @@ class Transport {
   virtual ~Transport() = default;
   // Limits a listening host applies before a message reaches its owner: packets bigger than
   // maxPacketSize are refused before reassembly, and one address holds at most peersPerAddress
-  // connections (half-open ones included). 0 keeps the transport's default. Set before Listen.
+  // finished connections (the owner may hold it to fewer) plus its own few unfinished handshakes,
+  // which are dropped when they take too long. 0 keeps the transport's default. Set before Listen.
   virtual void SetListenLimits(size_t /*maxPacketSize*/, int /*peersPerAddress*/) {}
   // Accepts peers on address:port; port 0 picks a free one (see localPort).
   virtual bool Listen(const std::string& address, uint16_t port, int maxPeers) = 0;
@@ -47,6 +48,9 @@ class Transport {
   virtual void Close() = 0;
   // Round-trip estimate to a peer in milliseconds (0 when unknown).
   virtual int RoundTripMs(PeerId /*peer*/) const { return 0; }
+  // The peer's network address without its port ("" when unknown): players behind one address
+  // are counted together.
+  virtual std::string PeerAddress(PeerId /*peer*/) const { return {}; }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -101,30 +102,37 @@ std::optional<DateTime> ParseHttpDate(const std::string& text) {
   static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char mon[4] = {};
   char zone[4] = {};
-  int d = 0, y = 0, h = 0, mi = 0, s = 0;
+  // Numbers are read as digit runs: "%d" would take a sign or blanks ("-5:-5:-5") as a field.
+  char dt[3] = {}, yt[5] = {}, ht[3] = {}, mit[3] = {}, st[3] = {};
   int n = 0;
   // "Fri, 25 Dec 2026 20:47:08 GMT", "Friday, 25-Dec-26 20:47:08 GMT", "Fri Dec 25 20:47:08 2026".
   const size_t comma = text.find(',');
   bool matched = false;
+  bool twoDigitYear = false;
   if (comma != std::string::npos) {
     const std::string rest = text.substr(comma + 1);
-    if (std::sscanf(rest.c_str(), " %2d %3s %4d %2d:%2d:%2d %3s%n", &d, mon, &y, &h, &mi, &s, zone, &n) == 7 &&
+    if (std::sscanf(rest.c_str(), " %2[0-9] %3s %4[0-9] %2[0-9]:%2[0-9]:%2[0-9] %3s%n", dt, mon, yt, ht, mit, st, zone,
+                    &n) == 7 &&
         size_t(n) == rest.size()) {
       matched = true;
-    } else if (std::sscanf(rest.c_str(), " %2d-%3[A-Za-z]-%2d %2d:%2d:%2d %3s%n", &d, mon, &y, &h, &mi, &s, zone, &n) ==
-                   7 &&
+    } else if (std::sscanf(rest.c_str(), " %2[0-9]-%3[A-Za-z]-%2[0-9] %2[0-9]:%2[0-9]:%2[0-9] %3s%n", dt, mon, yt, ht,
+                           mit, st, zone, &n) == 7 &&
                size_t(n) == rest.size()) {
-      y += y < 70 ? 2000 : 1900;
+      twoDigitYear = true;
       matched = true;
     }
     if (matched && std::string(zone) != "GMT") return std::nullopt;
   } else {
     char wd[4] = {};
-    if (std::sscanf(text.c_str(), "%3s %3s %2d %2d:%2d:%2d %4d%n", wd, mon, &d, &h, &mi, &s, &y, &n) == 7 &&
+    if (std::sscanf(text.c_str(), "%3s %3s %2[0-9] %2[0-9]:%2[0-9]:%2[0-9] %4[0-9]%n", wd, mon, dt, ht, mit, st, yt,
+                    &n) == 7 &&
         size_t(n) == text.size())
       matched = true;
   }
   if (!matched) return std::nullopt;
+  const int d = std::atoi(dt), h = std::atoi(ht), mi = std::atoi(mit), s = std::atoi(st);
+  int y = std::atoi(yt);
+  if (twoDigitYear) y += y < 70 ? 2000 : 1900;
   int m = 0;
   for (int i = 0; i < 12; ++i)
     if (std::string(mon) == months[i]) m = i + 1;

@@ -21,6 +21,8 @@ constexpr size_t kMaxAssets = 100000;
 
 zip_t* Archive(void* p) { return static_cast<zip_t*>(p); }
 
+size_t gMaxUnpackedBytes = AssetBundle::kDefaultMaxUnpackedBytes;
+
 }  // namespace
 
 const char* BundleAssetKindName(BundleAssetKind kind) {
@@ -44,6 +46,11 @@ std::optional<BundleAssetKind> ParseBundleAssetKind(std::string_view text) {
 }
 
 AssetBundle::~AssetBundle() { Unload(); }
+
+void AssetBundle::SetMaxUnpackedBytes(size_t bytes) {
+  gMaxUnpackedBytes = bytes > 0 ? bytes : kDefaultMaxUnpackedBytes;
+}
+size_t AssetBundle::MaxUnpackedBytes() { return gMaxUnpackedBytes; }
 
 std::shared_ptr<AssetBundle> AssetBundle::FromFile(const std::string& path, std::string* error) {
   auto bytes = Files::ReadBytes(path);
@@ -81,6 +88,18 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string bytes, std::stri
   }
   zip_error_fini(&zerr);
   b->archive_ = za;
+
+  // Each entry holds its own bound, but many entries just under it could still take all memory
+  // once read: the whole archive's unpacked size is held to a bound too.
+  uint64_t unpacked = 0;
+  const zip_int64_t entries = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) unpacked += st.size;
+    if (unpacked > gMaxUnpackedBytes)
+      return fail("Bundle " + b->name_ + " unpacks to more than " + std::to_string(gMaxUnpackedBytes) + " bytes");
+  }
 
   auto indexText = b->ReadEntry("index.json", kMaxIndexBytes);
   if (!indexText) return fail("Bundle " + b->name_ + " has no readable index");

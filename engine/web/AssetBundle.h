@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ class AssetBundle {
   // Null (and `error` set) when the bytes are no bundle: not a zip, truncated, or a bad index.
   static std::shared_ptr<AssetBundle> FromBytes(std::string bytes, std::string name, std::string* error = nullptr);
   static std::shared_ptr<AssetBundle> FromFile(const std::string& path, std::string* error = nullptr);
+
+  // The most all entries of one bundle may unpack to together; a bundle past it is refused whole.
+  static constexpr size_t kDefaultMaxUnpackedBytes = size_t(512) << 20;
+  static void SetMaxUnpackedBytes(size_t bytes);  // 0 puts back the default
+  static size_t MaxUnpackedBytes();
 
   const std::string& name() const { return name_; }
   // The bundle's text form in messages: its name.

@@ -35,6 +35,7 @@
 #include "game/multiplayer/MultiplayerGameManager.h"
 #include "game/multiplayer/RoomScenePreview.h"
 #include "game/multiplayer/SnowBattleDependencyInjector.h"
+#include "game/multiplayer/SnowballHitEffect.h"
 #include "game/multiplayer/Sync.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/Fade.h"
@@ -134,6 +135,8 @@ void BuildHitLook(GameObject& root) {
   auto* audio = root.AddComponent<AudioSource>();
   audio->playOnAwake = false;
   audio->clip = AudioClip::Noise("snowball-hit", 0.15f, 7);
+  // Gone once the burst and its sound have played.
+  root.AddComponent<SnowballHitEffect>()->lifetime = 1.f;
 }
 
 // The battle's tune: a bright eight-bar loop of plucked notes over a walking bass.

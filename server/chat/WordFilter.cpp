@@ -21,6 +21,9 @@ std::string Trimmed(const std::string& s) {
 
 enum class Kind { Letter, Separator, Invisible };
 
+// What an invalid byte reads as: outside Unicode, so no real character equals it.
+constexpr char32_t kInvalid = 0x110000u;
+
 // One character of the text, with the letters it reads as once normalised.
 struct Unit {
   std::u32string folded;
@@ -50,7 +53,7 @@ bool IsFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || 
 
 Unit Classify(char32_t cp, size_t begin, size_t length, bool valid) {
   // An invalid byte stands alone and matches nothing.
-  if (!valid) return {std::u32string(1, 0x110000u), begin, length, Kind::Letter};
+  if (!valid) return {std::u32string(1, kInvalid), begin, length, Kind::Letter};
   if (cp < 0x80) {
     const bool alnum = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9');
     const char32_t lower = (cp >= U'A' && cp <= U'Z') ? cp + 32 : cp;
@@ -105,8 +108,14 @@ void WordFilter::SetWords(std::vector<std::string> words) {
   std::vector<std::pair<std::u32string, std::string>> entries;
   for (auto& w : words) {
     std::u32string letters;
-    for (const Unit& u : Decode(w))
+    bool valid = true;
+    for (const Unit& u : Decode(w)) {
+      if (u.folded.find(kInvalid) != std::u32string::npos) valid = false;
       if (u.kind == Kind::Letter) letters += u.folded;
+    }
+    // A listed word with an invalid byte matches nothing: the byte would otherwise stand for any
+    // invalid byte of a text and mask half of a broken character.
+    if (!valid) continue;
     std::transform(w.begin(), w.end(), w.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     if (!letters.empty()) entries.emplace_back(std::move(letters), std::move(w));

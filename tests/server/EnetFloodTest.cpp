@@ -6,11 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "engine/net/EnetTransport.h"
+#include "engine/net/NetProtocol.h"
 #include "engine/net/NetworkClient.h"
 #include "server/RoomServer.h"
 #include "tests/support/TestWorld.h"
@@ -85,6 +88,99 @@ TEST_F(EnetFlood, HalfOpenConnectionsFromOneAddressCannotLockPlayersOut) {
   EXPECT_TRUE(ConnectsWithin(srv.port(), 2.0));
   close(sock);
   srv.Stop();
+}
+
+// A stranger floods from the players' own address while it runs; players of that address still
+// get in, and the half-open handshakes it leaves are few and short-lived.
+TEST_F(EnetFlood, APlayerBehindTheFloodersAddressStillGetsIn) {
+  server::RoomServer srv;
+  server::ServerOptions opt;
+  opt.maxPeers = 16;
+  opt.peersPerAddress = 4;
+  ASSERT_TRUE(srv.StartThread(opt));
+  const int sock = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = inet_addr("127.0.0.1");
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = inet_addr("127.0.0.1");
+  to.sin_port = htons(srv.port());
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    for (uint32_t i = 0; flooding; ++i) {
+      const auto d = ConnectDatagram(i + 1);
+      sendto(sock, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      if (i % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(i < 3000 ? 1 : 20));
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(ConnectsWithin(srv.port(), 2.0));
+  flooding = false;
+  flood.join();
+  close(sock);
+  srv.Stop();
+}
+
+// The players of one address are counted once they said hello: past the limit the next is refused.
+TEST_F(EnetFlood, OneAddressHoldsAtMostItsPlayers) {
+  server::RoomServer srv;
+  server::ServerOptions opt;
+  opt.peersPerAddress = 2;
+  ASSERT_TRUE(srv.StartThread(opt));
+  std::vector<std::unique_ptr<NetworkClient>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<NetworkClient>());
+    clients.back()->SetNickName("player");
+    ASSERT_TRUE(clients.back()->Connect("127.0.0.1", srv.port()));
+  }
+  const auto start = std::chrono::steady_clock::now();
+  auto connected = [&] {
+    int n = 0;
+    for (auto& c : clients) n += c->IsConnected() ? 1 : 0;
+    return n;
+  };
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < 2.0) {
+    for (auto& c : clients) c->Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(connected(), 2);
+  clients.clear();
+  srv.Stop();
+}
+
+// A client takes nothing bigger than the protocol's largest message from its server.
+TEST_F(EnetFlood, AClientRefusesAPacketPastTheProtocolsLargestMessage) {
+  EnetTransport host;
+  host.SetListenLimits(64 * 1024 * 1024, 0);
+  ASSERT_TRUE(host.Listen("127.0.0.1", 0, 4));
+  EnetTransport client;
+  ASSERT_NE(client.Connect("127.0.0.1", host.localPort()), kNoPeer);
+  PeerId toClient = kNoPeer;
+  bool clientUp = false;
+  for (int i = 0; i < 500 && (toClient == kNoPeer || !clientUp); ++i) {
+    host.Service(1);
+    client.Service(1);
+    TransportEvent ev;
+    while (host.Poll(ev))
+      if (ev.type == TransportEvent::Type::Connected) toClient = ev.peer;
+    while (client.Poll(ev)) clientUp |= ev.type == TransportEvent::Type::Connected;
+  }
+  ASSERT_NE(toClient, kNoPeer);
+  host.Send(toClient, NetChannel::Unreliable, std::vector<uint8_t>(100 * 1024, 8));
+  host.Send(toClient, NetChannel::Unreliable, std::vector<uint8_t>(proto::kMaxMessageBytes + 1, 7));
+  std::vector<size_t> sizes;
+  for (int i = 0; i < 400; ++i) {
+    host.Service(1);
+    client.Service(1);
+    TransportEvent ev;
+    while (client.Poll(ev))
+      if (ev.type == TransportEvent::Type::Received) sizes.push_back(ev.data.size());
+  }
+  ASSERT_EQ(sizes.size(), 1u);
+  EXPECT_EQ(sizes[0], 100u * 1024u);
 }
 
 TEST_F(EnetFlood, PacketsOverTheMessageLimitAreRefusedBeforeReassembly) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -713,6 +714,11 @@ TEST(ColorTest, HsvRoundTrip) {
   EXPECT_EQ(Color::HSVToRGB(0.f, 1.f, 2.f, true), Color(2.f, 0.f, 0.f));
   EXPECT_EQ(Color::HSVToRGB(0.f, 1.f, 2.f, false), Color::red);
   EXPECT_EQ(Color::HSVToRGB(1.f, 1.f, 1.f), Color::red);
+  // A hue that is not a number is red, never an undefined cast.
+  for (float h : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                  -std::numeric_limits<float>::infinity()}) {
+    EXPECT_EQ(Color::HSVToRGB(h, 1.f, 1.f), Color::red) << h;
+  }
 }
 
 TEST(ColorTest, ParsesHtmlStrings) {

@@ -385,6 +385,23 @@ TEST_F(BundleTest, MalformedBundlesAreRefused) {
   }
 }
 
+TEST_F(BundleTest, ABundleThatUnpacksPastItsWholeBoundIsRefused) {
+  // Entries each within their own bound, but together past the bundle's.
+  const std::string index =
+      R"({"assets":[{"name":"a","kind":"clip","entry":"a"},{"name":"b","kind":"clip","entry":"b"}]})";
+  const std::string zeros(300 * 1024, '\0');
+  const std::string two = MakeZip({{"index.json", index}, {"a", zeros}, {"b", zeros}});
+  const std::string three = MakeZip({{"index.json", index}, {"a", zeros}, {"b", zeros}, {"c", zeros}});
+  AssetBundle::SetMaxUnpackedBytes(700 * 1024);
+  std::string error;
+  EXPECT_TRUE(AssetBundle::FromBytes(two, "two", &error)) << error;
+  EXPECT_FALSE(AssetBundle::FromBytes(three, "three", &error));
+  EXPECT_NE(error.find("Bundle three unpacks to more than"), std::string::npos) << error;
+  AssetBundle::SetMaxUnpackedBytes(0);
+  EXPECT_EQ(AssetBundle::MaxUnpackedBytes(), size_t(512) << 20);
+  EXPECT_TRUE(AssetBundle::FromBytes(three, "three", &error)) << error;
+}
+
 TEST_F(BundleTest, BundleNamesNeverReachTheDisk) {
   // Entry and asset names that look like paths are only keys inside the archive.
   const std::string index = R"({"assets":[{"name":"../../escape","kind":"template","entry":"../../escape.json"}]})";

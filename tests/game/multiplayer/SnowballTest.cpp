@@ -94,6 +94,9 @@ TEST_F(Snowballs, TheThrowerIsPassedForATenthOfASecondAndOtherBallsAlways) {
   ASSERT_EQ(Effects().size(), 1u);
   EXPECT_EQ(Effects()[0]->transform()->parent(), player->transform());
   EXPECT_EQ(flashes, 0) << "offline nobody's screen flashes";
+  Ref<GameObject> splash = Effects()[0];
+  StepSeconds(1.2);
+  EXPECT_FALSE(splash) << "the splash ends once it has played";
 }
 
 TEST_F(Snowballs, InARoomOnlyTheThrowersCopyHitsAndTheHitPlayerFlashesOnce) {
@@ -126,6 +129,9 @@ TEST_F(Snowballs, InARoomOnlyTheThrowersCopyHitsAndTheHitPlayerFlashesOnce) {
   EXPECT_EQ(ann.FindView(ballId), nullptr);
   EXPECT_EQ(bob.FindView(ballId), nullptr) << "gone for everyone";
   EXPECT_EQ(Effects().size(), 2u) << "one networked effect, seen by both";
+  StepSeconds(1.2);
+  Frames(3);
+  EXPECT_EQ(Effects().size(), 0u) << "its thrower removes the splash for everyone once it has played";
 }
 
 TEST_F(Snowballs, ABallThatFallsOffTheWorldIsRemovedByItsThrower) {

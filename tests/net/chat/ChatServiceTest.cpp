@@ -162,6 +162,18 @@ TEST(WordFilter, NormalisedTextCannotHideAListedWord) {
   for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
 }
 
+TEST(WordFilter, AListedWordWithAnInvalidByteMatchesNothing) {
+  server::WordFilter f;
+  f.SetWords({"a\xFF", "b\xC3", "ok"});
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xFF", "a\xFF"},
+      {"a\xFE and a\xC3\xA9", "a\xFE and a\xC3\xA9"},  // no invalid byte stands for another
+      {"b\xC3", "b\xC3"},
+      {"ok then", "** then"},  // the valid words of the list still mask
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
+}
+
 TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
