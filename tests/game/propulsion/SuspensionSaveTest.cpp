@@ -80,6 +80,7 @@ TEST_F(SuspensionSave, ASavedWorldKeepsTheWireOfASuspension) {
   for (game::Switcher* s : engine::FindObjectsOfType<game::Switcher>())
     if (game::ItemsConnector::Wired(End(s), End(loaded))) loadedSwitch = s;
   EXPECT_NE(loadedSwitch, nullptr) << "the wire between the switch and the suspension is back";
+  EXPECT_FALSE(Logged("no template at")) << "every item of the catalogue has its template";
 }
 
 }  // namespace
