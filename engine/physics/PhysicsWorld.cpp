@@ -827,6 +827,7 @@ void PhysicsWorld::PreTick(float subDt) {
   }
   for (ConfigurableJoint* j : joints_) ConfigurableJoint::PreTick(j, subDt);
   for (WheelCollider* w : wheels_) w->PhysicsTick(subDt);
+  for (WheelCollider* w : wheels_) w->SuspensionTick();
   for (WheelCollider* w : wheels_) w->GripTick(subDt);
 }
 

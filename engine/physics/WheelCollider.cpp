@@ -69,6 +69,7 @@ void WheelCollider::SetBrakeTorque(float t) {
 
 void WheelCollider::PhysicsTick(float dt) {
   gripPending_ = false;
+  suspensionPending_ = false;
   ColliderRuntime* rt = runtime();
   Rigidbody* owner = rt ? rt->body : nullptr;
   btRigidBody* body = owner && owner->rt_ ? owner->rt_->body.get() : nullptr;
@@ -125,7 +126,11 @@ void WheelCollider::PhysicsTick(float dt) {
   if (dist < radius_ && invMass > 0) force += (radius_ - dist) / (dt * dt * invMass) * 0.2f;
   force = std::max(force, 0.0f);
   // Along the ground normal: on level ground the suspension alone never pushes the car sideways.
-  body->applyImpulse(n * force * dt, rel);
+  // Pushed only once every wheel has read the body: a wheel that read it after another had pushed
+  // would see that push as spring speed, and a car at rest would lean and sit too high.
+  suspensionImpulse_ = FromBt(n * force * dt);
+  suspensionPoint_ = FromBt(point);
+  suspensionPending_ = true;
 
   hit_.point = FromBt(point);
   hit_.normal = FromBt(n);
@@ -134,6 +139,16 @@ void WheelCollider::PhysicsTick(float dt) {
   hit_.collider = rt->world->ResolveCollider(ray.m_collisionObject, bodyHit && ray.shapePart < 0 ? ray.partIndex : -1);
   gripPending_ = true;
   gripRotation_ = rot;
+}
+
+void WheelCollider::SuspensionTick() {
+  if (!suspensionPending_) return;
+  suspensionPending_ = false;
+  ColliderRuntime* rt = runtime();
+  Rigidbody* owner = rt ? rt->body : nullptr;
+  btRigidBody* body = owner && owner->rt_ ? owner->rt_->body.get() : nullptr;
+  if (!body) return;
+  body->applyImpulse(ToBt(suspensionImpulse_), ToBt(suspensionPoint_) - body->getCenterOfMassPosition());
 }
 
 // Grip runs once every wheel of the step has pushed: the lever of one wheel's suspension tips the body

@@ -75,8 +75,9 @@ class WheelCollider : public Collider {
 
  private:
   friend class PhysicsWorld;
-  // Per sub-step: the suspension of every wheel first, then every wheel's grip.
+  // Per sub-step: every wheel reads its spring, then every wheel pushes, then every wheel grips.
   void PhysicsTick(float dt);
+  void SuspensionTick();
   void GripTick(float dt);
 
   Vector3 center_ = Vector3::zero;
@@ -97,6 +98,9 @@ class WheelCollider : public Collider {
   float sprungMass_ = 0.0f;
   WheelHit hit_;
   bool gripPending_ = false;
+  bool suspensionPending_ = false;
+  Vector3 suspensionImpulse_;
+  Vector3 suspensionPoint_;
   Quaternion gripRotation_ = Quaternion::identity;
 };
 

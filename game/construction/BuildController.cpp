@@ -267,10 +267,10 @@ void BuildController::EnterVehicleClicked() {
   if (!Ray(PreviewLayerMask, hit)) return;
   auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeat>(true);
   if (!seat) return;
-  // This client takes physics ownership of the machine it is about to drive.
+  // This client takes physics ownership of the whole machine it is about to drive, unless another
+  // player carries it.
   if (auto* part = seat->GetComponentInParent<MultiBlock>(true))
-    if (game::Root* root = part->Root())
-      if (Sync* sync = root->sync()) sync->SetMaster();
+    if (game::Root* root = part->Root()) root->SetMaster();
   CarController::Enter(seat);
 }
 

@@ -406,6 +406,13 @@ Root* ItemPlacementTool::AttachToBearing(MultiBlock* part, GameObject* partObjec
   SetJointAnchor(block->MultiBlock.get(), root, joint);
   part->SetParent(root);
   if (!part->SetRoot(root, true)) return nullptr;
+  // A suspension on a bearing stands on the body that turns, where its plate stands now.
+  if (auto* suspension = partObject->GetComponentInChildren<Suspension>(true); suspension && suspension->joint)
+    if (Rigidbody* body = root->rigidbody()) {
+      ConfigurableJoint* leg = suspension->joint.get();
+      leg->SetConnectedBody(body);
+      leg->SetConnectedAnchor(body->transform()->InverseTransformPoint(leg->transform()->position()));
+    }
   root->SyncJoint();
   return root;
 }

@@ -103,7 +103,10 @@ Root* Root::CreateHanging(const std::string& path, const Vector3& position, cons
     root = object ? object->GetComponent<Root>() : nullptr;
     if (!root) return nullptr;
     if (Sync* s = root->sync()) s->SetMaster();
-    root->SetName(engine::Str("object_", client->NickName(), "_", root->networkView()->viewID()));
+    // Named after its template ("objectjoint_", "objecthover_", ...): the world save finds every
+    // body by the "object" its name starts with.
+    const std::string kind = path.substr(path.find_last_of('/') + 1);
+    root->SetName(engine::Str(kind, "_", client->NickName(), "_", root->networkView()->viewID()));
   } else {
     const size_t count = engine::FindObjectsOfType<Root>(true).size();
     engine::GameObject* object = engine::GameObject::Create(engine::Str("object", count));

@@ -394,7 +394,8 @@ bool WakeWaitingTool(Root* target) {
 
 void Root::UpdateTarget(Root* target) {
   if (WakeWaitingTool(target)) return;
-  GravitySwitch::HandOver();
+  // A switch of this player took it: nobody else waits for this split.
+  if (GravitySwitch::HandOver()) return;
   if (separationWaiter && separationWaiter(target)) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
@@ -402,7 +403,7 @@ void Root::UpdateTarget(Root* target) {
 
 void Root::RPCUpdateTarget() {
   if (WakeWaitingTool(nullptr)) return;
-  GravitySwitch::HandOver();
+  if (GravitySwitch::HandOver()) return;
   if (separationWaiter) separationWaiter(nullptr);
 }
 

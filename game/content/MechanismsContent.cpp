@@ -171,8 +171,15 @@ void RegisterSaves() {
 
 }  // namespace
 
+// The catalogue's plain switchable part: an input turns it on and off, and it keeps its state.
+static void BuildPlainMechanism(GameObject& root) {
+  BuildWiredPart(root, ItemKind::mechanism, Color(0.5f, 0.56f, 0.63f, 1.f), Color(0.9f, 0.9f, 0.3f, 1.f));
+  // Nothing to set up: it has no window.
+  root.AddComponent<Mechanism>()->configurable = false;
+}
+
 const std::vector<std::string>& MechanismsTemplatePaths() {
-  static const std::vector<std::string> paths{"blocks/button", "blocks/switch", "blocks/sensor"};
+  static const std::vector<std::string> paths{"blocks/button", "blocks/switch", "blocks/sensor", "blocks/mechanism"};
   return paths;
 }
 
@@ -180,6 +187,7 @@ void RegisterMechanismsContent() {
   engine::TemplateRegistry::Register("blocks/button", BuildButton);
   engine::TemplateRegistry::Register("blocks/switch", BuildSwitch);
   engine::TemplateRegistry::Register("blocks/sensor", BuildSensor);
+  engine::TemplateRegistry::Register("blocks/mechanism", BuildPlainMechanism);
   RegisterSaves();
   // The game scene's HUD gets the setup windows once the shell has built it.
   if (const engine::SceneInfo* level = engine::SceneRegistry::Find("level1")) {

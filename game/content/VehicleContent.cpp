@@ -14,6 +14,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "engine/ui/UIFactory.h"
 #include "game/construction/Block.h"
 #include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
@@ -184,6 +186,11 @@ void BuildSuspension(GameObject& root) {
   s->joint = joint;
   s->jointTransform = plate->transform();
   s->jointRoot = plate->GetComponent<Root>();
+  // Its wire end, with the number an input gives it, on the base beside the spring.
+  Connection* end = AddWireEnd(root, &root, {0.35f, -0.2f, 0.35f}, Color(0.4f, 0.8f, 1.f, 1.f));
+  GameObject* label = Child(*end->gameObject(), "Index", {0.f, 0.12f, 0.f});
+  label->transform()->SetLocalRotation(engine::Quaternion::Euler(90.f, 0.f, 0.f));
+  label->AddComponent<engine::TextMesh>()->characterSize = 0.1f;
 }
 
 // A panel button: a rounded box with its number in the middle.

@@ -87,11 +87,12 @@ void Controller::DisconnectBearing(Bearing* bearing) {
     }
   for (size_t i = 0; i < bearings.size(); ++i) bearings[i]->SetIndex(static_cast<int>(i) + 1);
   AnyUpdate();
-  if (ConfigurableJoint* joint = JointOf(bearing)) {
-    const JointDrive free{0.f, 0.f, Mathf::Infinity};
-    joint->SetAngularXDrive(free);
-    joint->SetAngularYZDrive(free);
-  }
+  // Nothing hangs on a bearing without a joint: the other rows go on as they were.
+  ConfigurableJoint* joint = JointOf(bearing);
+  if (!joint) return;
+  const JointDrive free{0.f, 0.f, Mathf::Infinity};
+  joint->SetAngularXDrive(free);
+  joint->SetAngularYZDrive(free);
   if (isOn()) OnOnAction();
 }
 

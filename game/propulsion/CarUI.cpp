@@ -47,29 +47,39 @@ void CarUI::Init(game::DriverSeat* seat) {
   int p = 0;
   for (auto& entry : seat->Buttons) {
     ++p;
-    if (!entry) continue;
-    if (auto* sw = entry->GetComponent<Switcher>()) {
+    // Position i of both lists stays the seat's entry i, so number keys and actions keep their
+    // buttons: a button deleted since it was wired keeps its place, empty.
+    const size_t before = buttonActivators.size();
+    Switcher* sw = entry ? entry->GetComponent<Switcher>() : nullptr;
+    PushButton* push = entry && !sw ? entry->GetComponent<PushButton>() : nullptr;
+    if (sw) {
       engine::GameObject* copy = engine::Instantiate(SwitcherButtonPrefab, engine::Vector3::zero,
                                                      engine::Quaternion::identity, ButtonsRoot.get());
       auto* button = copy ? copy->GetComponent<SwitcherCarUIButton>() : nullptr;
-      if (!button) continue;
-      button->Switcher = sw;
-      switcherButtons.emplace_back(button);
-      Label(*copy, sw->index());
-      button->UpdateStatus();
-      buttonActivators.emplace_back(sw);
-    } else if (auto* push = entry->GetComponent<PushButton>()) {
+      if (button) {
+        button->Switcher = sw;
+        switcherButtons.emplace_back(button);
+        Label(*copy, sw->index());
+        button->UpdateStatus();
+        buttonActivators.emplace_back(sw);
+      }
+    } else if (push) {
       engine::GameObject* copy = engine::Instantiate(ButtonButtonPrefab, engine::Vector3::zero,
                                                      engine::Quaternion::identity, ButtonsRoot.get());
       auto* button = copy ? copy->GetComponent<ButtonCarUIButton>() : nullptr;
-      if (!button) continue;
-      const std::string action = "PushButton" + std::to_string(p);
-      if (!kit.Exists(action)) kit.Add(action, engine::KitControlType::Button);
-      copy->SetName(action);
+      if (button) {
+        const std::string action = "PushButton" + std::to_string(p);
+        if (!kit.Exists(action)) kit.Add(action, engine::KitControlType::Button);
+        copy->SetName(action);
+        switcherButtons.emplace_back();
+        Label(*copy, push->index());
+        button->Button = push;
+        buttonActivators.emplace_back(push);
+      }
+    }
+    if (buttonActivators.size() == before) {
+      buttonActivators.emplace_back();
       switcherButtons.emplace_back();
-      Label(*copy, push->index());
-      button->Button = push;
-      buttonActivators.emplace_back(push);
     }
   }
   kit.Refresh();

@@ -129,3 +129,41 @@ TEST_F(CarTest, ParkedCarStaysPutWhileAwake) {
   EXPECT_GT(lowest, 0.9f * kMass * 9.81f / 4.0f);
   EXPECT_LT(highest, 1.1f * kMass * 9.81f / 4.0f);
 }
+
+// A symmetric car at rest against the closed form: each of the n = 4 springs carries m·g/n, so each
+// is pressed m·g/(k·n) past its rest point, all by the same amount, with a steady force.
+TEST_F(CarTest, AParkedCarSitsAtItsWeightOverTheStiffnessOnEveryWheelAlike) {
+  struct Case {
+    float mass, spring, damper;
+  };
+  Object::DestroyImmediate(car);
+  for (Case c : {Case{1000, 35000, 4500}, Case{100, 20000, 3000}, Case{100, 20000, 1000}}) {
+    SCOPED_TRACE(testing::Message() << c.mass << " kg on " << c.spring << " N/m, damper " << c.damper);
+    Build(c.mass, c.spring, c.damper);
+    StepSeconds(3.0);
+    const float quarter = c.mass * 9.81f / 4.0f;
+    const float sag = quarter / c.spring;
+    float lowest = 1e9f, highest = -1e9f, weakest = 1e9f, strongest = -1e9f;
+    for (int frame = 0; frame < 100; ++frame) {
+      Body(car)->WakeUp();
+      Step(1);
+      for (auto* w : wheels) {
+        Vector3 p;
+        Quaternion q;
+        w->GetWorldPose(p, q);
+        const float pressed = kTravel - (w->transform()->position().y - p.y);
+        lowest = std::min(lowest, pressed);
+        highest = std::max(highest, pressed);
+      }
+      WheelHit hit;
+      ASSERT_TRUE(wheels[0]->GetGroundHit(hit));
+      weakest = std::min(weakest, hit.force);
+      strongest = std::max(strongest, hit.force);
+    }
+    EXPECT_LT(highest - lowest, 0.1e-3f) << "the four wheels are pressed alike";
+    EXPECT_LT(strongest - weakest, 0.02f * quarter) << "a wheel at rest carries a steady load";
+    EXPECT_NEAR(Sag(), sag, 0.01f * sag);
+    EXPECT_NEAR(0.5f * (lowest + highest) - 0.5f * kTravel, sag, 0.01f * sag);
+    Object::DestroyImmediate(car);
+  }
+}

@@ -207,4 +207,18 @@ TEST_F(PlacementInRoom, ABearingPlacedOnAFaceIsOnTheOthersCopyOfThatFace) {
   EXPECT_NE(bearing->GetComponent<NetworkView>()->client(), ann) << "bob's own copy of the bearing";
 }
 
+TEST_F(PlacementInRoom, EachKindOfJointRootIsNamedAfterItsTemplateForEveryone) {
+  for (const char* kind : {"objectjoint", "objectsuspension", "objecttrack", "objecthover"}) {
+    SCOPED_TRACE(kind);
+    Root* root = Root::CreateHanging(Str("blocks/", kind), Vector3(4, 3, 0), Quaternion::identity, ann);
+    ASSERT_NE(root, nullptr);
+    Frames(5);
+    const std::string name = Str(kind, "_ann_", Id(root));
+    EXPECT_EQ(root->gameObject()->name(), name);
+    Root* bobs = In<Root>(*bob, Id(root));
+    ASSERT_NE(bobs, nullptr);
+    EXPECT_EQ(bobs->gameObject()->name(), name);
+  }
+}
+
 }  // namespace

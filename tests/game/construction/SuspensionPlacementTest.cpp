@@ -2,15 +2,19 @@
 
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Root.h"
+#include "game/content/VehicleContent.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
 #include "game/propulsion/Suspension.h"
 #include "tests/game/construction/BuildFixture.h"
+#include "tests/game/construction/Hanging.h"
 
 using namespace engine;
 using namespace game;
@@ -42,6 +46,7 @@ class SuspensionPlacement : public build_testing::BuildWorld {
   }
   void TearDown() override {
     TemplateRegistry::Unregister("blocks/testsuspension");
+    for (const std::string& path : VehicleContent::TemplatePaths()) TemplateRegistry::Unregister(path);
     BuildWorld::TearDown();
   }
   void PlaceAt(const Vector3& from, const Vector3& at) {
@@ -97,6 +102,30 @@ TEST_F(SuspensionPlacement, APartOnASuspensionRidesOnARootOfItsOwn) {
   bool carried = false;
   for (auto& body : carrier->GetRigidbodiesList()) carried = carried || body.get() == own->rigidbody();
   EXPECT_TRUE(carried) << "the machine carries the new body";
+}
+
+TEST_F(SuspensionPlacement, ASuspensionOnABearingFaceStandsOnTheBearingsOwnBody) {
+  VehicleContent::Register();
+  Root* machine = construction_testing::ConstructionWorld::FreeRoot(Vector3(5, 0.5f, 0));
+  machine->rigidbody()->SetIsKinematic(true);
+  MultiBlock* carrier = Part("blocks/block", Vector3(5, 0.5f, 0));
+  ASSERT_TRUE(carrier->SetRoot(machine, true));
+  ASSERT_NE(construction_testing::PlaceBearing(*carrier->Blocks()[0], Vector3::up), nullptr);
+  auto tool = PlacementTool(ItemKind::suspension);
+  tool->prefabPath = "blocks/suspension";
+  PlaceAt(Vector3(5.1f, 4, 0.1f), Vector3(5, 1, 0));
+  MultiBlock* placed = Newest(ItemKind::suspension);
+  ASSERT_NE(placed, nullptr);
+  Root* turning = placed->Root();
+  ASSERT_NE(turning, nullptr);
+  ASSERT_NE(turning, machine) << "the suspension turns with the bearing on a body of its own";
+  auto* leg = placed->GetComponent<Suspension>();
+  ASSERT_TRUE(leg && leg->joint);
+  EXPECT_EQ(leg->joint->connectedBody(), turning->rigidbody()) << "its leg stands on that body, not the carrier's";
+  // Held where its plate stands.
+  Step(5);
+  const Vector3 anchor = turning->transform()->TransformPoint(leg->joint->connectedAnchor());
+  EXPECT_LT(Vector3::Distance(anchor, placed->transform()->position() + placed->transform()->up() * 0.5f), 0.05f);
 }
 
 }  // namespace

@@ -113,4 +113,23 @@ TEST_F(GravitySwitchRoom, AMachineAnotherPlayerDrivesIsLetGoOnTheDriversCopy) {
   EXPECT_LT(machine->transform()->position().y, y - 0.3f);
 }
 
+TEST_F(GravitySwitchRoom, ASplitTakenByAWaitingSwitchHereWakesNothingOnTheOtherPlayer) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  Root* machine = Root::Create(Vector3(0, 5, 0), Quaternion::identity, &ann);
+  PartOn(ann, machine, "blocks/block", Vector3(0, 5, 0));
+  Frames(5);
+  ASSERT_NE(In<Root>(bob, Id(machine)), nullptr);
+  // Ann's switch waits for the split; another switch waits as well, which a call from ann's split
+  // would wake on bob's side.
+  auto* annsSwitch = GameObject::Create("AnnsSwitch")->AddComponent<GravitySwitch>();
+  auto* waiting = GameObject::Create("WaitingSwitch")->AddComponent<GravitySwitch>();
+  annsSwitch->waitForSeparate = true;
+  waiting->waitForSeparate = true;
+  machine->UpdateTarget(machine);
+  Frames(5);
+  EXPECT_FALSE(annsSwitch->waitForSeparate) << "the split woke the switch that waited here";
+  EXPECT_TRUE(waiting->waitForSeparate) << "and asked no other player to wake theirs";
+}
+
 }  // namespace

@@ -90,6 +90,23 @@ TEST_F(BearingSequencer, ALoopingRowTurnsAtNinetyDegreesASecondAndTheJointFollow
   EXPECT_FLOAT_EQ(joint->angularXDrive().positionSpring, 0.f) << "the joint turns freely again";
 }
 
+TEST_F(BearingSequencer, UnwiringABearingWithNothingOnItLeavesTheOtherRowsRunning) {
+  MultiBlock* other = logic_testing::Make<MultiBlock>("blocks/block", "Other", Vector3(0, 5, 0));
+  Bearing* bare = construction_testing::PlaceBearing(*other->Blocks()[0], Vector3::up);
+  ASSERT_EQ(bare->ParentBlock->GetJointBySide(bare->Side), nullptr) << "nothing hangs on it";
+  table->Connect(End(sequencer), bearing->connection.get());
+  table->Connect(End(sequencer), bare->connection.get());
+  ASSERT_EQ(sequencer->rowCount(), 2);
+  sequencer->AddState(0, {90.f, 1000.f, {}});
+  sequencer->SetOn(true);
+  StepSeconds(1.3);
+  ASSERT_EQ(sequencer->stateSteps[0], 1) << "the hanging row is on its second step";
+  table->Disconnect(End(sequencer), bare->connection.get());
+  EXPECT_TRUE(bare->IsNeutral);
+  ASSERT_EQ(sequencer->rowCount(), 1);
+  EXPECT_EQ(sequencer->stateSteps[0], 1) << "not started again from its first step";
+}
+
 TEST_F(BearingSequencer, AFirstStepDownEndsDownAndAStepOfNoTimeArrivesAtOnce) {
   table->Connect(End(sequencer), bearing->connection.get());
   sequencer->SetState(0, 0, {-90.f, 1000.f, {}});

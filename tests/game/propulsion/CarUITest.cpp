@@ -147,4 +147,35 @@ TEST_F(CarUITest, ASecondSeatRebuildsThePanelAndGoneEntriesAreSkipped) {
   SUCCEED() << "a gone or missing entry does nothing";
 }
 
+TEST_F(CarUITest, AButtonDeletedSinceItWasWiredKeepsItsPlaceSoTheKeysKeepTheirButtons) {
+  game::DriverSeat* seat = Seat();
+  game::Switcher* first = Entry<game::Switcher>(seat, 1);
+  game::PushButton* gone = Entry<game::PushButton>(seat, 2);
+  game::PushButton* third = Entry<game::PushButton>(seat, 3);
+  game::Switcher* fourth = Entry<game::Switcher>(seat, 4);
+  engine::Object::Destroy(gone->gameObject());
+  Step();
+  ui->Init(seat);
+  ASSERT_EQ(ui->buttonActivators.size(), 4u);
+  ASSERT_EQ(ui->switcherButtons.size(), 4u);
+  EXPECT_FALSE(ui->buttonActivators[1]) << "the deleted entry keeps its place, empty";
+  EXPECT_EQ(ui->buttonActivators[2].get(), third);
+  EXPECT_EQ(ui->switcherButtons[3]->Switcher.get(), fourth);
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"1", "3", "4"}));
+
+  Key(KeyCode::Alpha2, true);
+  Key(KeyCode::Alpha2, false);
+  EXPECT_FALSE(third->isOn()) << "key 2 belongs to the deleted button";
+  EXPECT_FALSE(fourth->isOn());
+  Key(KeyCode::Alpha3, true);
+  EXPECT_TRUE(third->isOn()) << "key 3 is the third entry's";
+  Key(KeyCode::Alpha3, false);
+  EXPECT_FALSE(third->isOn());
+  Key(KeyCode::Alpha4, true);
+  EXPECT_TRUE(fourth->isOn());
+  EXPECT_FALSE(first->isOn());
+  ASSERT_NE(ui->ButtonsRoot->GetChild(1), nullptr);
+  EXPECT_EQ(ui->ButtonsRoot->GetChild(1)->gameObject()->name(), "PushButton3") << "its action is the third's";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
@@ -204,6 +205,41 @@ TEST_F(SeatRoom, ALegsHeightForceAndJoinReachTheOtherPlayer) {
   EXPECT_EQ(bobLeg->force, 2500.f);
   EXPECT_TRUE(bobLeg->connected()) << "the other copy joins the same load";
   EXPECT_EQ(bobLeg->connectedMultiblock->Root(), In<game::Root>(bob, Id(load)));
+}
+
+TEST_F(SeatRoom, EnteringTakesTheWholeMachineUnlessAnotherPlayerCarriesIt) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  const Car car = BuildCar(ann, {0, 3, 0});
+  Frames(5);
+  game::Root* annRoot = In<game::Root>(ann, car.root);
+  game::Root* bobRoot = In<game::Root>(bob, car.root);
+  DriverSeat* bobSeat = In<DriverSeat>(bob, car.seat);
+  ASSERT_TRUE(annRoot && bobRoot && bobSeat);
+  annRoot->rigidbody()->SetIsKinematic(true);
+  // Bob aims at his own copy of the seat: only his copies are on the layer he aims on.
+  const int bobsLayer = 8;
+  for (Transform* t : bobSeat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(bobsLayer);
+  auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+  build->camera = GameObject::Create("Camera")->transform();
+  build->camera->SetPosition(Vector3(0, 7, 0.01f));
+  build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
+  build->PreviewLayerMask = 1 << bobsLayer;
+
+  annRoot->SetControlledBy(ann.UserId());
+  Frames(5);
+  ASSERT_EQ(bobRoot->controlledByUser, ann.UserId());
+  build->EnterVehicleClicked();
+  Frames(5);
+  EXPECT_FALSE(bobRoot->isMaster()) << "a machine another player carries is not taken";
+  EXPECT_TRUE(annRoot->isMaster());
+
+  annRoot->SetControlledBy("");
+  Frames(5);
+  build->EnterVehicleClicked();
+  Frames(5);
+  EXPECT_TRUE(bobRoot->isMaster()) << "entering takes the machine";
+  EXPECT_FALSE(annRoot->isMaster());
 }
 
 }  // namespace
