@@ -163,7 +163,8 @@ void ShellScenes::BuildPersistentServices() {
   RectTransform* fpsRect = fpsFade->GetComponent<RectTransform>();
   fpsRect->SetAnchorMin({0.f, 1.f});
   fpsRect->SetAnchorMax({0.f, 1.f});
-  fpsRect->SetAnchoredPosition({60.f, -26.f});
+  // Below the HUD's clock, which sits in the top left corner.
+  fpsRect->SetAnchoredPosition({60.f, -74.f});
   auto* counter = fpsFade->gameObject()->AddComponent<FPSCounter>();
   counter->text = Label(fpsFade->transform(), "", 20, {90.f, 36.f}, {0.f, 0.f});
   fpsFade->gameObject()->SetActive(false);
