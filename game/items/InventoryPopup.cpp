@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Adverts.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/constants/GameConstants.h"
 #include "game/items/Customisation.h"
@@ -98,6 +99,7 @@ void InventoryPopup::ShowPopup() {
       input->cursorLock = CursorLockMode::None;
       input->cursorVisible = true;
     }
+  LiftBar(true);
   Debug::Log("Show Banner - Open Inventory");
   auto& ads = AdvertProvider::Current();
   if (ads.IsLoaded(AdKind::Banner, kBanner))
@@ -124,9 +126,18 @@ void InventoryPopup::OnClosed() {
   // Without a window stack nobody else gives the cursor back to the game.
   if (!WindowsManager::Instance && PlayerController::Instance && PlayerController::isntMobile())
     Cursor::SetLockState(CursorLockMode::Locked);
+  LiftBar(false);
   Debug::Log("Hide Banner - Close Inventory");
   AdvertProvider::Current().HideBanner(kBanner);
   ShellLinks::TutorialAction("CloseInventory");
+}
+
+void InventoryPopup::LiftBar(bool lifted) {
+  if (!bar || lifted == barLifted_) return;
+  RectTransform* rect = bar->GetComponent<RectTransform>();
+  if (!rect) return;
+  barLifted_ = lifted;
+  rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2(0.f, lifted ? kBannerHeight : -kBannerHeight));
 }
 
 void InventoryPopup::OnEntryClicked(InventoryItem* item) {

@@ -23,6 +23,9 @@ class InventoryPopup : public engine::Behaviour {
   static constexpr const char* kBanner = "invenoty_open";
   // Entries made per frame while the window fills.
   static constexpr int kEntriesPerFrame = 3;
+  // The advert banner shown with the window fills this much of the screen's bottom: the bar moves
+  // above it while the window is open.
+  static constexpr float kBannerHeight = 80.f;
 
   std::shared_ptr<game::Inventory> Inventory;
   std::shared_ptr<QuickAccessSlots> QuickAccess;
@@ -63,6 +66,8 @@ class InventoryPopup : public engine::Behaviour {
   engine::Ref<engine::Camera> previewCamera_;
   engine::RoutineHandle fillRoutine_;
   bool filling_ = false;
+  void LiftBar(bool lifted);
+  bool barLifted_ = false;
   engine::Ref<InventoryItem> lastClicked_;
   float lastClickTime_ = -1000.f;
 };

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/items/InventoryPopup.h"
+#include "game/items/QuickAccessPanel.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/Fade.h"
@@ -103,6 +109,37 @@ TEST_F(InventoryWindow, ThePauseMenuOpenedOverItClosesFirstAndTheInventoryNext) 
   StepSeconds(0.5);
   EXPECT_FALSE(popup->isOpen());
   EXPECT_EQ(Cursor::lockState(), CursorLockMode::Locked);
+}
+
+// The advert banner the open inventory shows fills the screen's bottom: the bar moves above it,
+// below the window, and goes back when the window closes.
+TEST_F(InventoryWindow, TheBarMovesAboveTheAdvertBannerWhileTheWindowIsOpen) {
+  RectTransform* bar = hud->QuickAccessPanel->GetComponent<RectTransform>();
+  const Rect rest = bar->WorldRect();
+  EXPECT_LT(rest.y, InventoryPopup::kBannerHeight) << "at rest the bar sits at the bottom";
+  Press(KeyCode::Tab);
+  StepSeconds(0.5);
+  const Rect open = bar->WorldRect();
+  const Rect window = popup->window->GetComponent<RectTransform>()->WorldRect();
+  EXPECT_GE(open.y, InventoryPopup::kBannerHeight) << "clear of the banner";
+  EXPECT_LE(open.y + open.height, window.y) << "and of the window";
+  EXPECT_LE(window.y + window.height, 720.f) << "the window stays on the screen";
+  Press(KeyCode::Escape);
+  StepSeconds(0.5);
+  EXPECT_FLOAT_EQ(bar->WorldRect().y, rest.y);
+}
+
+// Panels on top of others are opaque, so what is under them does not show through.
+TEST_F(InventoryWindow, WindowsAndMenuPanelsHideWhatIsUnderThem) {
+  const std::vector<std::string> names = {"Inventory", "Shop", "Pause", "Palette"};
+  int seen = 0;
+  for (Image* image : FindObjectsOfType<Image>(true)) {
+    const std::string& name = image->gameObject()->name();
+    if (std::find(names.begin(), names.end(), name) == names.end()) continue;
+    EXPECT_FLOAT_EQ(image->color().a, 1.f) << name;
+    ++seen;
+  }
+  EXPECT_EQ(seen, static_cast<int>(names.size()));
 }
 
 }  // namespace
