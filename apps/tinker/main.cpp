@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -318,17 +319,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tinker: running headless until stopped (Ctrl+C or SIGTERM)\n");
 
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
+  engine::FrameClock frameClock;
   const double headlessFrame = 1.0 / 60.0;
   auto* gl = dynamic_cast<engine::GLBackend*>(engine::Renderer::Current().backend());
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     if (engine.quitting || input.quitRequested || gStopSignal) break;
     double dt = headlessFrame;
-    if (!options.headless && !options.offscreen) {
-      const auto now = Clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
+    if (!options.headless && !options.offscreen)
+      dt = frameClock.Tick(std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
     // Only the frame that is written is read back: encoding every frame would cost too much.
     if (gl && !options.screenshot.empty() && options.frames >= 0) gl->captureFrames = frame + 1 == options.frames;
     engine.Frame(dt);

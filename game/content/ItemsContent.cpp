@@ -13,6 +13,7 @@
 #include "game/items/QuickAccessInventoryPanel.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/ShopManager.h"
+#include "game/shell/Fade.h"
 
 namespace game {
 
@@ -20,15 +21,16 @@ using namespace engine;
 
 namespace {
 
-const Color kWindow(0.2f, 0.23f, 0.3f, 0.96f);
+// Opaque: a window on top hides what is under it.
+const Color kWindow(0.2f, 0.23f, 0.3f, 1.f);
 const Color kTitle(0.95f, 0.96f, 0.98f, 1.f);
 
 // A titled window with a close button in its upper right corner.
 Image* Window(Transform* parent, const std::string& name, const std::string& title, Button** close) {
-  Image* w = UIFactory::CreateImage(name, parent, kWindow, {940.f, 560.f}, Sprite::RoundedBox(18));
+  Image* w = UIFactory::CreateImage(name, parent, kWindow, {940.f, 536.f}, Sprite::RoundedBox(18));
   w->type = ImageType::Sliced;
-  // Above the quick-access bar, which stays in sight.
-  w->rectTransform()->SetAnchoredPosition({0.f, 40.f});
+  // Above the quick-access bar, which stays in sight above the advert banner the inventory shows.
+  w->rectTransform()->SetAnchoredPosition({0.f, 84.f});
   Text* t = UIFactory::CreateText("Title", w->transform(), title, 32, {600.f, 50.f}, TextAnchor::MiddleLeft, kTitle);
   t->rectTransform()->SetAnchoredPosition({-150.f, 242.f});
   *close = UIFactory::CreateButton("Close", w->transform(), "X", {48.f, 48.f}, Color(0.85f, 0.3f, 0.3f, 1.f));
@@ -118,6 +120,12 @@ ItemsHud ItemsContent::BuildHud() {
   Image* inv = Window(root, "Inventory", "Inventory", &closeInventory);
   auto* popup = hud.canvas->gameObject()->AddComponent<InventoryPopup>();
   popup->window = inv->gameObject();
+  inv->gameObject()->AddComponent<CanvasGroup>();
+  Fade* invFade = inv->gameObject()->AddComponent<Fade>();
+  invFade->closeble = true;
+  invFade->interactive = true;
+  invFade->onCloseEvents.AddPersistentListener([popup] { popup->OnClosed(); }, popup);
+  popup->fade = invFade;
   popup->list = Grid(inv->transform(), {900.f, 380.f}, {0.f, 20.f}, {96.f, 96.f}, 8)->transform();
   RectTransform* row = Row(inv->transform(), 64.f, {0.f, -222.f});
   hud.row = row->gameObject()->AddComponent<QuickAccessInventoryPanel>();

@@ -92,7 +92,9 @@ engine::MeshRenderer* BuildPoweredPart(GameObject& root, ItemKind kind, const Co
   auto* block = cell->AddComponent<Block>();
   block->mass = 0.5f;
   block->ItemType = kind;
-  Connection* end = AddWireEnd(root, &root, Vector3(0.35f, 0.5f, 0.35f), glow);
+  // On a side edge at half height, standing a little out of the body: a wire end on the top face
+  // hides above the eyes of a player beside a part that stands on a block.
+  Connection* end = AddWireEnd(root, &root, Vector3(0.45f, 0.f, 0.45f), glow);
   GameObject* label = Child(*end->gameObject(), "Index", Vector3(0.f, 0.12f, 0.f));
   label->transform()->SetLocalRotation(engine::Quaternion::Euler(90.f, 0.f, 0.f));
   label->AddComponent<engine::TextMesh>()->characterSize = 0.1f;

@@ -28,7 +28,8 @@ using Brassmoth::Interface::RandomColor;
 
 namespace {
 
-const Color kPanel(0.16f, 0.19f, 0.25f, 0.94f);
+// Opaque: a panel on top hides the panels under it.
+const Color kPanel(0.16f, 0.19f, 0.25f, 1.f);
 const Color kLight(0.95f, 0.96f, 0.98f, 1.f);
 const Color kAccent(0.98f, 0.62f, 0.18f, 1.f);
 const Color kTouch(0.1f, 0.12f, 0.16f, 0.55f);

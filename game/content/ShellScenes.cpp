@@ -62,7 +62,8 @@ using namespace engine;
 
 namespace {
 
-const Color kPanel(0.16f, 0.19f, 0.25f, 0.96f);
+// Opaque: a panel on top hides the panels under it.
+const Color kPanel(0.16f, 0.19f, 0.25f, 1.f);
 const Color kLight(0.95f, 0.96f, 0.98f, 1.f);
 const Color kAccent(0.98f, 0.62f, 0.18f, 1.f);
 const Color kMuted(0.62f, 0.66f, 0.72f, 1.f);
@@ -163,7 +164,8 @@ void ShellScenes::BuildPersistentServices() {
   RectTransform* fpsRect = fpsFade->GetComponent<RectTransform>();
   fpsRect->SetAnchorMin({0.f, 1.f});
   fpsRect->SetAnchorMax({0.f, 1.f});
-  fpsRect->SetAnchoredPosition({60.f, -26.f});
+  // Below the HUD's clock, which sits in the top left corner.
+  fpsRect->SetAnchoredPosition({60.f, -74.f});
   auto* counter = fpsFade->gameObject()->AddComponent<FPSCounter>();
   counter->text = Label(fpsFade->transform(), "", 20, {90.f, 36.f}, {0.f, 0.f});
   fpsFade->gameObject()->SetActive(false);

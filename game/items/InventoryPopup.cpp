@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Adverts.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/constants/GameConstants.h"
 #include "game/items/Customisation.h"
@@ -13,7 +14,10 @@
 #include "game/items/InventoryItemsPack.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
+#include "game/player/PlayerController.h"
+#include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
+#include "game/shell/WindowsManager.h"
 
 namespace game {
 
@@ -80,13 +84,22 @@ void InventoryPopup::AddEntry(InventoryItem* item) {
   entries.emplace_back(shortcut);
 }
 
+bool InventoryPopup::isOpen() const {
+  if (fade) return fade->active;
+  return window && window->activeSelf();
+}
+
 void InventoryPopup::ShowPopup() {
-  if (window) window->SetActive(true);
+  if (fade)
+    fade->Open();
+  else if (window)
+    window->SetActive(true);
   if (ShellLinks::IsntMobile())
     if (InputSystem* input = InputSystem::Find()) {
       input->cursorLock = CursorLockMode::None;
       input->cursorVisible = true;
     }
+  LiftBar(true);
   Debug::Log("Show Banner - Open Inventory");
   auto& ads = AdvertProvider::Current();
   if (ads.IsLoaded(AdKind::Banner, kBanner))
@@ -100,10 +113,31 @@ void InventoryPopup::ShowPopup() {
 }
 
 void InventoryPopup::Close() {
+  if (fade) {
+    // The fade's close events end in OnClosed.
+    fade->Close();
+    return;
+  }
   if (window) window->SetActive(false);
+  OnClosed();
+}
+
+void InventoryPopup::OnClosed() {
+  // Without a window stack nobody else gives the cursor back to the game.
+  if (!WindowsManager::Instance && PlayerController::Instance && PlayerController::isntMobile())
+    Cursor::SetLockState(CursorLockMode::Locked);
+  LiftBar(false);
   Debug::Log("Hide Banner - Close Inventory");
   AdvertProvider::Current().HideBanner(kBanner);
   ShellLinks::TutorialAction("CloseInventory");
+}
+
+void InventoryPopup::LiftBar(bool lifted) {
+  if (!bar || lifted == barLifted_) return;
+  RectTransform* rect = bar->GetComponent<RectTransform>();
+  if (!rect) return;
+  barLifted_ = lifted;
+  rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2(0.f, lifted ? kBannerHeight : -kBannerHeight));
 }
 
 void InventoryPopup::OnEntryClicked(InventoryItem* item) {

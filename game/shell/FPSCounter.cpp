@@ -19,7 +19,14 @@ int FPSCounter::FramesPerSecond(float dt) {
   return fps >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(fps);
 }
 
-void FPSCounter::Start() { StartRoutine(Count()); }
+void FPSCounter::Start() {
+  started_ = true;
+  StartRoutine(Count());
+}
+
+void FPSCounter::OnEnable() {
+  if (started_) StartRoutine(Count());
+}
 
 Routine FPSCounter::Count() {
   if (!KeepFirstInstance(Instance, this)) co_return;

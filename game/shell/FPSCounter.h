@@ -18,9 +18,13 @@ class FPSCounter : public engine::Behaviour {
   // 1 / frame time, cut toward zero.
   static int FramesPerSecond(float unscaledDeltaTime);
   void Start() override;
+  // Shown again after it was hidden: the count ended with the hiding and starts afresh, or the
+  // display would keep the figure of the frame it was hidden on.
+  void OnEnable() override;
 
  private:
   engine::Routine Count();
+  bool started_ = false;
 };
 
 }  // namespace game

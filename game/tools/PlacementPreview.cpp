@@ -23,8 +23,10 @@ constexpr int kIgnoreRaycast = 2;
 
 std::shared_ptr<Material> GhostMaterial() {
   static const std::shared_ptr<Material> material = [] {
-    auto m = std::make_shared<Material>();
-    m->SetColor(Color(0.55f, 0.85f, 1.f, 0.35f));
+    // Drawn see-through, so the block behind the ghost stays in sight; the ghost's own check tints
+    // it half-transparent white where it fits and red where it does not.
+    auto m = std::make_shared<Material>(ShaderKind::Transparent);
+    m->SetColor(Color(1.f, 1.f, 1.f, 0.5f));
     return m;
   }();
   return material;

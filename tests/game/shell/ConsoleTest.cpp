@@ -117,6 +117,12 @@ TEST_F(Console, FrameRateTable) {
   EXPECT_EQ(counter->text->text(), "62") << "refreshed twice a second, not every frame";
   Step(20, 0.02);
   EXPECT_EQ(counter->text->text(), "50");
+  // Hidden and shown again, as the pause menu's toggle does: it counts the frames of now.
+  counter->gameObject()->SetActive(false);
+  Step(5, 0.04);
+  counter->gameObject()->SetActive(true);
+  Step(1, 0.04);
+  EXPECT_EQ(counter->text->text(), "25");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -104,6 +105,25 @@ TEST_F(TitleScene, ASecondTitleLoadLeavesOneOfEachPersistentService) {
   // The warm-up ran once: both windows hidden again, the console still collecting when shown.
   EXPECT_FALSE(InputManager::Instance->console->gameObject()->activeSelf());
   EXPECT_FALSE(InputManager::Instance->fpsCounter->gameObject()->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// The title's panels stack over the main menu: each is opaque, so the buttons under it do not
+// show through.
+TEST_F(TitleScene, MenuPanelsHideThePanelsUnderThem) {
+  SceneManager::LoadScene("Menu");
+  Step(5);
+  const std::vector<std::string> names = {"NewOrLoad", "Languages", "SelectWorld", "BuyingWindow"};
+  for (const std::string& name : names) {
+    Image* panel = nullptr;
+    for (Image* image : FindObjectsOfType<Image>(true))
+      if (image->gameObject()->name() == name) panel = image;
+    ASSERT_NE(panel, nullptr) << name;
+    EXPECT_FLOAT_EQ(panel->color().a, 1.f) << name;
+  }
 }
 
 }  // namespace

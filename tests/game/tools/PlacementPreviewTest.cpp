@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "game/construction/Preview.h"
 #include "game/items/InventoryItem.h"
 #include "game/shell/DependencyInjector.h"
@@ -73,6 +75,33 @@ TEST_F(PlacementPreviews, TheBlockColoursShareOneGhostAndAnUnknownTemplateGivesN
   EXPECT_EQ(injector->GetPreview(plain), injector->GetPreview(yellow));
   Item("ghostless", ItemKind::Engine, "blocks/nothing")->InitPreview();
   EXPECT_EQ(injector->previews.size(), 1u);
+}
+
+// The ghost is drawn see-through, half-transparent white where the spot is free and
+// half-transparent red where it is not, so the block behind it stays in sight.
+TEST_F(PlacementPreviews, TheGhostIsSeeThroughWhiteWhereFreeAndRedWhereNot) {
+  InventoryItem* plain = Item("block", ItemKind::block, "blocks/block");
+  plain->InitPreview();
+  GameObject* ghost = injector->GetPreview(plain);
+  ASSERT_NE(ghost, nullptr);
+  ghost->transform()->SetParent(nullptr);
+  ghost->transform()->SetPosition(Vector3(0.f, 5.5f, 0.f));
+  ghost->SetActive(true);
+  Step(2);
+  const std::vector<MeshRenderer*> looks = ghost->GetComponentsInChildren<MeshRenderer>();
+  ASSERT_FALSE(looks.empty());
+  auto colours = [&] {
+    std::vector<Color> out;
+    for (MeshRenderer* r : looks) {
+      EXPECT_EQ(r->firstMaterial()->shader(), ShaderKind::Transparent) << r->gameObject()->name();
+      out.push_back(r->firstMaterial()->GetColor("_BaseColor"));
+    }
+    return out;
+  };
+  for (const Color& c : colours()) EXPECT_EQ(c, Color(1.f, 1.f, 1.f, 0.5f));
+  Instantiate("blocks/block", Vector3(0.f, 5.5f, 0.f), Quaternion::identity);
+  Step(3);
+  for (const Color& c : colours()) EXPECT_EQ(c, Color(1.f, 0.f, 0.f, 0.5f));
 }
 
 }  // namespace
