@@ -108,6 +108,7 @@ double RoomServer::Now() const {
 bool RoomServer::Start(const ServerOptions& options) {
   std::lock_guard lock(mutex_);
   if (running_) return false;
+  startError_.clear();
   options_ = options;
   ClampToProtocol();
   startTime_ = 0;
@@ -119,7 +120,8 @@ bool RoomServer::Start(const ServerOptions& options) {
                               options_.peersPerAddress);
   if (!transport_->Listen(options_.address, options_.port,
                           options_.maxPeers + std::max(0, options_.maxUngreeted) + 8)) {
-    engine::Debug::LogError(engine::Str("[Server]: cannot listen on ", options_.address, ":", options_.port));
+    // The caller tells: a port in use is the normal case for a second copy of the game.
+    startError_ = engine::Str("cannot listen on ", options_.address, ":", options_.port);
     return false;
   }
   port_ = transport_->localPort();

@@ -96,6 +96,8 @@ class RoomServer {
   void Stop();
   bool running() const { return running_; }
   uint16_t port() const { return port_; }
+  // Why the last Start failed, or empty.
+  const std::string& startError() const { return startError_; }
 
   // One pass: receive, handle, time out; waits up to timeoutMs for traffic.
   void Service(int timeoutMs = 0);
@@ -120,6 +122,7 @@ class RoomServer {
   std::optional<bool> IsRoomMember(const std::string& room, const std::string& userId) const;
 
  private:
+  std::string startError_;
   struct Peer {
     engine::PeerId id = engine::kNoPeer;
     bool greeted = false;

@@ -34,6 +34,7 @@
 #include "engine/ui/KitView.h"
 #include "game/content/BundleContent.h"
 #include "game/content/GameContent.h"
+#include "game/multiplayer/AddressSettings.h"
 #include "game/multiplayer/KeyringSecretStore.h"
 #include "server/host/EmbeddedServer.h"
 
@@ -53,6 +54,7 @@ struct Options {
   std::string script;
   std::string scene;
   std::string buildContent;
+  std::string server;
 };
 
 void PrintHelp() {
@@ -67,6 +69,7 @@ void PrintHelp() {
       "  --mobile        use the touch layout; the mouse acts as a finger\n"
       "  --data DIR      keep saves, blueprints and preferences in DIR\n"
       "  --scene NAME    start in a registered scene instead of the title\n"
+      "  --server HOST[:PORT[:CHATPORT]]  play online on that server (default ports 41050, chat PORT+1)\n"
       "  --build-content DIR  write the forest content bundle and its manifest into DIR and exit");
 }
 
@@ -118,6 +121,16 @@ bool ParseArgs(int argc, char** argv, Options& o, int& exitCode) {
       const char* v = next("a folder");
       if (!v) return false;
       o.buildContent = v;
+    } else if (a == "--server") {
+      const char* v = next("a server address");
+      if (!v) return false;
+      engine::ServerAddress address;
+      if (!game::AddressSettings::ParseServer(v, address)) {
+        std::fprintf(stderr, "tinker: --server needs HOST[:PORT[:CHATPORT]], not \"%s\"\n", v);
+        exitCode = 2;
+        return false;
+      }
+      o.server = v;
     } else if (a == "--data") {
       const char* v = next("a folder");
       if (!v) return false;
@@ -299,6 +312,10 @@ int main(int argc, char** argv) {
     }
   }
   game::RegisterGameContent();
+  // The player's own addresses replace the built-in ones: the data folder's file, then --server.
+  game::AddressSettings addresses = game::AddressSettings::Load();
+  if (!options.server.empty()) addresses.server = options.server;
+  addresses.Apply();
   game::SecretStore::Set(
       std::make_unique<game::KeyringSecretStore>(std::vector<std::string>{game::RoomPasswordStore::kSecretKey}));
   // The title scene is build index 0; an empty one stands in until the game registers its own.

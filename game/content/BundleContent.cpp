@@ -248,7 +248,9 @@ void BundleContent::BuildTitleObjects(const std::string& url) {
   GameObject* object = GameObject::Create("AssetBundlesManager");
   object->SetActive(false);
   auto* manager = object->AddComponent<AssetBundlesManager>();
-  manager->url = url.empty() ? settings.url : url;
+  manager->url = !url.empty()                                  ? url
+                 : !AssetBundlesManager::configuredUrl.empty() ? AssetBundlesManager::configuredUrl
+                                                               : settings.url;
   manager->version = settings.version;
   auto* fill = object->AddComponent<LoadFromAssetBundle>();
   fill->materialsAndTexutures = {

@@ -38,8 +38,10 @@ RegionSettings& OnlineSession::Regions() {
 }
 
 bool OnlineSession::Resolve(const std::string& regionCode, ServerAddress& out) {
+  // A server the player named comes before every built-in one.
+  if (!configuredServer.empty()) return server::EmbeddedServer::AddressFor(configuredServer, out);
   if (!regionCode.empty() && Regions().Has(regionCode) && Regions().Resolve(regionCode, out)) return true;
-  std::string configured = configuredServer;
+  std::string configured;
   if (configured.empty() && Regions().defaultAddress().valid()) {
     const ServerAddress& d = Regions().defaultAddress();
     configured = Str(d.host, ":", d.port, ":", d.chatPort);

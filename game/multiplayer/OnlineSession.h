@@ -16,8 +16,9 @@ namespace game {
 // What outlives the title scene of an online session: where the servers are, the region the
 // client is on, and the room's scene synchronisation.
 struct OnlineSession {
-  // The server a game without a region button uses ("host:port[:chatPort]"); empty: the one the
-  // game runs inside itself.
+  // The server the player named ("host:port:chatPort", from `tinker --server` or the data folder's
+  // settings); it comes before the region table. Empty: the region's, else the one the game runs
+  // inside itself.
   static std::string configuredServer;
   // The region the room client last connected to, as the region buttons name it.
   static std::string region;
@@ -28,8 +29,8 @@ struct OnlineSession {
 
   // The region table from "net/regions" (lines "EU = host:port[:chatPort]").
   static engine::RegionSettings& Regions();
-  // The servers for a region code: the region's own, else the configured server, else the
-  // embedded one (started here when needed). False when none can be had.
+  // The servers for a region code: the configured server, else the region's own, else the
+  // table's default, else the embedded one (started here when needed). False when none can be had.
   static bool Resolve(const std::string& regionCode, engine::ServerAddress& out);
   // The scene synchronisation of a client, made on first use.
   static engine::LevelSync& SyncFor(engine::NetworkClient& client);

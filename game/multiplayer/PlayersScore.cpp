@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/net/NetStream.h"
 #include "engine/net/NetworkClient.h"
 #include "game/multiplayer/SnowBattleDependencyInjector.h"
@@ -63,7 +64,15 @@ void PlayersScore::AddScore(int points) {
   }
 }
 
-void PlayersScore::RPCAddScore(int points, const NetMessageInfo&) {
+void PlayersScore::RPCAddScore(int points, const NetMessageInfo& info) {
+  // Only the room's master counts hits; a score sent by anyone else, or out of range, is dropped.
+  NetworkView* view = networkView();
+  NetworkClient* client = view ? view->client() : nullptr;
+  const CurrentRoom* room = client ? client->room() : nullptr;
+  if (!room || info.sender != room->masterClientId || points < -kMaxPoints || points > kMaxPoints) {
+    Debug::LogWarning(Str("[PlayersScore]: ", points, " points from player ", info.sender, " dropped"));
+    return;
+  }
   if (IsMine()) Add(points);
 }
 

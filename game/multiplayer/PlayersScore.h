@@ -13,6 +13,8 @@ class PlayersScore : public engine::Behaviour, public engine::NetworkObserved {
  public:
   static engine::Ref<PlayersScore> Instance;
   int score = 0;
+  // The most points one call may add or take.
+  static constexpr int kMaxPoints = 1000;
 
   engine::NetworkView* networkView();
   bool IsMine();

@@ -381,6 +381,15 @@ void SnowBattleDependencyInjector::UpdatePlace() {
     label->SetText(Localization::Get("Place") + ": " + std::to_string(Place()) + "/" + std::to_string(PlayersInRoom()));
 }
 
+void SnowBattleDependencyInjector::AddScoreFor(int actor, int points) {
+  for (auto& entry : playersScore)
+    if (PlayersScore* s = entry.get(); s && s->OwnerActor() == actor) {
+      s->AddScore(points);
+      return;
+    }
+  Debug::LogWarning(Str("[SnowBattle]: no score of player ", actor, " to add to"));
+}
+
 std::string SnowBattleDependencyInjector::ResultList() {
   std::string list = "\n";
   for (auto& entry : playersScore)

@@ -68,6 +68,8 @@ class SnowBattleDependencyInjector : public engine::Behaviour, public engine::Ne
   void RPCSetCountDownText(std::string text, const engine::NetMessageInfo& info);
   void StartCountdown(const engine::NetMessageInfo& info);
   void SetScoreText(int score);
+  // The master's way of scoring: points to the player `actor` through that player's score.
+  void AddScoreFor(int actor, int points);
   void UpdatePlace();
   // 1 + the other players' scores strictly above the local one; 1 without a local score.
   int Place();

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/DebugDraw.h"
 #include "game/multiplayer/MonoBehaviourWithSetParent.h"
+#include "game/multiplayer/SnowBattleDependencyInjector.h"
 #include "game/multiplayer/Sync.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerProxy.h"
@@ -103,6 +104,43 @@ void SnowballScript::Remove() {
   }
 }
 
+void SnowballScript::ReportHit(int playerViewId) {
+  NetworkView* view = networkView();
+  NetworkClient* client = view ? view->client() : nullptr;
+  if (!client) return;
+  // The master scores its own hits at once: its copy of the ball is gone before a call could come
+  // back through the server.
+  if (client->IsMasterClient())
+    ScoreHit(playerViewId, client->ActorNumber());
+  else
+    view->RPC("RPCHitPlayer", RpcTarget::MasterClient, playerViewId);
+}
+
+void SnowballScript::RPCHitPlayer(int playerViewId, const NetMessageInfo& info) {
+  NetworkView* view = networkView();
+  if (!view || info.sender <= 0 || view->ownerActorNr() != info.sender) {
+    Debug::LogWarning(Str("[Snowball]: a hit from player ", info.sender, ", who did not throw this ball, dropped"));
+    return;
+  }
+  ScoreHit(playerViewId, info.sender);
+}
+
+void SnowballScript::ScoreHit(int playerViewId, int thrower) {
+  NetworkView* view = networkView();
+  NetworkClient* client = view ? view->client() : nullptr;
+  if (!client || !client->IsMasterClient() || scored_) return;
+  NetworkView* target = client->FindView(playerViewId);
+  if (!target || !target->GetComponent<PlayerController>() || target->ownerActorNr() == thrower) {
+    Debug::LogWarning(
+        Str("[Snowball]: a hit of player ", thrower, " on view ", playerViewId, ", which is no other player, dropped"));
+    return;
+  }
+  SnowBattleDependencyInjector* battle = SnowBattleDependencyInjector::Instance.get();
+  if (!battle) return;  // snowballs outside the battle score nothing
+  scored_ = true;
+  battle->AddScoreFor(thrower, 1);
+}
+
 void SnowballScript::OnCollisionEnter(const Collision& collision) {
   Transform* hit = collision.rigidbody ? collision.rigidbody->transform()
                                        : (collision.collider ? collision.collider->transform() : nullptr);
@@ -124,7 +162,10 @@ void SnowballScript::OnCollisionEnter(const Collision& collision) {
     if (effect)
       if (auto* sync = effect->GetComponent<Sync>()) sync->SetMaster();
     if (PlayerController* player = PlayerOf(hit))
-      if (NetworkView* playerView = player->networkView()) playerView->RPC("RPCFlash", RpcTarget::All);
+      if (NetworkView* playerView = player->networkView()) {
+        playerView->RPC("RPCFlash", RpcTarget::All);
+        if (!playerView->IsMine()) ReportHit(playerView->viewID());
+      }
   } else {
     effect = onDestroyGO ? Instantiate(onDestroyGO, point, Quaternion::identity) : nullptr;
     if (effect)

@@ -36,21 +36,31 @@ class SnowballScript : public engine::Behaviour {
   // The thrower's copy, or any copy offline.
   bool IsThrowersCopy();
   void RPCStart(float pitch);
+  // The thrower's copy tells the master that it hit the player of view `playerViewId`.
+  void RPCHitPlayer(int playerViewId, const engine::NetMessageInfo& info);
 
   void Start() override;
   void Update() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
-  static inline const bool rpcs_ =
-      engine::RemoteCalls::Register<SnowballScript, void(float)>("RPCStart", &SnowballScript::RPCStart);
+  static inline const bool rpcs_ = [] {
+    using S = SnowballScript;
+    engine::RemoteCalls::Register<S, void(float)>("RPCStart", &S::RPCStart);
+    engine::RemoteCalls::Register<S, void(int, const engine::NetMessageInfo&)>("RPCHitPlayer", &S::RPCHitPlayer);
+    return true;
+  }();
 
  private:
   engine::Routine Arm();
   void Remove();
+  void ReportHit(int playerViewId);
+  // On the master: one point to `thrower` for this ball's hit on another player, once per ball.
+  void ScoreHit(int playerViewId, int thrower);
 
   engine::Ref<engine::NetworkView> view_;
   bool viewLooked_ = false;
   bool removed_ = false;
+  bool scored_ = false;
 };
 
 }  // namespace game

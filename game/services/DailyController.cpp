@@ -12,6 +12,7 @@
 #include "game/items/ItemPreview.h"
 #include "game/items/ProductsManager.h"
 #include "game/services/Analytics.h"
+#include "game/services/GDPR.h"
 #include "game/services/InternetConnection.h"
 #include "game/services/TimeManager.h"
 #include "game/shell/Fade.h"
@@ -78,6 +79,8 @@ void DailyController::OnDestroy() {
 
 Routine DailyController::WaitForClock() {
   while (!TimeManager::instance || !TimeManager::instance->sync) co_await NextFrame();
+  // At the very first start the privacy question comes first: the calendar waits for its answer.
+  while (FindObjectOfType<GDPR>()) co_await NextFrame();
   Setup();
 }
 

@@ -28,6 +28,7 @@ namespace game {
 using namespace engine;
 
 Ref<AssetBundlesManager> AssetBundlesManager::Instance;
+std::string AssetBundlesManager::configuredUrl;
 std::function<bool()> AssetBundlesManager::isConnected;
 
 namespace {

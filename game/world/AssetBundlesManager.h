@@ -31,6 +31,8 @@ class AssetBundlesManager : public engine::Behaviour {
   TINKER_COMPONENT(AssetBundlesManager)
  public:
   static engine::Ref<AssetBundlesManager> Instance;
+  // The content address the player set (data folder settings); empty: the built-in one.
+  static std::string configuredUrl;
   static constexpr const char* kHashKey = "cachedHash";
   static constexpr const char* kCachedKey = "forest_cache";
   static constexpr const char* kCarrierQuestion = "Application need to download N mb. Do you want to continue?";

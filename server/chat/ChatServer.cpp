@@ -46,8 +46,10 @@ ChatServer::~ChatServer() { Stop(); }
 
 bool ChatServer::Start(const std::string& address, uint16_t port) {
   if (!transport_ || running_) return false;
+  startError_.clear();
   if (!transport_->Listen(address, port, settings_.maxConnections)) {
-    Debug::LogError(Str("[Chat]: cannot listen on ", address, ":", port));
+    // The caller tells: a port in use is the normal case for a second copy of the game.
+    startError_ = Str("cannot listen on ", address, ":", port);
     return false;
   }
   running_ = true;

@@ -48,6 +48,8 @@ class ChatServer {
   bool Start(const std::string& address, uint16_t port);
   void Stop();
   uint16_t port() const { return transport_ ? transport_->localPort() : 0; }
+  // Why the last Start failed, or empty.
+  const std::string& startError() const { return startError_; }
   void Service(int timeoutMs = 0);
 
   ChatServerSettings& settings() { return settings_; }
@@ -59,6 +61,7 @@ class ChatServer {
   void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
  private:
+  std::string startError_;
   struct Client {
     engine::PeerId peer = engine::kNoPeer;
     bool signedIn = false;

@@ -47,7 +47,10 @@ bool EmbeddedServer::Start(const HostOptions& options) {
     return true;
   }
   // The fixed ports are taken: most likely by another copy of the game, whose server we share.
-  if (options.port == 0 || options.chatPort == 0) return false;
+  if (options.port == 0 || options.chatPort == 0) {
+    engine::Debug::LogError("[Host]: " + host->startError());
+    return false;
+  }
   s.address.port = options.port;
   s.address.chatPort = options.chatPort;
   s.active = true;

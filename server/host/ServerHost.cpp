@@ -31,6 +31,7 @@ ServerHost::~ServerHost() { Stop(); }
 
 bool ServerHost::Start(const HostOptions& options) {
   if (running_) return false;
+  startError_.clear();
   ChatServerSettings chat;
   chat.applicationId = options.chatApplicationId;
   chat.maxConnections = options.maxPeers;
@@ -54,7 +55,10 @@ bool ServerHost::Start(const HostOptions& options) {
   chat_ = std::make_unique<ChatServer>(factory_(), std::move(chat));
   chat_->SetIdentityCheck(RoomIdentityCheck(*rooms_));
   if (!chat_->Start(options.bind, options.chatPort) || !rooms_->StartThread(room)) {
-    Debug::LogError(Str("[Host]: cannot start on ", options.bind, " ports ", options.port, "/", options.chatPort));
+    startError_ = !chat_->startError().empty() ? chat_->startError()
+                  : !rooms_->startError().empty()
+                      ? rooms_->startError()
+                      : Str("cannot start on ", options.bind, " ports ", options.port, "/", options.chatPort);
     rooms_->Stop();
     chat_->Stop();
     rooms_.reset();

@@ -50,6 +50,8 @@ class ServerHost {
   void Stop();
   bool running() const { return running_; }
   uint16_t port() const { return port_; }
+  // Why the last Start failed, or empty; Start logs nothing about it, its caller decides.
+  const std::string& startError() const { return startError_; }
   uint16_t chatPort() const { return chatPort_; }
 
   RoomServer* rooms() { return rooms_.get(); }
@@ -57,6 +59,7 @@ class ServerHost {
   size_t chatChannels() const;
 
  private:
+  std::string startError_;
   TransportFactory factory_;
   std::unique_ptr<RoomServer> rooms_;
   std::unique_ptr<ChatServer> chat_;

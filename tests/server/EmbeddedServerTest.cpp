@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/core/Log.h"
 #include "engine/net/NetworkClient.h"
 #include "engine/net/chat/ChatClient.h"
 #include "server/host/EmbeddedServer.h"
@@ -79,8 +80,17 @@ TEST(EmbeddedServer, ASecondCopyUsesTheServerAlreadyOnItsPortsAndAnAddressSkipsI
   server::HostOptions same = Ephemeral();
   same.port = first.port();
   same.chatPort = first.chatPort();
+  // Sharing the running servers is the normal case: nothing about it is an error.
+  std::vector<std::string> errors;
+  const int logId =
+      Debug::logMessageReceived().Subscribe([&](const std::string& text, const std::string&, LogType type) {
+        if (type == LogType::Error) errors.push_back(text);
+      });
   ServerAddress address;
   ASSERT_TRUE(server::EmbeddedServer::AddressFor("", address, same));
+  Debug::FlushThreaded();
+  Debug::logMessageReceived().Unsubscribe(logId);
+  EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_FALSE(server::EmbeddedServer::owned());
   EXPECT_EQ(address.port, first.port());
 

@@ -51,6 +51,8 @@ TEST_F(TinkerProcess, RefusesOptionsThatCannotWork) {
       {{"--frames", "99999999999999999999999"}, "needs a number of frames"},
       {{"--frames", ""}, "needs a number of frames"},
       {{"--frames", "-3"}, "needs a number of frames"},
+      {{"--headless", "--frames", "3", "--server", "host:port"}, "--server needs HOST[:PORT[:CHATPORT]]"},
+      {{"--headless", "--server"}, "--server needs a server address"},
       {{"--headless", "--frames", "3", "--script", (dir / "keys.txt").string()}, "line 2: unknown key \"Banana\""},
   };
   for (const auto& c : cases) {

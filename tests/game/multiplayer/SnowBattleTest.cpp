@@ -2,10 +2,15 @@
 
 #include <set>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/content/BattleContent.h"
+#include "game/content/ToolsContent.h"
 #include "game/multiplayer/PlayersScore.h"
 #include "game/multiplayer/SnowBattleDependencyInjector.h"
+#include "game/multiplayer/SnowballScript.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/DialogWindow.h"
 #include "tests/game/multiplayer/MultiplayerFixture.h"
@@ -204,6 +209,80 @@ TEST_F(SnowBattle, PlacesCompareScoresByOwnerAndTheLastPlayerSeesTheResultAtOnce
   bob.LeaveRoom();
   Frames(3);
   EXPECT_EQ(DialogHeader(), "Not this time") << "alone, ann sees the result at once";
+}
+
+// A snowball that hits another player scores one point for its thrower, counted by the master from
+// the call's stamped sender, once per ball; hits on oneself and calls from anyone else count nothing.
+TEST_F(SnowBattle, ASnowballHittingAnotherPlayerScoresOnceForItsThrower) {
+  game::RegisterToolsContent();
+  game::RegisterBattleContent();
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  SnowBattleDependencyInjector* forAnn = Battle(ann);
+  Battle(bob);
+  Frames(30);
+  // Each machine has one scene in the game; here the master's bootstrap is given ann's copies.
+  SnowBattleDependencyInjector::Instance = forAnn;
+  forAnn->playersScore.clear();
+  PlayersScore *annsOwn = nullptr, *bobsOwn = nullptr;
+  int annPlayer = 0, bobPlayer = 0;
+  for (NetworkView* v : ann.Views())
+    if (auto* score = v->GetComponent<PlayersScore>()) {
+      forAnn->playersScore.emplace_back(score);
+      if (v->IsMine()) annsOwn = score, annPlayer = v->viewID();
+    }
+  for (NetworkView* v : bob.Views())
+    if (auto* score = v->GetComponent<PlayersScore>(); score && v->IsMine()) bobsOwn = score, bobPlayer = v->viewID();
+  ASSERT_TRUE(annsOwn && bobsOwn && annPlayer && bobPlayer);
+  ASSERT_EQ(forAnn->playersScore.size(), 2u);
+
+  auto hit = [&](NetworkClient& thrower, int playerViewId) {
+    GameObject* ball = thrower.Instantiate("miscs/snowball", Vector3(0, 30, 0), Quaternion::identity);
+    ball->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    const int ballId = ball->GetComponent<NetworkView>()->viewID();
+    Frames(3);
+    StepSeconds(game::SnowballScript::kArmingSeconds + 0.05);
+    GameObject* target = In<game::PlayerController>(thrower, playerViewId)->gameObject();
+    Collision touch;
+    touch.gameObject = target;
+    touch.collider = target->GetComponent<Collider>();
+    touch.rigidbody = target->GetComponent<Rigidbody>();
+    auto* script = In<game::SnowballScript>(thrower, ballId);
+    ASSERT_TRUE(script);
+    script->OnCollisionEnter(touch);
+    script->OnCollisionEnter(touch);
+    Frames(8);
+  };
+  const struct {
+    const char* what;
+    NetworkClient& thrower;
+    int target;
+    int ann, bob;
+  } throws[] = {
+      {"the master hits bob", ann, bobPlayer, 1, 0},
+      {"bob hits the master", bob, annPlayer, 1, 1},
+      {"bob hits the master again", bob, annPlayer, 1, 2},
+      {"bob hits himself", bob, bobPlayer, 1, 2},
+  };
+  for (const auto& t : throws) {
+    hit(t.thrower, t.target);
+    EXPECT_EQ(annsOwn->score, t.ann) << t.what;
+    EXPECT_EQ(bobsOwn->score, t.bob) << t.what;
+    EXPECT_EQ(In<PlayersScore>(ann, bobPlayer)->score, t.bob) << t.what << ": the master sees the streamed score";
+  }
+
+  // Bob cannot score through a ball he did not throw, nor hand out points himself.
+  GameObject* annsBall = ann.Instantiate("miscs/snowball", Vector3(0, 30, 0), Quaternion::identity);
+  annsBall->GetComponent<Rigidbody>()->SetIsKinematic(true);
+  Frames(3);
+  const int annsBallId = annsBall->GetComponent<NetworkView>()->viewID();
+  bob.FindView(annsBallId)->RPC("RPCHitPlayer", RpcTarget::MasterClient, annPlayer);
+  bob.FindView(annPlayer)->RPC("RPCAddScore", RpcTarget::Others, 50);
+  In<PlayersScore>(bob, annPlayer)->AddScore(7);
+  Frames(8);
+  EXPECT_EQ(annsOwn->score, 1);
+  EXPECT_EQ(bobsOwn->score, 2);
+  EXPECT_EQ(forAnn->ResultList(), "\n\nann - 1\nbob - 2") << "the list keeps the players' order";
 }
 
 }  // namespace

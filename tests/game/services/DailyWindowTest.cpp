@@ -6,15 +6,19 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/ServiceSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIFactory.h"
 #include "game/content/DailyContent.h"
+#include "game/content/GameContent.h"
 #include "game/services/DailyController.h"
 #include "game/services/DailyMonth.h"
+#include "game/services/GDPR.h"
 #include "game/shell/Fade.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -91,6 +95,31 @@ TEST_F(DailyWindow, Screenshot) {
   const std::string path = (dir ? std::string(dir) : testing::TempDir()) + "/daily_calendar.png";
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
   EXPECT_TRUE(daily->fade->active);
+}
+
+}  // namespace
+
+namespace {
+
+// A new player's first start: the title asks for consent, and the daily rewards wait behind it.
+class FirstStart : public services_test::ServicesWorld {};
+
+TEST_F(FirstStart, TheDailyRewardsOpenOnlyAfterTheConsentIsAnswered) {
+  game::RegisterGameContent();
+  // The game's settings name the real clock; this machine's stand-in answers instead.
+  ServiceSettings::SetTimeServer(server.baseUrl() + "/time");
+  ServiceSettings::SetCheckPage(server.baseUrl() + "/check");
+  SceneManager::LoadScene("Menu");
+  ASSERT_TRUE(StepUntil([] { return TimeManager::instance && TimeManager::instance->sync; }));
+  Check();
+  Step(120);
+  GDPR* consent = FindObjectOfType<GDPR>();
+  ASSERT_TRUE(consent) << "the consent question is up";
+  DailyController* daily = DailyController::Instance.get();
+  ASSERT_TRUE(daily && daily->fade);
+  EXPECT_FALSE(daily->fade->active) << "no calendar over the question";
+  consent->onYesClick();
+  ASSERT_TRUE(StepUntil([&] { return daily->fade->active; })) << "the calendar follows the answer";
 }
 
 }  // namespace
