@@ -276,6 +276,19 @@ void PhysicsWorld::MarkBodyDirty(Rigidbody* b) {
   if (b->rt_) b->rt_->compoundDirty = true;
 }
 
+void PhysicsWorld::MarkMassDirty(Rigidbody* b) {
+  if (!b->rt_) return;
+  auto& rt = *b->rt_;
+  // A compound of several children keeps its shapes: only the centre and tensor follow. A body of one
+  // collider may change between colliding it directly and through a compound, so it is built again.
+  if (rt.inPlace && rt.body && !rt.compoundDirty && rt.colliders.size() > 1) {
+    rt.massDirty = true;
+    rt.body->activate(true);
+  } else {
+    rt.compoundDirty = true;
+  }
+}
+
 void PhysicsWorld::ReaddBody(Rigidbody* b) {
   if (!b->rt_ || !b->rt_->inWorld) return;
   RemoveBodyFromWorld(b);

@@ -148,6 +148,8 @@ class PhysicsWorld : public EngineSystem {
   void AddBody(Rigidbody* b);
   void RemoveBody(Rigidbody* b);
   void MarkBodyDirty(Rigidbody* b);
+  // Mass, centre or tensor changed: the compound's shapes stay, its mass properties are computed again.
+  void MarkMassDirty(Rigidbody* b);
   void ReaddBody(Rigidbody* b);
   // Joints on either side of the body are made again before the next step.
   void RebuildJointsOf(Rigidbody* b);

@@ -95,8 +95,11 @@ void Rigidbody::Touch() {
 }
 
 void Rigidbody::SetMass(float m) {
-  mass_ = std::max(m, 1e-7f);
-  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
+  const float mass = std::max(m, 1e-7f);
+  // The same mass again changes nothing: a machine sets its mass after every placement.
+  if (mass == mass_) return;
+  mass_ = mass;
+  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
 }
 void Rigidbody::SetDrag(float d) {
   drag_ = std::max(d, 0.0f);
@@ -267,13 +270,15 @@ Vector3 Rigidbody::centerOfMass() const {
   return Vector3::zero;
 }
 void Rigidbody::SetCenterOfMass(const Vector3& c) {
+  if (customCenterOfMass_ && centerOfMass_ == c) return;
   customCenterOfMass_ = true;
   centerOfMass_ = c;
-  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
 }
 void Rigidbody::ResetCenterOfMass() {
+  if (!customCenterOfMass_) return;
   customCenterOfMass_ = false;
-  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
 }
 Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoint(centerOfMass()); }
 Vector3 Rigidbody::inertiaTensor() const {
@@ -285,9 +290,10 @@ Vector3 Rigidbody::inertiaTensor() const {
   return Vector3::one * (mass_ / 6.0f);
 }
 void Rigidbody::SetInertiaTensor(const Vector3& t) {
+  if (customInertia_ && inertiaTensor_ == t) return;
   customInertia_ = true;
   inertiaTensor_ = t;
-  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
 }
 Quaternion Rigidbody::inertiaTensorRotation() const {
   if (customInertia_) return inertiaRotation_;
@@ -295,8 +301,9 @@ Quaternion Rigidbody::inertiaTensorRotation() const {
   return Quaternion::identity;
 }
 void Rigidbody::ResetInertiaTensor() {
+  if (!customInertia_) return;
   customInertia_ = false;
-  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
 }
 
 bool Rigidbody::IsSleeping() const { return rt_ && rt_->body && rt_->body->getActivationState() == ISLAND_SLEEPING; }

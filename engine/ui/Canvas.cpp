@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasRegistry.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -17,6 +18,26 @@
 #include "engine/ui/UITree.h"
 
 namespace engine {
+
+Canvas::Canvas() {
+  if (Engine::HasCurrent()) CanvasRegistry::Current().Add(this);
+}
+
+Canvas::Canvas(const Canvas& other) : Behaviour(other) {
+  renderMode = other.renderMode;
+  worldCamera = other.worldCamera;
+  planeDistance = other.planeDistance;
+  sortingOrder = other.sortingOrder;
+  scaleMode = other.scaleMode;
+  referenceResolution = other.referenceResolution;
+  matchWidthOrHeight = other.matchWidthOrHeight;
+  constantScaleFactor = other.constantScaleFactor;
+  if (Engine::HasCurrent()) CanvasRegistry::Current().Add(this);
+}
+
+Canvas::~Canvas() {
+  if (auto* r = CanvasRegistry::Find()) r->Remove(this);
+}
 
 void Canvas::Awake() {
   EnsureRect(gameObject());
@@ -136,8 +157,10 @@ void Canvas::UpdateRootRect() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->isRootCanvas()) out.push_back(c);
+  auto* registry = CanvasRegistry::Find();
+  if (!registry) return out;
+  for (Canvas* c : registry->canvases())
+    if (!c->IsPendingDestroy() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
     const bool ca = a->renderCamera() != nullptr, cb = b->renderCamera() != nullptr;
     if (ca != cb) return ca;

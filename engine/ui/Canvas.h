@@ -32,6 +32,11 @@ struct CanvasProjection {
 class Canvas final : public Behaviour {
   TINKER_COMPONENT(Canvas)
  public:
+  Canvas();
+  Canvas(const Canvas& other);
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas() override;
+
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   // A camera-space canvas stands `planeDistance` in front of this camera, filling its view, and is
   // drawn and hit through it; without a camera it behaves as an overlay.

@@ -176,3 +176,47 @@ TEST_F(PhysicsTest, EachEngineGetsItsOwnWorld) {
   }
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward));
 }
+
+// A machine sets its mass after every placement, often to what it already was: neither that nor a new
+// mass rebuilds the compound, and the new mass still moves the body as it should.
+TEST_F(PhysicsTest, SettingTheMassOfAMachineKeepsItsCompound) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  rb->SetMass(3);
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+  }
+  Step(1);
+  const Vector3 tensorOf3 = rb->inertiaTensor();
+  const auto before = PhysicsWorld::Current().compoundRebuilds();
+  // What a placement does: a block, the mass summed again, the centre and tensor reset.
+  auto* part = GameObject::Create("block");
+  part->transform()->SetParent(root->transform());
+  part->transform()->SetLocalPosition({3, 0, 0});
+  part->AddComponent<BoxCollider>();
+  rb->SetMass(4);
+  rb->ResetCenterOfMass();
+  rb->ResetInertiaTensor();
+  Step(1);
+  rb->SetMass(4);
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 0);
+  EXPECT_NEAR(rb->centerOfMass().x, 1.5f, 1e-4f);
+  // Twice the mass: twice the tensor about the same centre, half the speed from the same push.
+  rb->SetMass(8);
+  Step(1);
+  const Vector3 tensorOf4 = rb->inertiaTensor();
+  rb->SetMass(16);
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 0);
+  EXPECT_NEAR(rb->inertiaTensor().y, 2.0f * tensorOf4.y, 1e-3f * tensorOf4.y);
+  EXPECT_GT(tensorOf4.y, tensorOf3.y);
+  rb->SetVelocity(Vector3::zero);
+  rb->AddForce({16, 0, 0}, ForceMode::Impulse);
+  Step(1);
+  EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
+}

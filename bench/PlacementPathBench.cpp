@@ -1,0 +1,164 @@
+// Placing a block on a machine through the game's own path (the build controller's place request,
+// the placement tool, its ghost and aim, the part joining the machine, and the physics brought up to
+// date before the next step), on a machine of 1 block and one of 999, as a ratio.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/TemplateRegistry.h"
+#include "game/construction/Block.h"
+#include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
+#include "game/construction/ItemPlacementTool.h"
+#include "game/construction/MultiBlock.h"
+#include "game/construction/PlacementAimer.h"
+#include "game/construction/Preview.h"
+#include "game/construction/Root.h"
+#include "game/content/ConstructionContent.h"
+#include "game/items/InventoryItem.h"
+#include "game/items/ItemsManager.h"
+
+namespace {
+
+using engine::Vector3;
+
+double CpuNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A unit-block ghost as the scene's ghost list holds it: the Preview on an inner trigger box.
+game::Preview* Ghost() {
+  auto* root = engine::GameObject::Create("block");
+  auto* addon = engine::GameObject::Create("Cube");
+  addon->transform()->SetParent(root->transform(), false);
+  auto* inner = engine::GameObject::Create("Check");
+  inner->transform()->SetParent(addon->transform(), false);
+  inner->SetLayer(2);
+  auto* box = inner->AddComponent<engine::BoxCollider>();
+  box->SetSize(Vector3(0.9f, 0.9f, 0.9f));
+  box->SetIsTrigger(true);
+  auto* ghost = inner->AddComponent<game::Preview>();
+  ghost->addonTranform = addon->transform();
+  return ghost;
+}
+
+// A floating machine, a row of `blocks` blocks along +x, and a build controller holding a block.
+struct Workshop {
+  engine::Engine world;
+  game::Root* root = nullptr;
+  engine::Transform* camera = nullptr;
+  game::BuildController* build = nullptr;
+  std::shared_ptr<game::ItemPlacementTool> tool;
+  int blocks = 0;
+
+  explicit Workshop(int count) : blocks(count) {
+    world.headless = true;
+    game::BuildLinks::Reset();
+    game::BuildLinks::injectorExists = [] { return true; };
+    game::BuildLinks::injectorInjected = [] { return true; };
+    root = game::Root::Create(Vector3(0, 50, 0), engine::Quaternion::identity);
+    root->rigidbody()->SetUseGravity(false);
+    for (int i = 0; i < count; ++i) {
+      engine::GameObject* go =
+          engine::Instantiate("blocks/block", root->transform()->TransformPoint(Vector3(float(i), 0, 0)));
+      go->GetComponent<game::MultiBlock>()->SetRoot(root, true);
+    }
+    camera = engine::GameObject::Create("Camera")->transform();
+    build = engine::GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+    build->camera = camera;
+    build->buttonsMask = engine::LayerMask::GetMask({"Default", "Bearing"});
+    auto* nothing = engine::GameObject::Create("nothing")->AddComponent<game::InventoryItem>();
+    nothing->id = "nothing";
+    nothing->itemType = game::ItemKind::Nothing;
+    build->nothing = nothing;
+    engine::GameObject::Create("ItemsManager")->AddComponent<game::ItemsManager>()->canBuildOnToolTypes = {
+        game::ItemKind::block};
+    tool = std::make_shared<game::ItemPlacementTool>();
+    tool->preview = Ghost();
+    tool->itemType = game::ItemKind::block;
+    tool->prefabPath = "blocks/block";
+    tool->buildController = build;
+    tool->logic = std::make_unique<game::PlacementAimer>(camera, tool->preview.get(),
+                                                         engine::LayerMask::GetMask({"Default", "Terrain"}), build);
+    tool->logic->tool = tool.get();
+    auto* item = engine::GameObject::Create("block.test")->AddComponent<game::InventoryItem>();
+    item->id = "block.test";
+    item->itemType = game::ItemKind::block;
+    tool->item = item;
+    build->SetupTool(item->id, tool);
+    build->selectedItem = item;
+    build->Change(item);
+    for (int f = 0; f < 40; ++f) world.Frame(0.02);
+    // The player looks at the +x face of the row's last block.
+    const Vector3 face = root->transform()->TransformPoint(Vector3(float(count - 1) + 0.5f, 0, 0));
+    camera->SetPosition(face + Vector3(3, 0.2f, 0.1f));
+    camera->SetRotation(engine::Quaternion::LookRotation(face - camera->position()));
+    for (int f = 0; f < 4; ++f) world.Frame(0.02);
+  }
+  ~Workshop() { game::BuildLinks::Reset(); }
+
+  // CPU seconds of one placement; the part is taken away again afterwards, untimed.
+  [[gnu::noinline]] double PlaceOnce() {
+    auto& physics = engine::PhysicsWorld::Current();
+    const size_t before = root->_matrix.Keys().size();
+    const double t0 = CpuNow();
+    build->Place();
+    build->Update();
+    physics.Sync();
+    const double cost = CpuNow() - t0;
+    const game::Point cell(Vector3(float(blocks), 0, 0));
+    if (root->_matrix.Keys().size() == before + 1) {
+      game::Block* b = root->_matrix.Get(cell);
+      game::MultiBlock* m = b ? b->MultiBlock.get() : nullptr;
+      root->Delete(cell, false);
+      if (m) engine::Object::DestroyImmediate(m->gameObject());
+    } else {
+      return -1;  // nothing placed: the aim missed
+    }
+    for (int f = 0; f < 3; ++f) world.Frame(0.02);
+    return cost;
+  }
+};
+
+double MedianPlacement(int blocks, int tries) {
+  Workshop shop(blocks);
+  std::vector<double> costs;
+  for (int i = 0; i < tries; ++i) {
+    const double c = shop.PlaceOnce();
+    if (c < 0) return -1;
+    costs.push_back(c);
+  }
+  std::sort(costs.begin(), costs.end());
+  return costs[costs.size() / 2];
+}
+
+void BM_PlacingThroughTheBuildController(benchmark::State& state) {
+  game::RegisterConstructionContent();
+  double first = 0, thousandth = 0;
+  for (auto _ : state) {
+    first = MedianPlacement(1, 31);
+    thousandth = MedianPlacement(999, 31);
+  }
+  if (first <= 0 || thousandth <= 0) {
+    state.SkipWithError("a placement did not happen");
+    return;
+  }
+  state.counters["first_us"] = first * 1e6;
+  state.counters["1000th_us"] = thousandth * 1e6;
+  state.counters["1000th_over_first"] = thousandth / first;
+}
+BENCHMARK(BM_PlacingThroughTheBuildController)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
