@@ -14,6 +14,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/shell/InterfaceManager.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ const bool Bearing::rpcRegistered =
 
 void Bearing::Awake() {
   if (!RootObject) RootObject = gameObject();
-  if (hudRotationArrow) rotationArrowImage = hudRotationArrow();
+  if (InterfaceManager* hud = InterfaceManager::Instance.get()) rotationArrowImage = hud->rotationArrowImage;
 }
 
 void Bearing::Start() {

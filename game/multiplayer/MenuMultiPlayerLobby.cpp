@@ -23,6 +23,7 @@
 #include "game/multiplayer/OnlineTexts.h"
 #include "game/multiplayer/RoomPasswordStore.h"
 #include "game/persistence/LevelSaveService.h"
+#include "game/services/AdsManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
@@ -416,7 +417,7 @@ void MenuMultiPlayerManager::OnStartClicked() {
   }
   // The others are told; here the title scene may be gone before the call comes back.
   if (NetworkView* view = view_.get()) view->RPC("ShowLoading", RpcTarget::Others);
-  if (OnlineLinks::hideBanner) OnlineLinks::hideBanner();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
   OpenLoading(1.f);
   if (CurrentMapIsBattle()) {
     c->SetRoomProperties({{"run", NetValue(true)}});
@@ -442,7 +443,7 @@ void MenuMultiPlayerManager::ShowLoading(const NetMessageInfo& info) {
     Debug::LogWarning(Str("[Multiplayer]: ShowLoading from player ", info.sender, " who is not the master dropped"));
     return;
   }
-  if (OnlineLinks::hideBanner) OnlineLinks::hideBanner();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
   OpenLoading(1.f);
 }
 

@@ -18,6 +18,7 @@
 #include "game/multiplayer/OnlineLinks.h"
 #include "game/multiplayer/OnlineSession.h"
 #include "game/multiplayer/OnlineTexts.h"
+#include "game/services/AdsManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
@@ -288,7 +289,7 @@ void MenuMultiPlayerManager::Error(const std::string& message) {
     button->onClick.AddListener(
         [] {
           Debug::Log("Interstitial - Disconnect");
-          if (OnlineLinks::showInterstitial) OnlineLinks::showInterstitial("disconnected_from_mp");
+          if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial("disconnected_from_mp");
         },
         this);
   if (PlayerPrefs::GetInt("master") == 1) {

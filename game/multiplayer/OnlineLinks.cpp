@@ -7,8 +7,6 @@
 namespace game {
 
 std::function<bool()> OnlineLinks::internetConnected;
-std::function<void(const std::string&)> OnlineLinks::showInterstitial;
-std::function<void()> OnlineLinks::hideBanner;
 std::function<OnlineMapInfo(const std::string&)> OnlineLinks::findMap;
 std::function<void()> OnlineLinks::downloadMap;
 
@@ -39,8 +37,6 @@ OnlineMapInfo OnlineLinks::FindMap(const std::string& id) {
 
 void OnlineLinks::Reset() {
   internetConnected = nullptr;
-  showInterstitial = nullptr;
-  hideBanner = nullptr;
   findMap = nullptr;
   downloadMap = nullptr;
 }

@@ -25,9 +25,6 @@ struct OnlineMapInfo {
 struct OnlineLinks {
   // InternetConnection: unset, the device's reachability answers.
   static std::function<bool()> internetConnected;
-  // AdsManager: the interstitial with a placement, and hiding the banner.
-  static std::function<void(const std::string& placement)> showInterstitial;
-  static std::function<void()> hideBanner;
   // A map by id (without redirects); unset, the map list of `MapsManager` answers.
   static std::function<OnlineMapInfo(const std::string& id)> findMap;
   // AssetBundlesManager.Init for a downloadable map.

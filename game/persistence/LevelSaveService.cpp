@@ -31,11 +31,11 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/TankTrackScript.h"
+#include "game/services/AdsManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
 #include "game/world/MapsManager.h"
-#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -483,7 +483,7 @@ engine::Routine LoadGameCoroutine(std::string slot, int version) {
   // A flag left from an earlier load must not send the player into a map before this file is read.
   s.loadRequested = false;
   s.levelSave.reset();
-  if (WorldLinks::hideBanner) WorldLinks::hideBanner();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
   if (Loading::Instance) {
     Loading::Instance->Open(1.f);
     co_await engine::Seconds(0.5);

@@ -17,6 +17,7 @@
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SlotUI.h"
 #include "game/persistence/WorldFileFormat.h"
+#include "game/services/AdsManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/MainMenu.h"
@@ -24,7 +25,6 @@
 #include "game/shell/ShellLinks.h"
 #include "game/world/MapMenuLinks.h"
 #include "game/world/MapsManager.h"
-#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -225,7 +225,7 @@ void SlotsMenu::ShowWarning(Map* map) {
 }
 
 void SlotsMenu::Load(Map* map) {
-  if (WorldLinks::hideBanner) WorldLinks::hideBanner();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
   StartRoutine(LoadCoroutine(Ref<Map>(map)));
 }
 

@@ -24,6 +24,7 @@
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
+#include "game/services/AdsManager.h"
 #include "game/settings/GameSettings.h"
 #include "game/shell/Fade.h"
 
@@ -162,7 +163,7 @@ Routine BriskInputManager::ToMainMenuRoutine() {
   if (blackScreen) blackScreen->Open();
   co_await Seconds(0.5);
   Debug::Log("Show Ads - To Main Menu");
-  if (FirstPersonLinks::showInterstitial) FirstPersonLinks::showInterstitial("to_menu");
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowInterstitial("to_menu");
   // A build without the title scene leaves the player where they were, not behind a black screen.
   if (!SceneManager::LoadScene("Menu").IsValid() && blackScreen) blackScreen->Close();
 }

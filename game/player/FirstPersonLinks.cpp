@@ -5,14 +5,12 @@ namespace game {
 std::function<bool(std::string&)> FirstPersonLinks::saveGame;
 std::function<std::string()> FirstPersonLinks::saveName;
 std::function<void(engine::Transform*)> FirstPersonLinks::setPlayerTransform;
-std::function<void(const std::string&)> FirstPersonLinks::showInterstitial;
 std::function<bool()> FirstPersonLinks::respawnPlayer;
 
 void FirstPersonLinks::Reset() {
   saveGame = nullptr;
   saveName = nullptr;
   setPlayerTransform = nullptr;
-  showInterstitial = nullptr;
   respawnPlayer = nullptr;
 }
 

@@ -20,8 +20,6 @@ struct FirstPersonLinks {
   static std::function<std::string()> saveName;
   // LevelSaveService.playerTransform: the player a world save records.
   static std::function<void(engine::Transform*)> setPlayerTransform;
-  // AdsManager.ShowInterstitial for a placement.
-  static std::function<void(const std::string&)> showInterstitial;
   // DependencyInjector.RespawnPlayer; false when the scene has no bootstrap.
   static std::function<bool()> respawnPlayer;
 

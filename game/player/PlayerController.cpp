@@ -19,13 +19,16 @@
 #include "engine/render/TextMesh.h"
 #include "game/construction/BuildController.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
+#include "game/player/CameraController.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerLayers.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/PlayerLook.h"
+#include "game/player/RyCameraController.h"
 #include "game/shell/WindowsManager.h"
 #include "game/world/AtmosphereController.h"
 #include "game/world/CamerasCollector.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -146,6 +149,16 @@ void PlayerController::OnStart() {
   }
 }
 
+namespace {
+// The rig's view while seated: its first-person camera when it shows one, else the follow camera.
+Transform* VehicleView() {
+  RyCameraController* rig = RyCameraController::Instance.get();
+  if (!rig) return nullptr;
+  if (rig->index != 0) return rig->FPCamera.get();
+  return rig->cameraController ? rig->cameraController->transform() : nullptr;
+}
+}  // namespace
+
 void PlayerController::OnUpdate() {
   const float dt = Time::deltaTime();
   GetInput();
@@ -157,11 +170,9 @@ void PlayerController::OnUpdate() {
     if (collider) SetLayerRecursively(collider->gameObject(), PlayerLayers::Player());
   }
   if (ControlsKit::Current().GetButtonUp("Action") && buildController) buildController->Place();
-  if (seat && camera && PlayerLinks::vehicleViewRotation) {
-    Quaternion target;
-    if (PlayerLinks::vehicleViewRotation(target))
-      camera->transform()->SetRotation(Quaternion::Lerp(camera->transform()->rotation(), target, 10.f * dt));
-  }
+  if (seat && camera)
+    if (Transform* view = VehicleView())
+      camera->transform()->SetRotation(Quaternion::Lerp(camera->transform()->rotation(), view->rotation(), 10.f * dt));
   const bool g = isGrounded();
   if (g != wasGrounded) {
     if (auto* a = multiplayerAnimator()) a->SetBool("OnGround", g);
@@ -350,7 +361,8 @@ void PlayerController::OnTriggerEnter(Collider& other) {
 void PlayerController::OnDestroy() {
   // An unload takes the player with its scene; only a death in the world sends the game to the title.
   if (Engine::HasCurrent() && Engine::Current().sceneUnloading) return;
-  if (look_ && look_->enabled() && PlayerLinks::toTitle) PlayerLinks::toTitle();
+  if (look_ && look_->enabled())
+    if (MapsManager* maps = MapsManager::Instance.get()) maps->ToTitle();
 }
 
 }  // namespace game

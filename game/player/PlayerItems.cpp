@@ -5,6 +5,7 @@
 #include "engine/net/NetworkView.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/items/ProductsManager.h"
 #include "game/player/IKHelper.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLayers.h"
@@ -64,9 +65,10 @@ void PlayerController::SetGameObjectActive(int index, bool active, const NetMess
 
 void PlayerController::SelectTool(std::string id, const NetMessageInfo& info) {
   if (!FromController(info, "SelectTool")) return;
-  PlayerItemInfo item;
-  if (!PlayerLinks::getToolItem || !PlayerLinks::getToolItem(id, item) || !item.isTool) return;
-  if (IKHelper* h = ToolHelper(item.toolIndex)) currentTool = h;
+  ProductsManager* products = ProductsManager::instance.get();
+  ToolInventoryItem* tool = products ? products->GetToolItem(id) : nullptr;
+  if (!tool) return;
+  if (IKHelper* h = ToolHelper(tool->toolIndex)) currentTool = h;
 }
 
 void PlayerController::DiscardTool(const NetMessageInfo& info) {
@@ -123,11 +125,9 @@ void PlayerController::RemoveHat() {
 }
 
 namespace {
-void LoadTemplate(const std::string& path, std::function<void(bool)> done) {
-  if (PlayerLinks::loadPrefab)
-    PlayerLinks::loadPrefab(path, std::move(done));
-  else
-    done(TemplateRegistry::Has(path));
+Customisation* Hat(const std::string& id) {
+  ProductsManager* products = ProductsManager::instance.get();
+  return products ? products->GetCustomisationItem(id) : nullptr;
 }
 }  // namespace
 
@@ -135,21 +135,18 @@ void PlayerController::SetHat() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
   RemoveHat();
   std::string id = PlayerPrefs::GetString("_hat", "none");
-  PlayerItemInfo item;
-  if (!PlayerLinks::getCustomisationItem || !PlayerLinks::getCustomisationItem(id, item)) return;
-  bool found = true;
-  if (!item.available) {
+  Customisation* item = Hat(id);
+  if (!item) return;
+  if (!item->IsAvailable()) {
     PlayerPrefs::SetString("_hat", "none");
     id = "none";
-    item = PlayerItemInfo();
-    found = PlayerLinks::getCustomisationItem(id, item);
+    item = Hat(id);
   }
   if (NetworkView* v = networkView()) v->RPC("RPCSetHat", RpcTarget::OthersBuffered, id);
-  if (!found || item.prefabPath.empty()) return;
+  if (!item || item->prefabPath.empty()) return;
   Ref<PlayerController> self(this);
-  const std::string path = item.prefabPath;
-  LoadTemplate(path, [self, path](bool ok) {
-    if (self) self->OnSetHat(path, ok);
+  item->GetPrefab([self](Template prefab) {
+    if (self) self->OnSetHat(prefab.path, static_cast<bool>(prefab));
   });
 }
 
@@ -163,13 +160,11 @@ void PlayerController::OnSetHat(const std::string& path, bool found) {
 void PlayerController::RPCSetHat(std::string id, const NetMessageInfo& info) {
   if (!FromController(info, "RPCSetHat")) return;
   RemoveHat();
-  PlayerItemInfo item;
-  if (!PlayerLinks::getCustomisationItem || !PlayerLinks::getCustomisationItem(id, item) || item.prefabPath.empty())
-    return;
+  Customisation* item = Hat(id);
+  if (!item || item->prefabPath.empty()) return;
   Ref<PlayerController> self(this);
-  const std::string path = item.prefabPath;
-  LoadTemplate(path, [self, path](bool ok) {
-    if (self) self->OnSetHat(path, ok);
+  item->GetPrefab([self](Template prefab) {
+    if (self) self->OnSetHat(prefab.path, static_cast<bool>(prefab));
   });
 }
 

@@ -19,16 +19,10 @@ std::function<void(PlayerController&)> PlayerLinks::hudBind;
 std::function<bool()> PlayerLinks::injectorExists;
 std::function<bool()> PlayerLinks::tutorialExists;
 std::function<void(const std::string&)> PlayerLinks::tutorialAction;
-std::function<void()> PlayerLinks::toTitle;
 std::function<bool()> PlayerLinks::loadRequested;
 std::function<void()> PlayerLinks::roomRespawn;
 std::function<void(const engine::Vector3&)> PlayerLinks::roomRespawnAt;
 std::function<void(engine::Transform*)> PlayerLinks::setNameTagCamera;
-std::function<bool(engine::Quaternion&)> PlayerLinks::vehicleViewRotation;
-std::function<bool(const std::string&, PlayerItemInfo&)> PlayerLinks::getToolItem;
-std::function<bool(const std::string&, PlayerItemInfo&)> PlayerLinks::getCustomisationItem;
-std::function<bool(const std::string&, PlayerItemInfo&)> PlayerLinks::getInventoryItem;
-std::function<void(const std::string&, std::function<void(bool)>)> PlayerLinks::loadPrefab;
 
 namespace {
 
@@ -77,16 +71,10 @@ void PlayerLinks::Reset() {
   CallHudAndBootstrap();
   tutorialExists = nullptr;
   tutorialAction = nullptr;
-  toTitle = nullptr;
   loadRequested = nullptr;
   roomRespawn = nullptr;
   roomRespawnAt = nullptr;
   setNameTagCamera = nullptr;
-  vehicleViewRotation = nullptr;
-  getToolItem = nullptr;
-  getCustomisationItem = nullptr;
-  getInventoryItem = nullptr;
-  loadPrefab = nullptr;
   skinChanged().Clear();
 }
 

@@ -17,8 +17,7 @@ namespace game {
 
 class PlayerController;
 
-// What the player needs of the catalogue: a tool entry, a customisation item or an inventory entry.
-// The items subsystem fills these in; until then the player holds nothing and wears no hat.
+// What the player needs of a held item's catalogue entry.
 struct PlayerItemInfo {
   std::string id;
   bool isTool = false;
@@ -50,23 +49,13 @@ struct PlayerLinks {
   static std::function<bool()> tutorialExists;
   static std::function<void(const std::string&)> tutorialAction;
 
-  // MapsManager.ToTitle, LevelSaveService.loadRequested.
-  static std::function<void()> toTitle;
+  // LevelSaveService.loadRequested.
   static std::function<bool()> loadRequested;
   // MultiplayerGameManager.RespawnPlayer, without and with a position.
   static std::function<void()> roomRespawn;
   static std::function<void(const engine::Vector3&)> roomRespawnAt;
   // MultiplayerControlsManager.currentCamera and the map pin.
   static std::function<void(engine::Transform*)> setNameTagCamera;
-  // The camera rig's view while seated (its FPCamera or its follow camera); false without a rig.
-  static std::function<bool(engine::Quaternion&)> vehicleViewRotation;
-
-  // ProductsManager lookups; Item.GetPrefab loads a template by path (the engine's registry when
-  // unset). A missing entry answers false.
-  static std::function<bool(const std::string&, PlayerItemInfo&)> getToolItem;
-  static std::function<bool(const std::string&, PlayerItemInfo&)> getCustomisationItem;
-  static std::function<bool(const std::string&, PlayerItemInfo&)> getInventoryItem;
-  static std::function<void(const std::string&, std::function<void(bool found)>)> loadPrefab;
   // Customisation.OnSkinChanged: raised by the shop when the player puts on a hat or skin.
   static engine::Event<>& skinChanged();
 

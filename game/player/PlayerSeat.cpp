@@ -5,6 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/construction/BuildController.h"
+#include "game/items/ProductsManager.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerController.h"
@@ -36,9 +37,12 @@ void PlayerController::Sitdown(DriverSeat* newSeat) {
     transform()->SetRotation(st->rotation());
     if (body) body->SetEulerAngles(st->eulerAngles());
     if (look && look->camera && body) look->camera->SetEulerAngles(body->eulerAngles());
+    // The seated player holds a block: the hands hold no tool.
+    ProductsManager* products = ProductsManager::instance.get();
     PlayerItemInfo block;
-    const bool haveBlock = PlayerLinks::getInventoryItem && PlayerLinks::getInventoryItem("block.yellow", block);
-    ChangeItem(haveBlock ? &block : nullptr);
+    InventoryItem* held = products ? products->GetInventoryItem("block.yellow") : nullptr;
+    if (held) block.id = held->id;
+    ChangeItem(held ? &block : nullptr);
     if (handsIK) handsIK->SetEnabled(false);
     if (look) look->SetCameraActive(false);
   } else {

@@ -21,7 +21,6 @@ std::function<bool()> GameSceneLinks::chatOpen;
 std::function<void()> GameSceneLinks::openChat;
 std::function<void()> GameSceneLinks::toggleChat;
 std::function<engine::Transform*()> GameSceneLinks::controllerToolHeld;
-std::function<bool()> GameSceneLinks::paintToolExists;
 std::function<void(const engine::Color&)> GameSceneLinks::setPaintToolColor;
 
 void GameSceneLinks::Reset() {
@@ -44,7 +43,6 @@ void GameSceneLinks::Reset() {
   openChat = {};
   toggleChat = {};
   controllerToolHeld = {};
-  paintToolExists = {};
   setPaintToolColor = {};
 }
 

@@ -40,8 +40,7 @@ struct GameSceneLinks {
   static std::function<void()> toggleChat;
   // The transform held for a blueprint save in place of the local controller tool's (tests).
   static std::function<engine::Transform*()> controllerToolHeld;
-  // The paint tool's single instance exists; the colour changer takes a colour.
-  static std::function<bool()> paintToolExists;
+  // The colour changer takes a colour.
   static std::function<void(const engine::Color&)> setPaintToolColor;
 
   static bool LoadRequested() { return loadRequested && loadRequested(); }

@@ -10,6 +10,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Singleton.h"
+#include "game/services/AdsManager.h"
+#include "game/services/Analytics.h"
 #include "game/shell/Loading.h"
 #include "game/world/WorldLinks.h"
 
@@ -87,7 +89,7 @@ engine::Routine MapsManager::LoadMapRoutine() {
     Loading::Instance->Open(1.f);
     co_await engine::Seconds(0.5);
   }
-  if (WorldLinks::hideBanner) WorldLinks::hideBanner();
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
   if (!currentMap) currentMap = GetMapByID(kFallbackMap);
   ++levelCount;
   levelStartTime = engine::Time::unscaledTime();
@@ -98,7 +100,7 @@ engine::Routine MapsManager::LoadMapRoutine() {
     if (Loading::Instance) Loading::Instance->Close();
     co_return;
   }
-  if (WorldLinks::levelStart) WorldLinks::levelStart(map->id, levelCount, ModeText());
+  if (Analytics* analytics = Analytics::instance.get()) analytics->LevelStart(map->id, levelCount, ModeText());
   if (InRoom()) {
     const std::string scene = map->gamemode == GameMode::Battle ? map->sceneName : kOnlineScene;
     if (WorldLinks::roomLoadLevel) WorldLinks::roomLoadLevel(scene);
@@ -113,17 +115,18 @@ engine::Routine MapsManager::ToTitleRoutine() {
     Loading::Instance->Open(1.f);
     co_await engine::Seconds(0.5);
   }
-  if (WorldLinks::levelFinish) {
+  if (Analytics* analytics = Analytics::instance.get()) {
     MapsManager* self = Instance.get() ? Instance.get() : this;
     const std::string id = self->currentMap ? self->currentMap->id : std::string();
     const int seconds = engine::Mathf::RoundToInt(engine::Time::unscaledTime() - levelStartTime);
-    WorldLinks::levelFinish(id, levelCount, ModeText(), seconds);
+    analytics->LevelFinish(id, levelCount, ModeText(), seconds);
   }
   if (Connected()) Client()->Disconnect();
   while (Connected()) co_await engine::NextFrame();
   const std::string error = engine::PlayerPrefs::GetString("Error", "");
-  if (WorldLinks::showInterstitial && engine::PlayerPrefs::GetInt("Tutorial", 0) == 0 && error.empty())
-    WorldLinks::showInterstitial("to_menu");
+  if (AdsManager* ads = AdsManager::instance.get();
+      ads && engine::PlayerPrefs::GetInt("Tutorial", 0) == 0 && error.empty())
+    ads->ShowInterstitial("to_menu");
   if (!SceneLoadRunning()) sceneLoad = engine::SceneManager::LoadSceneAsync(0);
 }
 

@@ -14,12 +14,6 @@ namespace game {
 // load, the scene bootstrap, the day/night cycle and the atmosphere. Each is empty until its owner
 // registers, and an empty link is skipped the way a call to an absent service is.
 struct WorldLinks {
-  // AdsManager.HideBanner and ShowInterstitial with a placement.
-  static std::function<void()> hideBanner;
-  static std::function<void(const std::string& placement)> showInterstitial;
-  // Analytics.LevelStart (map id, level count, mode) and LevelFinish (... and whole seconds).
-  static std::function<void(const std::string& map, int count, const std::string& mode)> levelStart;
-  static std::function<void(const std::string& map, int count, const std::string& mode, int seconds)> levelFinish;
   // The room's master loads a scene for everyone in the room.
   static std::function<void(const std::string& scene)> roomLoadLevel;
   // DependencyInjector.Instance exists: this is a game scene.

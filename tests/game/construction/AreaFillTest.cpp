@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/construction/Bearing.h"
@@ -89,10 +90,32 @@ TEST_F(AreaFill, ACountableItemStopsTheFillWhenItRunsOut) {
 }
 
 TEST_F(AreaFill, AFirstPressAtNothingIsRefused) {
-  Aim(Vector3(0, 5, -5), Vector3(0, 15, -5));
-  Step(2);
-  tool->Use();
-  EXPECT_FALSE(tool->areaStarted);
+  // The ghost stands on each of these, but none gives a Root for an area to join: a loose crate
+  // that is neither a part nor the ground, and a piece of ground that stands for no Root.
+  const struct {
+    const char* name;
+    const char* tag;
+    float x;
+  } cases[] = {{"Crate", "Untagged", 0.f}, {"Rock", "Terrain", 8.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* thing = GameObject::Create(c.name);
+    thing->SetTag(c.tag);
+    thing->transform()->SetPosition(Vector3(c.x, 1, -6));
+    thing->AddComponent<BoxCollider>()->SetSize(Vector3(4, 2, 4));
+    Aim(Vector3(c.x, 7, -6.01f), Vector3(c.x, 2, -6));
+    Step(2);
+    ASSERT_TRUE(tool->preview->activeInHierarchy()) << "the press is not stopped by a hidden ghost";
+    ASSERT_FALSE(tool->preview->blocked || tool->preview->IsCollided);
+    const int before = Parts();
+    tool->Use();
+    EXPECT_FALSE(tool->areaStarted);
+    Step();
+    tool->preview->SetScale(Vector3(3, 1, 3));
+    tool->Use();
+    Step(2);
+    EXPECT_EQ(Parts(), before) << "a second press places nothing either";
+  }
 }
 
 TEST_F(AreaFill, AnAreaStartedOnABearingFaceHangsEveryPartOnOneNewRoot) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,20 +55,152 @@ class WireRules : public wiring_testing::WiringWorld {
   }
 };
 
+// The wirable kind pairs and the rule each one runs, as the game's design lists them. Written out
+// here rather than read from the game's table, so a lost, added or regrouped row shows.
+struct ListedPair {
+  ItemKind a, b;
+  const char* rule;
+};
+using K = ItemKind;
+const ListedPair kListedPairs[] = {{K::DriverSeat, K::bearing, "DriverSeatAndBearing"},
+                                   {K::Engine, K::bearing, "EngineAndBearing"},
+                                   {K::Button, K::Weapon, "InputAndMechanism"},
+                                   {K::Switch, K::Weapon, "InputAndMechanism"},
+                                   {K::Sensor, K::Weapon, "InputAndMechanism"},
+                                   {K::Switch, K::suspension, "InputAndMechanism"},
+                                   {K::Sensor, K::suspension, "InputAndMechanism"},
+                                   {K::Button, K::suspension, "InputAndMechanism"},
+                                   {K::DriverSeat, K::JetEngine, "DriverSeatAndEngineMechanism"},
+                                   {K::DriverSeat, K::Engine, "DriverSeatAndEngine"},
+                                   {K::DriverSeat, K::hoverengine, "DriverSeatAndEngineMechanism"},
+                                   {K::Switch, K::DriverSeat, "InputAndDriverSeat"},
+                                   {K::Button, K::DriverSeat, "InputAndDriverSeat"},
+                                   {K::Sensor, K::JetEngine, "InputAndJetEngine"},
+                                   {K::Button, K::JetEngine, "InputAndJetEngine"},
+                                   {K::Switch, K::JetEngine, "InputAndJetEngine"},
+                                   {K::Sensor, K::Engine, "InputAndEngine"},
+                                   {K::Button, K::Engine, "InputAndEngine"},
+                                   {K::Switch, K::Engine, "InputAndEngine"},
+                                   {K::Sensor, K::mechanism, "InputAndMechanism"},
+                                   {K::Button, K::mechanism, "InputAndMechanism"},
+                                   {K::Switch, K::mechanism, "InputAndMechanism"},
+                                   {K::Engine, K::tank_track, "EngineAndTankTrack"},
+                                   {K::Switch, K::logicgate, "InputAndLogicGate"},
+                                   {K::Button, K::logicgate, "InputAndLogicGate"},
+                                   {K::Sensor, K::logicgate, "InputAndLogicGate"},
+                                   {K::JetEngine, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::mechanism, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::textSign, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::tv, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::camera, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::logicgate, K::logicgate, "LogicGateAndLogicGate"},
+                                   {K::Engine, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::suspension, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::Weapon, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::flashlight, K::logicgate, "LogicGateAndMechanism"},
+                                   {K::flashlight, K::Switch, "InputAndMechanism"},
+                                   {K::flashlight, K::Button, "InputAndMechanism"},
+                                   {K::flashlight, K::Sensor, "InputAndMechanism"},
+                                   {K::Controller, K::Switch, "InputAndController"},
+                                   {K::Sensor, K::Controller, "InputAndController"},
+                                   {K::Controller, K::Button, "InputAndController"},
+                                   {K::Controller, K::logicgate, "InputAndController"},
+                                   {K::Controller, K::bearing, "ControllerAndBearing"},
+                                   {K::hoverengine, K::Switch, "InputAndHoverEngine"},
+                                   {K::hoverengine, K::Sensor, "InputAndHoverEngine"},
+                                   {K::hoverengine, K::Button, "InputAndHoverEngine"},
+                                   {K::hoverengine, K::logicgate, "InputAndHoverEngine"},
+                                   {K::timer, K::logicgate, "LogicGateAndTimer"},
+                                   {K::timer, K::Sensor, "InputAndTimer"},
+                                   {K::timer, K::Button, "InputAndTimer"},
+                                   {K::timer, K::Switch, "InputAndTimer"},
+                                   {K::timer, K::flashlight, "TimerAndMechanism"},
+                                   {K::timer, K::mechanism, "TimerAndMechanism"},
+                                   {K::timer, K::hoverengine, "TimerAndMechanism"},
+                                   {K::timer, K::textSign, "TimerAndMechanism"},
+                                   {K::timer, K::Engine, "TimerAndMechanism"},
+                                   {K::timer, K::Controller, "TimerAndMechanism"},
+                                   {K::timer, K::JetEngine, "TimerAndMechanism"},
+                                   {K::timer, K::Weapon, "TimerAndMechanism"},
+                                   {K::timer, K::suspension, "TimerAndMechanism"},
+                                   {K::timer, K::timer, "TimerAndTimer"},
+                                   {K::timerController, K::logicgate, "LogicGateAndTimerController"},
+                                   {K::timerController, K::Switch, "InputAndTimerController"},
+                                   {K::timerController, K::Sensor, "InputAndTimerController"},
+                                   {K::timerController, K::Button, "InputAndTimerController"},
+                                   {K::timerController, K::flashlight, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::mechanism, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::suspension, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::textSign, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::camera, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::Weapon, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::Engine, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::JetEngine, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::hoverengine, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::Controller, "TimerControllerAndMechanism"},
+                                   {K::timerController, K::timer, "TimerAndTimerController"},
+                                   {K::tv, K::camera, "TVAndCamera"},
+                                   {K::tv, K::Switch, "InputAndMechanism"},
+                                   {K::tv, K::Button, "InputAndMechanism"},
+                                   {K::tv, K::Sensor, "InputAndMechanism"},
+                                   {K::tv, K::timer, "TimerAndMechanism"},
+                                   {K::camera, K::Switch, "InputAndMechanism"},
+                                   {K::camera, K::Button, "InputAndMechanism"},
+                                   {K::camera, K::Sensor, "InputAndMechanism"},
+                                   {K::camera, K::timer, "TimerAndMechanism"},
+                                   {K::Sensor, K::textSign, "InputAndMechanism"},
+                                   {K::Button, K::textSign, "InputAndMechanism"},
+                                   {K::Switch, K::textSign, "InputAndMechanism"},
+                                   {K::teleporter, K::teleporter, "TeleporterAndTeleporter"}};
+
 TEST_F(WireRules, EveryKindPairHasOneRuleFoundInBothOrders) {
   EXPECT_EQ(CountLogs(LogType::Error), 0) << "the game's own pairs never collide";
-  int pairs = 0;
+  using Fn = void (*)(ItemsConnector&, Connection&, Connection&);
+  // One pair of handlers per rule: every pair of a rule must run the same two.
+  std::map<std::string, std::pair<Fn, Fn>> byRule;
+  std::set<std::pair<int, int>> listed;
+  for (const ListedPair& p : kListedPairs) {
+    SCOPED_TRACE(testing::Message() << ItemKindName(p.a) << " " << ItemKindName(p.b) << " " << p.rule);
+    for (const auto& [x, y] : {std::pair{p.a, p.b}, std::pair{p.b, p.a}}) {
+      EXPECT_TRUE(ItemsConnector::HasRule(x, y));
+      auto c = table->connectRules.find({x, y});
+      auto d = table->disconnectRules.find({x, y});
+      ASSERT_NE(c, table->connectRules.end());
+      ASSERT_NE(d, table->disconnectRules.end());
+      const Fn* connect = c->second.target<Fn>();
+      const Fn* disconnect = d->second.target<Fn>();
+      ASSERT_TRUE(connect && disconnect);
+      const auto [rule, first] = byRule.emplace(p.rule, std::pair{*connect, *disconnect});
+      EXPECT_EQ(rule->second.first, *connect) << "a pair runs another rule's connect handler";
+      EXPECT_EQ(rule->second.second, *disconnect) << "a pair runs another rule's disconnect handler";
+    }
+    listed.insert(std::minmax(static_cast<int>(p.a), static_cast<int>(p.b)));
+  }
+  ASSERT_EQ(listed.size(), 90u) << "each pair is listed once";
+  ASSERT_EQ(byRule.size(), 25u);
+  // Different rules are different handlers, except that a seat drives a thruster or a hover engine
+  // just as it drives an engine, so those two rules may share theirs.
+  std::vector<Fn> connects, disconnects;
+  for (const auto& [name, handlers] : byRule) {
+    if (name == "DriverSeatAndEngineMechanism") continue;
+    EXPECT_EQ(std::count(connects.begin(), connects.end(), handlers.first), 0) << name;
+    EXPECT_EQ(std::count(disconnects.begin(), disconnects.end(), handlers.second), 0) << name;
+    connects.push_back(handlers.first);
+    disconnects.push_back(handlers.second);
+  }
+  // No other pair can be wired, in either order.
   for (int i = 0; i < kItemKindCount; ++i)
     for (int j = i; j < kItemKindCount; ++j) {
+      if (listed.count({i, j})) continue;
       const auto a = static_cast<ItemKind>(i), b = static_cast<ItemKind>(j);
-      const size_t forward = table->connectRules.count({a, b});
-      EXPECT_EQ(forward, table->connectRules.count({b, a})) << ItemKindName(a) << " " << ItemKindName(b);
-      EXPECT_EQ(forward, table->disconnectRules.count({b, a}));
-      EXPECT_EQ(forward == 1, ItemsConnector::HasRule(b, a));
-      pairs += static_cast<int>(forward);
+      EXPECT_FALSE(ItemsConnector::HasRule(a, b) || ItemsConnector::HasRule(b, a))
+          << ItemKindName(a) << " " << ItemKindName(b);
+      EXPECT_EQ(table->connectRules.count({a, b}) + table->disconnectRules.count({b, a}), 0u)
+          << ItemKindName(a) << " " << ItemKindName(b);
     }
-  EXPECT_EQ(pairs, 90);
   EXPECT_EQ(table->connectRules.size(), 90u);
+  EXPECT_EQ(table->disconnectRules.size(), 90u);
+  EXPECT_EQ(ItemsConnector::RuleCount(), 90u);
 
   struct Case {
     ItemKind a, b;

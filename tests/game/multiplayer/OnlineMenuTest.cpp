@@ -5,11 +5,13 @@
 
 #include "engine/core/Time.h"
 #include "engine/net/chat/ChatClient.h"
+#include "engine/platform/AdService.h"
 #include "engine/ui/Text.h"
 #include "game/multiplayer/ChatMessage.h"
 #include "game/multiplayer/MenuMultiplayerRoom.h"
 #include "game/multiplayer/NetworkStatusDebug.h"
 #include "game/multiplayer/OnlineTexts.h"
+#include "game/services/AdsManager.h"
 #include "tests/game/multiplayer/OnlineMenuFixture.h"
 
 using namespace engine;
@@ -74,16 +76,21 @@ TEST_F(OnlineMenu, ErrorPanelShowsTheReasonAndTheSavedWorldLine) {
   EXPECT_EQ(PlayerPrefs::GetInt("master"), 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("Error"));
   // Errors shown again before a press leave one advert and one refresh on the button.
-  int adverts = 0;
-  OnlineLinks::showInterstitial = [&](const std::string& placement) {
-    EXPECT_EQ(placement, "disconnected_from_mp");
-    ++adverts;
-  };
+  auto service = std::make_unique<engine::ScriptedAdService>();
+  engine::ScriptedAdService* adverts = service.get();
+  engine::AdService::SetCurrent(std::move(service));
+  auto* ads = engine::GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+  const size_t requested = adverts->created.size();
   menu->Error("ServerTimeout");
   menu->Error("ServerTimeout");
   EXPECT_EQ(menu->errorText->text(), "AFK\n*(now Ads will be shown)");
   menu->errorButton->onClick.Invoke();
-  EXPECT_EQ(adverts, 1);
+  // One interstitial shown (each show requests the next one), for its placement.
+  EXPECT_EQ(adverts->created.size(), requested + 1);
+  EXPECT_EQ(ads->interstitialPlacement, "disconnected_from_mp");
+  engine::Object::Destroy(ads->gameObject());
+  Step();
+  engine::AdService::SetCurrent(nullptr);
   EXPECT_TRUE(menu->isRefreshing);
   menu->ClearErrorListeners();
   menu->isRefreshing = false;

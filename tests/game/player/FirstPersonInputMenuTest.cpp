@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "engine/input/ControlsKit.h"
+#include "engine/platform/AdService.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Button.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
 #include "game/player/MenuElements.h"
+#include "game/services/AdsManager.h"
 #include "game/shell/Fade.h"
 #include "tests/game/player/FirstPersonFixture.h"
 
@@ -148,8 +150,11 @@ TEST_F(FirstPersonInput, AnInvertedXTurnsTheOtherWayOnDesktopAndTouch) {
 TEST_F(FirstPersonInput, OnMainMenuGoesThroughTheBlackScreenAndTheAdvertToTheTitle) {
   bool titleBuilt = false;
   SceneRegistry::Register("Menu", 902, [&] { titleBuilt = true; });
-  std::vector<std::string> placements;
-  FirstPersonLinks::showInterstitial = [&](const std::string& p) { placements.push_back(p); };
+  auto service = std::make_unique<ScriptedAdService>();
+  ScriptedAdService* adverts = service.get();
+  AdService::SetCurrent(std::move(service));
+  auto* ads = GameObject::Create("AdsManager")->AddComponent<game::AdsManager>();
+  const size_t requested = adverts->created.size();
   Canvas* canvas = UIFactory::CreateCanvas("Black", 90);
   Image* black = UIFactory::CreateImage("BlackScreen", canvas->transform(), Color::black);
   black->gameObject()->AddComponent<CanvasGroup>();
@@ -161,13 +166,18 @@ TEST_F(FirstPersonInput, OnMainMenuGoesThroughTheBlackScreenAndTheAdvertToTheTit
   EXPECT_FALSE(input->gameIsPaused);
   EXPECT_TRUE(input->blackScreen->active);
   StepSeconds(0.3);
-  EXPECT_TRUE(placements.empty());
+  EXPECT_EQ(adverts->created.size(), requested) << "no advert before the screen is black";
   EXPECT_FALSE(titleBuilt);
   StepSeconds(0.4);
   EXPECT_TRUE(Logged("Show Ads - To Main Menu"));
-  EXPECT_EQ(placements, (std::vector<std::string>{"to_menu"}));
+  // One interstitial shown (each show requests the next one), for its placement.
+  EXPECT_EQ(adverts->created.size(), requested + 1);
+  EXPECT_EQ(ads->interstitialPlacement, "to_menu");
   EXPECT_TRUE(titleBuilt);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
+  Object::Destroy(ads->gameObject());
+  Step();
+  AdService::SetCurrent(nullptr);
 }
 
 TEST_F(FirstPersonInput, WithoutATitleSceneTheBlackScreenOpensAndClosesAgain) {

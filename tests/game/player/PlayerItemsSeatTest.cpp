@@ -2,6 +2,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/BuildController.h"
+#include "game/items/ProductsManager.h"
 #include "game/player/HandsIK.h"
 #include "game/player/IKHelper.h"
 #include "game/propulsion/DriverSeat.h"
@@ -141,36 +142,29 @@ TEST_F(PlayerItemsSeat, HatComesFromThePreferenceAndAnUnavailableOneBecomesNone)
     ++hatCalls;
     root.SetName("Cap");
   });
-  bool capAvailable = true;
-  PlayerLinks::getCustomisationItem = [&](const std::string& id, PlayerItemInfo& out) {
-    if (id == "cap") {
-      out.id = id;
-      out.prefabPath = "hats/cap";
-      out.available = capAvailable;
-      return true;
-    }
-    if (id == "none") {
-      out.id = id;
-      return true;
-    }
-    return false;
-  };
-  PlayerPrefs::SetString("_hat", "cap");
+  // The game's catalogue, kept across the scene load as the title keeps it.
+  auto* products = GameObject::Create("ProductsManager")->AddComponent<ProductsManager>();
+  Object::DontDestroyOnLoad(products->gameObject());
+  ASSERT_NE(products->GetCustomisationItem("hat.cap"), nullptr);
+  ASSERT_EQ(products->GetCustomisationItem("hat.cap")->prefabPath, "hats/cap");
+  PlayerPrefs::SetInt("hat.cap", 1);  // bought
+  PlayerPrefs::SetString("_hat", "hat.cap");
   PlayerController* p = LoadWalk();
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->hat->childCount(), 1);
   EXPECT_EQ(p->hat->GetChild(0)->name(), "Cap(Clone)");
   EXPECT_EQ(p->hat->GetChild(0)->gameObject()->layer(), LayerMask::NameToLayer("Customisation"));
 
-  capAvailable = false;
+  PlayerPrefs::SetInt("hat.cap", 0);    // no longer owned
   PlayerLinks::skinChanged().Invoke();  // the shop changed something
   Step();
   EXPECT_EQ(p->hat->childCount(), 0);
   EXPECT_EQ(PlayerPrefs::GetString("_hat", ""), "none");
 
   PlayerPrefs::SetString("_hat", "no-such-hat");
-  capAvailable = true;
+  PlayerPrefs::SetInt("hat.cap", 1);
   PlayerLinks::skinChanged().Invoke();
+  Step();
   EXPECT_EQ(p->hat->childCount(), 0) << "an unknown hat shows none";
 }
 

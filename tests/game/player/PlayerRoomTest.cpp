@@ -10,6 +10,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/items/ProductsManager.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
 #include "game/player/IKHelper.h"
 #include "game/player/PlayerBuilder.h"
@@ -52,18 +53,11 @@ class PlayerRoom : public net_testing::RoomFixture {
       }
     });
     TemplateRegistry::Register("hats/cap", [](GameObject& root) { root.SetName("Cap"); });
-    PlayerLinks::getToolItem = [](const std::string& id, PlayerItemInfo& out) {
-      if (id != "tool.a" && id != "tool.b") return false;
-      out.id = id;
-      out.isTool = true;
-      out.toolIndex = id == "tool.a" ? 1 : 2;
-      return true;
-    };
-    PlayerLinks::getCustomisationItem = [](const std::string& id, PlayerItemInfo& out) {
-      out.id = id;
-      out.prefabPath = id == "cap" ? "hats/cap" : "";
-      return id == "cap" || id == "none";
-    };
+    // The game's catalogue answers every client's copies: tool models by index, hats by id.
+    GameObject::Create("ProductsManager")->AddComponent<ProductsManager>();
+    ASSERT_NE(ProductsManager::instance->GetToolItem("tool.connector"), nullptr);
+    ASSERT_EQ(ProductsManager::instance->GetToolItem("tool.connector")->toolIndex, 1);
+    PlayerPrefs::SetInt("hat.cap", 1);  // bought
     auto* ground = GameObject::Create("ground");
     ground->transform()->SetPosition(Vector3(0, -0.5f, 0));
     ground->AddComponent<BoxCollider>()->SetSize(Vector3(100, 1, 100));
@@ -108,7 +102,7 @@ TEST_F(PlayerRoom, OtherPlayersAndALateJoinerSeeTheWalkCrouchToolHatAndNickname)
   NetworkClient& ann = CreateRoomWith({"ann", "bob"});
   NetworkClient& bob = *clients[1];
   ASSERT_TRUE(ann.InRoom() && bob.InRoom());
-  PlayerPrefs::SetString("_hat", "cap");
+  PlayerPrefs::SetString("_hat", "hat.cap");
   GameObject* mine = ann.Instantiate(kPlayerPath, Vector3(0, 1, 0), Quaternion::identity);
   ASSERT_NE(mine, nullptr);
   const int id = mine->GetComponent<NetworkView>()->viewID();
@@ -140,7 +134,7 @@ TEST_F(PlayerRoom, OtherPlayersAndALateJoinerSeeTheWalkCrouchToolHatAndNickname)
   EXPECT_NEAR(bobs->collider->localScale().y, 0.5f, 0.05f) << "the copy's collider follows the crouch";
   EXPECT_TRUE(bobs->multiplayerAnimator()->GetBool("Crouch"));
 
-  const PlayerItemInfo toolA{"tool.a", true, 1, "", true};
+  const PlayerItemInfo toolA{"tool.connector", true, 1, "", true};
   local->ChangeItem(&toolA);
   Frames(5);
   GameObject* bobsTool = bobs->tools->GetChild(1)->gameObject();

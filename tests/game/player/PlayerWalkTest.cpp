@@ -1,6 +1,10 @@
+#include <memory>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/SceneRegistry.h"
 #include "game/construction/BuildController.h"
+#include "game/world/MapsManager.h"
 #include "tests/game/player/PlayerFixture.h"
 
 using namespace engine;
@@ -248,17 +252,20 @@ TEST_F(PlayerWalk, IsntMobileFollowsThePlatformThePlayerAndItsForcedTouchLayout)
 }
 
 TEST_F(PlayerWalk, DestroyedInTheWorldReturnsToTheTitleButAnUnloadDoesNot) {
-  int toTitle = 0;
-  PlayerLinks::toTitle = [&] { ++toTitle; };
+  auto titles = std::make_shared<int>(0);
+  SceneRegistry::Register("Menu", 0, [titles] { ++*titles; });
+  const int& toTitle = *titles;
+  GameObject::Create("MapsManager")->AddComponent<MapsManager>();
   LoadWalk();
   SceneManager::LoadScene("test_walk");
-  Step(3);
+  StepSeconds(1.0);
   EXPECT_EQ(toTitle, 0) << "a scene unload is no death";
   PlayerController* p = PlayerController::Instance.get();
   ASSERT_NE(p, nullptr);
   Object::Destroy(p->gameObject());
-  Step();
-  EXPECT_EQ(toTitle, 1);
+  StepSeconds(1.0);
+  EXPECT_EQ(toTitle, 1) << "the maps list takes the game to the title";
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Menu");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/construction/Root.h"
 #include "game/content/WorldContent.h"
 #include "game/persistence/LevelSaveService.h"
+#include "game/services/Analytics.h"
 #include "game/world/AssignGroundRoot.h"
 #include "game/world/Map.h"
 #include "game/world/MapsManager.h"
@@ -150,16 +151,19 @@ TEST_F(Maps, ASecondLoadWhileOneRunsCountsButStartsNoSecondScene) {
   MapsManager* m = Chain();
   int builds = 0;
   engine::SceneRegistry::Register("level1", 10, [&builds] { ++builds; });
-  std::vector<std::string> started;
-  WorldLinks::levelStart = [&](const std::string& id, int count, const std::string& mode) {
-    started.push_back(id + " " + std::to_string(count) + " " + mode);
-  };
+  auto* analytics = GameObject::Create("Analytics")->AddComponent<Analytics>();
+  analytics->debug = true;
   m->LoadMap();
   m->LoadMap();
   Step(4);
   EXPECT_EQ(builds, 1);
   EXPECT_EQ(m->levelCount, 2);
-  EXPECT_EQ(started, (std::vector<std::string>{"island 1 offline", "island 2 offline"}));
+  // Each load is counted by the game's analytics with its map, count and mode.
+  for (const char* count : {"1", "2"})
+    EXPECT_TRUE(Logged(std::string("level_start\nlevel_number 0\nlevel_name island\nlevel_count ") + count +
+                       "\nlevel_diff offline\n"))
+        << count;
+  EXPECT_FALSE(Logged("level_count 3"));
 }
 
 TEST_F(Maps, TheFirstManagerOutlivesTitleReloadsAndCopiesRemoveThemselves) {
