@@ -394,8 +394,8 @@ bool WakeWaitingTool(Root* target) {
 
 void Root::UpdateTarget(Root* target) {
   if (WakeWaitingTool(target)) return;
-  GravitySwitch::HandOver();
-  if (separationWaiter && separationWaiter(target)) return;
+  // A gravity switch of this player that took the new Root leaves nobody else to wake.
+  if (GravitySwitch::HandOver()) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
 }
@@ -403,7 +403,6 @@ void Root::UpdateTarget(Root* target) {
 void Root::RPCUpdateTarget() {
   if (WakeWaitingTool(nullptr)) return;
   GravitySwitch::HandOver();
-  if (separationWaiter) separationWaiter(nullptr);
 }
 
 }  // namespace game
