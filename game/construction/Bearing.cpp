@@ -34,7 +34,9 @@ const bool Bearing::rpcRegistered =
     engine::RemoteCalls::Register<Bearing, void(const std::string&)>("RPCSetSide", &Bearing::RPCSetSide) &&
     engine::RemoteCalls::Register<Bearing, void(int)>("RPCSetConnectedToMultiblock",
                                                       &Bearing::RPCSetConnectedToMultiblock) &&
-    engine::RemoteCalls::Register<Bearing, void(const std::string&)>("RPCSetIndificator", &Bearing::RPCSetIndificator);
+    engine::RemoteCalls::Register<Bearing, void(const std::string&)>("RPCSetIndificator",
+                                                                     &Bearing::RPCSetIndificator) &&
+    engine::RemoteCalls::Register<Bearing, void()>("RPCDestroy", &Bearing::RPCDestroy);
 
 void Bearing::Awake() {
   if (!RootObject) RootObject = gameObject();
@@ -150,6 +152,13 @@ void Bearing::RegenerateGUID() {
 }
 
 void Bearing::Destroy() { ConstructionNet::DestroyForEveryone(RootObject ? RootObject.get() : gameObject()); }
+
+void Bearing::RPCDestroy() {
+  // Another player deleted the block under it or the bearing itself: its owner takes it out of
+  // the room, which removes it for everyone and for those who join later.
+  auto* view = networkView();
+  if (view && view->IsMine() && ConstructionNet::InRoom(view)) view->client()->Destroy(gameObject());
+}
 
 void Bearing::DebugLog(const std::string& message) const {
   if (debug) engine::Debug::Log(gameObject()->name() + " " + message);

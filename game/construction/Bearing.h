@@ -66,6 +66,7 @@ class Bearing : public engine::Behaviour {
   void RPCSetSide(const std::string& side);
   void RPCSetConnectedToMultiblock(int viewId);
   void RPCSetIndificator(const std::string& id);
+  void RPCDestroy();
 
   void Awake() override;
   void Start() override;

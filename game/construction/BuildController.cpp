@@ -107,6 +107,7 @@ void BuildController::FindAudioSource() {
 
 void BuildController::Start() {
   if (!colorPanel) colorPanel = FindObjectOfType<ColorPanelScript>(true);
+  StartRoutine(KeepGhostsRoutine());
 }
 
 InventoryItem* BuildController::SelectedTool() const {

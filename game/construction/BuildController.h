@@ -21,6 +21,7 @@ class Transform;
 
 namespace game {
 
+class Bearing;
 class ColorPanelScript;
 class GravitySwitch;
 class Connection;
@@ -117,6 +118,13 @@ class BuildController : public engine::Behaviour {
   void DestroyGameObject(MultiBlock* part);
   void MultiBlockDeleteFX(MultiBlock* part);
   bool IsBearing(engine::Transform* t) const;
+  // Its joint slot cleared and the joint removed for everyone, what hung on it woken, then the
+  // bearing itself; a driven bearing first lets go of its first wire.
+  void DestroyBearing(Bearing* bearing);
+  // The tools' placement ghosts; one whose host part or Root is going this frame is taken out from
+  // under it first, however the host goes (another player's delete, out of bounds, a charge).
+  std::vector<engine::Transform*> PlacementGhosts() const;
+  void KeepGhosts();
   bool IsTankTrack(engine::Transform* t) const;
   bool IsMultiBlock(engine::Transform* t) const;
 
@@ -135,7 +143,11 @@ class BuildController : public engine::Behaviour {
   void UpdateSetupLabel();
   bool Ray(int mask, engine::RaycastHit& hit) const;
   void DropFirstWire(engine::Transform* partParent);
+  void DropFirstWire(Connection* end);
+  // The first wire of a bearing's own end (an engine, seat or controller that drives it).
+  void DropBearingWire(engine::GameObject* bearing);
   void FindAudioSource();
+  engine::Routine KeepGhostsRoutine();
 };
 
 }  // namespace game

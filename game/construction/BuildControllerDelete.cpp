@@ -10,11 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BlockProxy.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/BuildLinks.h"
 #include "game/construction/Connection.h"
+#include "game/construction/ConstructionNet.h"
+#include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/Preview.h"
@@ -23,6 +26,8 @@
 #include "game/logic/LineRendererInit.h"
 #include "game/player/PlayerController.h"
 #include "game/propulsion/HoverEngine.h"
+#include "game/propulsion/TankTrackScript.h"
+#include "game/tools/BearingPlacementTool.h"
 
 namespace game {
 
@@ -39,7 +44,42 @@ std::vector<GameObject*> BearingsOf(const Block& b) {
   return out;
 }
 
-bool Neutral(GameObject* bearing) { return !BuildLinks::bearingIsNeutral || BuildLinks::bearingIsNeutral(bearing); }
+// Neutral while no engine, seat or controller drives it; a track answers for itself.
+bool Neutral(GameObject* object) {
+  if (auto* bearing = object->GetComponentInChildren<Bearing>(true)) return bearing->IsNeutral;
+  if (auto* track = object->GetComponentInChildren<TankTrackScript>(true)) return track->IsNeutral;
+  return true;
+}
+
+// The bearing's joint slot on its parent block for its face.
+ConfigurableJoint* BearingJoint(const Bearing& bearing) {
+  Block* parent = bearing.ParentBlock.get();
+  if (!parent) return nullptr;
+  switch (bearing.Side) {
+    case Side::Up:
+      return parent->UpBearingJoint.get();
+    case Side::Bottom:
+      return parent->DownBearingJoint.get();
+    case Side::Left:
+      return parent->LeftBearingJoint.get();
+    case Side::Right:
+      return parent->RightBearingJoint.get();
+    case Side::Back:
+      return parent->BackBearingJoint.get();
+    case Side::Forward:
+      return parent->ForwardBearingJoint.get();
+    default:
+      return nullptr;
+  }
+}
+
+// The points of a part with the aimed block first, so the machine is checked for a cut there.
+std::vector<Point> PointsFrom(Block* aimed, MultiBlock* part) {
+  std::vector<Point> points{aimed->PointInRoot()};
+  for (auto& ref : part->Blocks())
+    if (Block* b = ref.get(); b && b != aimed) points.push_back(b->PointInRoot());
+  return points;
+}
 }  // namespace
 
 void BuildController::DeleteAimed() {
@@ -79,7 +119,6 @@ void BuildController::DestroyForward() {
 void BuildController::DestroyConnection(Collider* collider) {
   if (debug && collider) Debug::Log("[Build Controller]: " + collider->gameObject()->name());
   if (!collider) return;
-  if (BuildLinks::destroyConnection) return BuildLinks::destroyConnection(collider);
   // A wire's own collider removes that wire; a wire end's removes all of its wires.
   if (auto* line = collider->gameObject()->GetComponentInParent<LineRendererInit>(true)) {
     if (ItemsConnector* rules = ItemsConnector::Instance.get())
@@ -105,10 +144,13 @@ void BuildController::DestroyConnection(Connection* end) {
 
 void BuildController::DropFirstWire(Transform* partParent) {
   if (!partParent) return;
-  if (BuildLinks::dropFirstWire) return BuildLinks::dropFirstWire(partParent);
   Connection* end = nullptr;
   for (Transform* child : partParent->children())
     if ((end = child->gameObject()->GetComponent<Connection>())) break;
+  DropFirstWire(end);
+}
+
+void BuildController::DropFirstWire(Connection* end) {
   if (!end || end->OtherConnections.empty()) return;
   if (ItemsConnector* rules = ItemsConnector::Instance.get())
     rules->DisconnectSynced(end, end->OtherConnections.front().get());
@@ -155,15 +197,20 @@ void BuildController::DestroyGameObject(Collider* collider) {
     if (debug) Debug::Log("Delete simple block");
     target->gameObject()->SetTag("Untagged");
     for (GameObject* bearing : BearingsOf(*block))
-      if (!Neutral(bearing)) DropFirstWire(bearing->transform()->parent());
-    if (block->Root) block->Root->Delete(block);
-    if (block->MultiBlock) block->MultiBlock->Destroy();
+      if (!Neutral(bearing)) DropBearingWire(bearing);
+    // The whole part leaves the grid, and the cells around the aimed block are checked: a machine
+    // cut in two becomes two bodies instead of one body floating in two pieces.
+    MultiBlock* part = block->MultiBlock.get();
+    game::Root* root = block->Root.get();
+    if (root && part)
+      root->DeleteMultiblock(PointsFrom(block, part), part);
+    else if (part)
+      part->Destroy();
     return;
   }
   if (IsBearing(target)) {
     target->gameObject()->SetTag("Untagged");
-    if (!Neutral(target->gameObject())) DropFirstWire(target->parent());
-    if (BuildLinks::destroyBearing) BuildLinks::destroyBearing(target->gameObject());
+    DestroyBearing(target->GetComponent<Bearing>());
     return;
   }
   if (IsTankTrack(target)) {
@@ -209,10 +256,66 @@ void BuildController::DestroyGameObject(MultiBlock* part) {
       if (auto* hover = joint->gameObject()->GetComponentInChildren<HoverEngine>()) hover->SetFree();
       if (b->Root) b->Root->RemoveRigidbody(joint->GetComponent<Rigidbody>());
     }
-    for (GameObject* bearing : bearings) DropFirstWire(bearing->transform()->parent());
+    for (GameObject* bearing : bearings) DropBearingWire(bearing);
   }
-  if (root) root->Delete(part);
-  part->Destroy();
+  // Through the Root's removal, so what the part held together separates.
+  if (root)
+    root->DeleteMultiblock(part);
+  else
+    part->Destroy();
+}
+
+void BuildController::DropBearingWire(GameObject* bearingObject) {
+  auto* bearing = bearingObject->GetComponentInChildren<Bearing>(true);
+  if (bearing && bearing->connection) return DropFirstWire(bearing->connection.get());
+  DropFirstWire(bearingObject->transform()->parent());
+}
+
+void BuildController::DestroyBearing(Bearing* bearing) {
+  if (!bearing) return;
+  if (!bearing->IsNeutral) DropBearingWire(bearing->gameObject());
+  if (ConfigurableJoint* joint = BearingJoint(*bearing)) {
+    engine::Ref<Rigidbody> body(joint->GetComponent<Rigidbody>());
+    if (game::Root* own = bearing->ParentBlock->Root.get())
+      own->SetJointBySide(bearing->ParentBlock.get(), bearing->Side, nullptr);
+    else
+      bearing->ParentBlock->SetJointBySideLocal(bearing->Side, nullptr);
+    ConstructionNet::DestroyComponentForEveryone(joint);
+    // What hung on the bearing falls from its next step on instead of sleeping in the air.
+    if (body) body->AddForce(Vector3::up * 0.01f);
+  }
+  bearing->Destroy();
+}
+
+std::vector<Transform*> BuildController::PlacementGhosts() const {
+  std::vector<Transform*> out;
+  for (const auto& entry : ToolsControls) {
+    if (auto* items = dynamic_cast<ItemPlacementTool*>(entry.second.get())) {
+      if (Preview* preview = items->preview.get()) out.push_back(preview->root());
+    } else if (auto* bearings = dynamic_cast<BearingPlacementTool*>(entry.second.get())) {
+      if (GameObject* ghost = bearings->ghost.get()) out.push_back(ghost->transform());
+    }
+  }
+  return out;
+}
+
+void BuildController::KeepGhosts() {
+  for (Transform* ghost : PlacementGhosts()) {
+    if (!ghost || !ghost->parent() || ghost->gameObject()->IsPendingDestroy()) continue;
+    for (Transform* above = ghost->parent(); above; above = above->parent())
+      if (above->gameObject()->IsPendingDestroy()) {
+        ghost->SetParent(nullptr, true);
+        break;
+      }
+  }
+}
+
+engine::Routine BuildController::KeepGhostsRoutine() {
+  // Objects go after the end of the frame; by then nothing else is asked to go in this one.
+  for (;;) {
+    co_await engine::EndOfFrame();
+    KeepGhosts();
+  }
 }
 
 void BuildController::MultiBlockDeleteFX(MultiBlock* part) {

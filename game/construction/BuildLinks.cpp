@@ -10,10 +10,6 @@ std::function<bool()> BuildLinks::snowBattleInjected;
 std::function<void(const std::string&, engine::Component*)> BuildLinks::openPopup;
 std::function<void(bool)> BuildLinks::tutorialSetMassive;
 std::function<void()> BuildLinks::tutorialDelete;
-std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
-std::function<void(engine::Transform*)> BuildLinks::dropFirstWire;
-std::function<void(engine::GameObject*)> BuildLinks::destroyBearing;
-std::function<bool(engine::GameObject*)> BuildLinks::bearingIsNeutral;
 
 void BuildLinks::Reset() {
   hud = BuildHud{};
@@ -24,10 +20,6 @@ void BuildLinks::Reset() {
   openPopup = {};
   tutorialSetMassive = {};
   tutorialDelete = {};
-  destroyConnection = {};
-  dropFirstWire = {};
-  destroyBearing = {};
-  bearingIsNeutral = {};
 }
 
 }  // namespace game

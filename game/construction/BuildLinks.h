@@ -45,14 +45,6 @@ struct BuildLinks {
   // Tutorial.SetMassive and Tutorial.OnDelete while a tutorial runs.
   static std::function<void(bool)> tutorialSetMassive;
   static std::function<void()> tutorialDelete;
-  // Wires: removes the wire line or every wire of the wire end under a collider (the connect
-  // tool's delete), and the first wire of the wire end among a part's parent's children.
-  static std::function<void(engine::Collider*)> destroyConnection;
-  static std::function<void(engine::Transform* partParent)> dropFirstWire;
-  // Deletes a bearing object (its joint slot, the joint and the bearing).
-  static std::function<void(engine::GameObject* bearing)> destroyBearing;
-  // Bearing.IsNeutral: an engine, seat or controller drives it when false (neutral when unset).
-  static std::function<bool(engine::GameObject* bearing)> bearingIsNeutral;
 
   static bool InjectorExists() { return injectorExists && injectorExists(); }
   // Drops every link (tests).

@@ -5,6 +5,7 @@
 #include "engine/net/NetworkClient.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/shell/GameManager.h"
 
 namespace game {
 
@@ -48,6 +49,12 @@ void ConstructionNet::DestroyForEveryone(engine::GameObject* object) {
     return;
   }
   view->RPC("RPCDestroy", engine::RpcTarget::OthersBuffered);
+}
+
+void ConstructionNet::DestroyComponentForEveryone(engine::Component* component) {
+  if (!component || component->IsPendingDestroy()) return;
+  if (GameManager* manager = GameManager::Instance.get()) return manager->DestroyComponent(component);
+  engine::Object::Destroy(component);
 }
 
 bool ConstructionNet::Reject(const std::string& prefix, const std::string& why) {

@@ -5,8 +5,9 @@
 #include "engine/net/NetworkView.h"
 
 namespace engine {
+class Component;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -20,6 +21,9 @@ struct ConstructionNet {
   // Destroys a spawned object for every player: offline at once; in a room the controller of its
   // view destroys it through the room, anyone else asks the controller with "RPCDestroy".
   static void DestroyForEveryone(engine::GameObject* object);
+  // Removes one component (a bearing's joint) for every player through the game manager; locally
+  // in a scene without one.
+  static void DestroyComponentForEveryone(engine::Component* component);
   // Drops a peer's call with a log line; returns false so receivers can `return Reject(...)`.
   static bool Reject(const std::string& prefix, const std::string& why);
 };

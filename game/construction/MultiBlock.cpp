@@ -14,12 +14,15 @@
 #include "game/construction/Block.h"
 #include "game/construction/BlockBrick.h"
 #include "game/construction/BricksPool.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/Colorful.h"
 #include "game/construction/Connection.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/Root.h"
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/Saw.h"
+#include "game/logic/InputActivator.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/Suspension.h"
 
@@ -56,6 +59,16 @@ void MultiBlock::Awake() {
 void MultiBlock::OnEnable() {
   for (auto& b : Blocks())
     if (b) b->MultiBlock = this;
+}
+
+void MultiBlock::Start() {
+  // The local player's list of parts (the legs walk it to find what they carry).
+  if (BuildController* build = BuildController::Local()) build->multiBlocks.emplace_back(this);
+}
+
+void MultiBlock::OnDestroy() {
+  if (BuildController* build = BuildController::Local())
+    std::erase_if(build->multiBlocks, [this](const engine::Ref<MultiBlock>& m) { return !m || m.get() == this; });
 }
 
 engine::NetworkView* MultiBlock::networkView() {
@@ -137,13 +150,46 @@ Block* MultiBlock::GetNearestBlock(const Vector3& worldPosition) {
 
 Block* MultiBlock::GetNearestBlock() { return GetNearestBlock(transform()->position()); }
 
+namespace {
+// The part's own wire end: a bearing on one of its faces carries an end of its own.
+Connection* PartEnd(engine::GameObject* part) {
+  for (Connection* end : part->GetComponentsInChildren<Connection>(true))
+    if (!end->GetComponentInParent<Bearing>(true)) return end;
+  return nullptr;
+}
+
+// Undoes every wire of the end, last first, for every player; false when it had none left.
+bool DropWires(Connection* end) {
+  ItemsConnector* rules = ItemsConnector::Instance.get();
+  if (!end || !rules) return false;
+  bool any = false;
+  const std::vector<engine::Ref<Connection>> partners = end->OtherConnections;
+  for (size_t i = partners.size(); i-- > 0;) {
+    Connection* partner = partners[i].get();
+    if (!partner || partner->IsPendingDestroy()) continue;
+    rules->DisconnectSynced(end, partner);
+    any = true;
+  }
+  return any;
+}
+}  // namespace
+
 void MultiBlock::Destroy() {
   if (IsPendingDestroy() || gameObject()->IsPendingDestroy()) return;
-  if (auto* holder = GetComponent<GravitySwitch>()) holder->TurnOff();
-  SpawnParticles(true);
-  // A seat lets its driver out first, wherever the driver's device is; a leg lets go of its load.
+  // A seat lets its driver out first, wherever the driver's device is.
   if (auto* seat = GetComponent<DriverSeat>(); seat && seat->occupied()) seat->Eject();
-  if (auto* leg = GetComponent<Suspension>()) leg->DestroyJoint();
+  SpawnParticles(true);
+  // Its wires go with it, so an engine's bearing is free again and a seat lets go of what it drove.
+  Connection* end = PartEnd(gameObject());
+  const bool disconnected = DropWires(end);
+  if (auto* holder = GetComponent<GravitySwitch>()) holder->TurnOff();
+  // An input device that is also a wired part loses each wire once.
+  if (GetComponent<InputActivator>() && !disconnected) DropWires(end);
+  if (auto* leg = GetComponent<Suspension>()) {
+    leg->DestroyJoint();
+    if (game::Root* own = root_.get())
+      if (game::Root* carrier = own->connectedToRoot()) carrier->RemoveRigidbody(own->rigidbody());
+  }
   if (Block* first = FirstBlock()) {
     for (Side s : {Side::Up, Side::Bottom, Side::Forward, Side::Back, Side::Right, Side::Left}) DeleteJoint(first, s);
   }
@@ -155,7 +201,7 @@ void MultiBlock::DeleteJoint(Block* block, Side side) {
   engine::GameObject* bearing = block->GetBearingObject(side);
   if (!bearing) return;
   ConstructionNet::DestroyForEveryone(bearing);
-  if (auto* joint = block->GetJointBySide(side)) engine::Object::Destroy(joint);
+  if (auto* joint = block->GetJointBySide(side)) ConstructionNet::DestroyComponentForEveryone(joint);
 }
 
 void MultiBlock::SpawnParticles(bool send) {

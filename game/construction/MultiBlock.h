@@ -71,6 +71,8 @@ class MultiBlock : public engine::Behaviour, public engine::NetworkObserved {
 
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
+  void OnDestroy() override;
 
   static const bool rpcRegistered;
 

@@ -37,6 +37,7 @@ constexpr size_t kMaxNameLength = 128;
 constexpr double kPartsGoneTimeout = 2.0;
 
 bool Near(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-6f; }
+bool GoneBlock(const Block* b) { return !b || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy(); }
 
 // The unit cube that draws a plain one-cell block at its cell, or null. Only such cubes merge
 // correctly; other parts have their own shapes or moving pieces and draw alone.
@@ -131,7 +132,7 @@ bool Root::Overlaps(MultiBlock* m, std::vector<Block*>* offenders) const {
     const Point key = CalculatePoint(*b->transform());
     // A cell of a dead block is free again; a part may also not fill one cell twice.
     Block* there = _matrix.Get(key);
-    if (there && there->MultiBlock.get() != m) {
+    if (!GoneBlock(there) && there->MultiBlock.get() != m) {
       any = true;
       if (offenders) offenders->push_back(b);
     }
@@ -162,8 +163,21 @@ bool Root::Put(MultiBlock* m) {
   return true;
 }
 
+void Root::DropDeadAt(const Point& key) {
+  // A block destroyed without leaving the grid leaves its key behind: the cell is free again.
+  if (!_matrix.ContainsKey(key) || !GoneBlock(_matrix.Get(key))) return;
+  Log("[Root/Matrix] drop dead cell " + key.ToString());
+  _matrix.Remove(key);
+}
+
 void Root::Add(Block* b, bool /*sync*/) {
   if (!b) return;
+  if (MultiBlock* m = b->MultiBlock.get()) {
+    for (auto& ref : m->Blocks())
+      if (Block* c = ref.get()) DropDeadAt(CalculatePoint(*c->transform()));
+  } else {
+    DropDeadAt(CalculatePoint(*b->transform()));
+  }
   if (_matrix.ContainsKey(CalculatePoint(*b->transform()))) return;
   Log(engine::Str("[Root/Matrix] add ", b->MultiBlock ? b->MultiBlock->gameObject()->name() : std::string(), " to "));
   if (b->IsPendingDestroy()) {

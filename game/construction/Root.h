@@ -145,9 +145,6 @@ class Root : public engine::Behaviour {
   engine::Vector3 CalculateCenter(const std::vector<Point>& points);
   bool IsSeparationBlockedByTerrain();
   void UpdateTarget(Root* target);
-  // The gravity switches of the local player that wait for a separation to finish (its tools are
-  // asked first): answers whether one took the new Root; unset while switches are not built.
-  static inline std::function<bool(Root* target)> separationWaiter;
 
   // Ownership, forces and carrying (RootOwnership.cpp).
   bool isMaster();
@@ -220,6 +217,7 @@ class Root : public engine::Behaviour {
   engine::Routine RemoveFromRoom();
   engine::Rigidbody* BodyOfView(int viewId);
   bool IsTerrain() const;
+  void DropDeadAt(const Point& key);
   // The centre estimate over the world positions of these transforms, moved onto the grid of the
   // one nearest to it; `extent` gets the snapped size.
   static engine::Vector3 CentreOf(const std::vector<engine::Transform*>& items, engine::Vector3& extent);

@@ -236,12 +236,16 @@ void Root::SetConfigurableJointDirection(Side side, Block* bearingBlock, Block* 
 }
 
 void Root::SetJointBySide(Block* block, Side side, ConfigurableJoint* joint) {
-  if (!block) return;
-  block->SetJointBySide(side, joint);
+  if (!block || !IsFace(side)) return;
+  // No joint clears the slot (a bearing deleted on its own), for every player.
+  if (joint)
+    block->SetJointBySide(side, joint);
+  else
+    block->SetJointBySideLocal(side, nullptr);
   auto* view = networkView();
-  if (ConstructionNet::InRoom(view) && joint && IsFace(side))
+  if (ConstructionNet::InRoom(view))
     view->RPC("RPCSetJointSide", RpcTarget::OthersBuffered, BlockViewId(block), std::string(SideName(side)),
-              int32_t(ConstructionNet::ViewId(joint->gameObject())));
+              int32_t(joint ? ConstructionNet::ViewId(joint->gameObject()) : 0));
 }
 
 void Root::AddJoint(Block* block, ConfigurableJoint* joint) {
@@ -478,6 +482,7 @@ void Root::RPCSetJointSide(int blockView, const std::string& side, int jointView
   Block* block = FirstBlockOf(ConstructionNet::FindView(networkView(), blockView));
   engine::NetworkView* jointObject = ConstructionNet::FindView(networkView(), jointView);
   ConfigurableJoint* joint = jointObject ? jointObject->GetComponent<ConfigurableJoint>() : nullptr;
+  if (block && jointView == 0) return block->SetJointBySideLocal(*parsed, nullptr);
   if (!block || !joint) return;
   if (Root* hanging = joint->gameObject()->GetComponent<Root>()) hanging->SetConnectedToRoot(this);
   block->AddJointLocal(joint);

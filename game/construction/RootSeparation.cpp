@@ -394,17 +394,15 @@ bool WakeWaitingTool(Root* target) {
 
 void Root::UpdateTarget(Root* target) {
   if (WakeWaitingTool(target)) return;
-  // A switch of this player took it: nobody else waits for this split.
+  // A gravity switch of this player that took the new Root leaves nobody else to wake.
   if (GravitySwitch::HandOver()) return;
-  if (separationWaiter && separationWaiter(target)) return;
   auto* view = networkView();
   if (ConstructionNet::InRoom(view)) view->RPC("RPCUpdateTarget", engine::RpcTarget::Others);
 }
 
 void Root::RPCUpdateTarget() {
   if (WakeWaitingTool(nullptr)) return;
-  if (GravitySwitch::HandOver()) return;
-  if (separationWaiter) separationWaiter(nullptr);
+  GravitySwitch::HandOver();
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Point.h"
 #include "game/construction/Root.h"
+#include "game/functional/Explosion.h"
 #include "game/persistence/SaveRecords.h"
 
 namespace game {
@@ -39,10 +40,7 @@ void Cannon::DestroyHit(engine::Collider* collider) {
   if (!collider) return;
   // The build controller knows how each kind of thing goes (a block, a bearing, a track).
   if (BuildController* build = BuildController::Local()) return build->DestroyGameObject(collider);
-  if (MultiBlock* part = BuildController::PartOf(collider)) {
-    if (Root* root = part->Root()) root->DeleteMultiblock(part);
-    part->Destroy();
-  }
+  if (MultiBlock* part = BuildController::PartOf(collider)) Explosion::DestroyPart(part);
 }
 
 void Cannon::Fire() {

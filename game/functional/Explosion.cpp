@@ -55,8 +55,11 @@ float Explosion::Falloff(float force, float radius, float distance) {
 void Explosion::DestroyPart(MultiBlock* part) {
   if (Gone(part)) return;
   if (BuildController* bc = BuildController::Local()) return bc->DestroyGameObject(part);
-  if (game::Root* root = part->Root()) root->Delete(part);
-  part->Destroy();
+  // The part leaves its Root's grid whole and what it held together separates.
+  if (game::Root* root = part->Root())
+    root->DeleteMultiblock(part);
+  else
+    part->Destroy();
 }
 
 int Explosion::Blast(const Vector3& centre, const BlastSettings& settings, MultiBlock* source) {

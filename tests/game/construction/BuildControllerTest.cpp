@@ -5,13 +5,17 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/BlockProxy.h"
+#include "game/construction/Connection.h"
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/MultiBlockProxy.h"
+#include "game/content/PropulsionContent.h"
 #include "game/functional/GoPro.h"
 #include "game/functional/GravitySwitch.h"
 #include "game/functional/TVCamera.h"
 #include "game/logic/InputActivator.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/logic/Mechanism.h"
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
@@ -21,6 +25,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
 #include "tests/game/construction/BuildFixture.h"
+#include "tests/game/construction/Hanging.h"
 
 using namespace engine;
 using namespace game;
@@ -337,24 +342,35 @@ TEST_F(BuildControllerTest, ThePopupOfTheFirstMatchingComponentOpens) {
   EXPECT_TRUE(sw->isOn());
 }
 
-TEST_F(BuildControllerTest, WithTheConnectToolTheDeleteGoesToTheWireUnderTheCrosshair) {
+TEST_F(BuildControllerTest, WithTheConnectToolTheDeleteRemovesEveryWireOfTheAimedWireEnd) {
   Inject();
-  std::vector<std::string> cut;
-  BuildLinks::destroyConnection = [&](Collider* c) { cut.push_back(c->gameObject()->name()); };
+  RegisterPropulsionContent();
+  auto* table = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
+  MultiBlock* motor = Part("blocks/engine", Vector3(10, 0.5f, 0));
+  motor->SetRoot(groundRoot, false);
+  Bearing* bearing = construction_testing::PlaceBearing(*block->Blocks()[0], Vector3::left);
+  Connection* motorEnd = nullptr;
+  for (Connection* end : motor->gameObject()->GetComponentsInChildren<Connection>(true)) motorEnd = end;
+  ASSERT_TRUE(motorEnd && bearing && bearing->connection);
+  ASSERT_TRUE(table->CanConnect(motorEnd, bearing->connection.get()));
+  table->ConnectSynced(motorEnd, bearing->connection.get());
+  ASSERT_FALSE(bearing->IsNeutral);
+
   build->selectedItem = Item("tool.connector", ItemKind::Connectiontool);
-  Aim(Vector3(10, 0.5f, -3), Vector3(10, 0.5f, 0));
+  Aim(Vector3(10, 3, -3), Vector3(10, 3, 0));
   build->Delete();
   Step();
-  EXPECT_TRUE(cut.empty());
   EXPECT_TRUE(Logged("miss"));
-  GameObject* wire = GameObject::Create("Wire");
-  wire->SetLayer(LayerMask::NameToLayer("ConnectMode"));
-  wire->transform()->SetPosition(Vector3(10, 0.5f, 0));
-  wire->AddComponent<BoxCollider>()->SetSize(Vector3(0.05f, 0.05f, 0.05f));
+  EXPECT_FALSE(bearing->IsNeutral);
+
+  const Vector3 socket = motorEnd->transform()->position();
+  Aim(socket - Vector3(0, 0, 3), socket);
   build->Delete();
   Step();
-  EXPECT_EQ(cut, (std::vector<std::string>{"Wire"}));
+  EXPECT_TRUE(motorEnd->OtherConnections.empty());
+  EXPECT_TRUE(bearing->IsNeutral) << "the engine's bearing is free again";
   EXPECT_TRUE(BlockAlive());
+  for (const std::string& path : PropulsionTemplatePaths()) TemplateRegistry::Unregister(path);
 }
 
 TEST_F(BuildControllerTest, ABlockProxyColliderDeletesTheBlockItStandsFor) {
