@@ -41,8 +41,6 @@ class Bearing : public engine::Behaviour {
 
   // The HUD's rotation arrow, which every new bearing mirrors with its own; unset without a HUD.
   static inline std::function<engine::GameObject*()> hudRotationArrow;
-  // True while a saved world is rebuilt: a rebuilt bearing keeps its saved turning direction.
-  static inline std::function<bool()> worldLoading;
 
   engine::NetworkView* networkView();
   Colorful* colorful();
