@@ -14,6 +14,7 @@
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {
@@ -44,8 +45,9 @@ void Bearing::Awake() {
 }
 
 void Bearing::Start() {
-  // A freshly placed bearing turns the other way round once; its owner decides for everyone.
-  if (worldLoading && worldLoading()) return;
+  // A freshly placed bearing turns the other way round once; its owner decides for everyone. A
+  // bearing rebuilt from a save keeps the turning direction it was saved with.
+  if (LevelSaveService::Instance().isLoading) return;
   Block* parent = ParentBlock.get();
   if (!parent) return;
   auto* view = networkView();

@@ -39,9 +39,6 @@ class Bearing : public engine::Behaviour {
   bool IsControlledBySeat = false;
   bool IsControlledByEngine = false;
 
-  // True while a saved world is rebuilt: a rebuilt bearing keeps its saved turning direction.
-  static inline std::function<bool()> worldLoading;
-
   engine::NetworkView* networkView();
   Colorful* colorful();
   std::string GUID();

@@ -1,5 +1,6 @@
 #include "game/content/VehicleContent.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,7 @@
 #include "game/logic/ButtonCarUIButton.h"
 #include "game/logic/SwitcherCarUIButton.h"
 #include "game/multiplayer/Sync.h"
+#include "game/persistence/PartSaveRegistry.h"
 #include "game/player/CameraController.h"
 #include "game/player/RyCameraController.h"
 #include "game/propulsion/CarUI.h"
@@ -275,6 +277,37 @@ SuspensionSetupPopup* BuildSuspensionPopup(engine::Transform* hudRoot) {
   return popup;
 }
 
+// The seat and the suspension in a world or blueprint file: the steering wheel's angle, and the
+// leg's settings with the identifiers of what it carries, so that a load joins it again.
+void RegisterSaves() {
+  auto restoreFirst = [](MultiBlock& part, const MultiblockSave& record) {
+    for (auto* restorer : part.GetComponents<ISetupFromSave>()) return restorer->SetupFromSave(record);
+  };
+  PartSaveRegistry::Register(
+      ItemKind::DriverSeat,
+      [](MultiBlock& part, MultiblockSave& record) {
+        if (auto* seat = part.GetComponent<DriverSeat>()) record.DriverSeat = DriverSeatSave{seat->WheelRotation};
+      },
+      restoreFirst);
+  PartSaveRegistry::Register(
+      ItemKind::suspension,
+      [](MultiBlock& part, MultiblockSave& record) {
+        auto* leg = part.GetComponent<Suspension>();
+        if (!leg) return;
+        SuspensionSave save;
+        save.eulerAngles = leg->eulerAngles;
+        save.force = static_cast<int>(std::lround(leg->force));
+        save.height = leg->height;
+        save.connectedRootBaseUp = leg->connectedRootBaseUp;
+        save.connectedRootBaseRight = leg->connectedRootBaseRight;
+        MultiBlock* carried = leg->connectedMultiblock.get();
+        save.connectedMultiblockGUID = carried ? carried->GUID.ToString() : std::string();
+        save.jointRootGUID = leg->jointRoot ? leg->jointRoot->GUID.ToString() : std::string();
+        record.suspension = save;
+      },
+      restoreFirst);
+}
+
 }  // namespace
 
 RyCameraController* VehicleContent::BuildCameraRig(GameObject* carCamera, GameObject* carCameraTarget) {
@@ -319,6 +352,7 @@ const std::vector<std::string>& VehicleContent::TemplatePaths() {
 }
 
 void VehicleContent::Register() {
+  RegisterSaves();
   engine::TemplateRegistry::Register("blocks/suspension", BuildSuspension);
   engine::TemplateRegistry::Register("blocks/driverseat", BuildSeat);
   if (!engine::TemplateRegistry::Has("blocks/wheel")) engine::TemplateRegistry::Register("blocks/wheel", BuildWheel);

@@ -35,6 +35,7 @@
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/DayNightManager.h"
 #include "game/world/MapsManager.h"
 
 namespace game {
@@ -201,8 +202,9 @@ engine::Future<std::vector<std::string>> LevelSaveService::GetSaveFilesAsync(std
   return SaveFileStore::Pool().Run([folder = std::move(folder)] {
     const auto files = SaveFileStore::ListWorldFiles(folder);
     std::vector<std::string> paths;
-    for (auto& e : files.legacy) paths.push_back(e.path);
+    // The current file names first, then the older ones; each group newest first.
     for (auto& e : files.current) paths.push_back(e.path);
+    for (auto& e : files.legacy) paths.push_back(e.path);
     return paths;
   });
 }
@@ -212,12 +214,10 @@ LevelSave LevelSaveService::BuildLevelSave(bool takeLocalPlayer) {
   if (SaveLinks::currentMap) mapName = SaveLinks::currentMap();
   save.Version = LevelSave::kVersion;
   save.MapName = mapName;
-  float time = 0.f;
-  bool daylock = false;
-  if (SaveLinks::dayNight && !SaveLinks::dayNight(time, daylock))
-    throw SaveError("The scene has no day/night cycle to save");
-  save.time = time;
-  save.daylock = daylock;
+  DayNightManager* dayNight = DayNightManager::Instance.get();
+  if (!dayNight) throw SaveError("The scene has no day/night cycle to save");
+  save.time = dayNight->time;
+  save.daylock = dayNight->rotationSpeed == 0.f;
   PlayerController* player = PlayerController::Instance.get();
   if (player && (takeLocalPlayer || !playerTransform)) playerTransform = player->transform();
   engine::Transform* at = playerTransform.get();

@@ -81,7 +81,7 @@ class LevelSaveService {
   static std::string StripSaveSuffix(const std::string& fileName);
   static std::string GetSaveNameFromPath(const std::string& path);
   static std::optional<std::string> GetSaveMapName(const std::string& slot, int version = LevelSave::kVersion);
-  // Full paths of the folder's world files: older suffix newest first, then current newest first.
+  // Full paths of the folder's world files: current suffix newest first, then older newest first.
   static engine::Future<std::vector<std::string>> GetSaveFilesAsync(std::string folder);
 
   // The world record of the live scene: throws SaveError when the player or the ground body is

@@ -29,12 +29,13 @@
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
-#include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/Suspension.h"
+#include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Loading.h"
+#include "game/world/DayNightManager.h"
 
 namespace game {
 
@@ -78,18 +79,19 @@ void RestoreWireEnd(Connection& end, const SaveText& guid) {
   if (guid && !guid->empty() && engine::Guid::TryParse(*guid, parsed)) end.GUID = parsed;
 }
 
-// A saved wire between two restored ends. The wire rules draw it where they know the pair; a pair
-// the rules do not know yet still gets its wire listed on both ends, so the next save keeps it.
+// A saved wire between two restored ends, made as the wiring tool makes it: the wire rule runs
+// and in a room every player, late joiners too, gets the wire. A pair the rules do not allow is
+// not made.
 void ConnectWires(Connection* first, Connection* second) {
   if (!first || !second || first == second) return;
-  for (const auto& wire : first->OutgoingConnections)
-    if (wire.Connection.get() == second) return;
+  if (ItemsConnector::Wired(first, second)) return;
   ItemsConnector* rules = ItemsConnector::Instance.get();
-  if (rules && rules->CanConnect(first, second)) return rules->Connect(first, second);
-  first->OutgoingConnections.push_back({second, {}});
-  second->IncomingConnections.push_back({first, {}});
-  first->OtherConnections.emplace_back(second);
-  second->OtherConnections.emplace_back(first);
+  if (!rules || !rules->CanConnect(first, second)) {
+    engine::Debug::Log(std::string(kPrefix) + "a saved wire between " + std::string(ItemKindName(first->Type)) +
+                       " and " + std::string(ItemKindName(second->Type)) + " is not allowed; it is left out");
+    return;
+  }
+  rules->ConnectSynced(first, second);
 }
 
 std::string Lower(std::string s) {
@@ -180,7 +182,8 @@ void SaveLoadManager::RestoreQuickAccess(const std::vector<std::string>& identif
   const size_t n = std::min(identifiers.size(), size_t(QuickAccessSlots::kSlotCount));
   slots->slots.resize(QuickAccessSlots::kSlotCount);
   for (size_t i = 0; i < n; ++i) {
-    InventoryItem* item = products->GetInventoryItem(identifiers[i]);
+    // Slots hold tools as well as parts: both are looked up by the id the bar stores.
+    InventoryItem* item = products->GetSlotItem(identifiers[i]);
     if (!item) continue;
     slots->slots[i] = item->count() >= 1 ? identifiers[i] : std::string();
   }
@@ -286,7 +289,9 @@ void SaveLoadManager::RestoreBearing(Root& root, const BearingSave& record, Rest
     const std::string path = "blocks/" + name;
     bearing = client->Instantiate(engine::TemplateRegistry::Has(path) ? path : "blocks/BearingPrefab",
                                   engine::Vector3::zero, engine::Quaternion::identity);
-    if (bearing) bearing->transform()->SetParent(block->transform(), false);
+    // Parented through the bearing itself, so every other player sees it on its block.
+    if (bearing)
+      if (Bearing* component = bearing->GetComponentInChildren<Bearing>(true)) component->SetParent(block);
   } else {
     bearing = engine::Instantiate(match->prefab.path, block->transform(), false);
   }
@@ -300,7 +305,9 @@ void SaveLoadManager::RestoreBearing(Root& root, const BearingSave& record, Rest
   if (Bearing* component = bearing->GetComponentInChildren<Bearing>(true))
     if (!component->SetGUID(record.GUID.value_or("")))
       Problem(id + ": the bearing's identifier is not a GUID; it gets a new one");
-  block->SetBearing(bearing, block->GetSideByPosition(bearing->transform()->position()));
+  // Attached as the bearing tool does: the bearing learns its block, face and part, which the
+  // engines, the seat and the wiring tool all reach the wheel's joint through.
+  block->SetBearing(bearing);
   if (!record.Connection || record.Connection->ConnectionsCount == 0) SetupFromSave(*bearing, record, *block);
   RegisterConnection(lists.cachedConnections, *bearing, record, *block);
   AddBearingPair(lists.cachedBearings, *block, record);
@@ -332,7 +339,6 @@ void SaveLoadManager::SetupFromSave(engine::GameObject& bearing, const BearingSa
   if (Bearing* component = bearing.GetComponentInChildren<Bearing>(true)) {
     component->SetIndex(record.index);
     component->SetIndificator(record.indificator.value_or(""));
-    component->IsNeutral = record.IsNeutral;
     component->IsControlledBySeat = record.IsControlledBySeat;
     component->IsControlledByEngine = record.IsControlledByEngine;
   }
@@ -507,6 +513,35 @@ bool SaveLoadManager::LinkRoots(const std::vector<Root*>& roots, const std::vect
   return true;
 }
 
+bool SaveLoadManager::SceneReady() {
+  if (sceneReady) return sceneReady();
+  DependencyInjector* injector = DependencyInjector::Instance.get();
+  return injector && DayNightManager::Instance && !injector->loadingInventory;
+}
+
+bool SaveLoadManager::UpdateSuspensions(const std::vector<Suspension*>& suspensions,
+                                        const std::vector<MultiBlock*>* multiBlocks) {
+  for (Suspension* s : suspensions) {
+    if (!s) continue;
+    s->FindConnectedMultiblock(multiBlocks);
+    s->SetForce();
+  }
+  return true;
+}
+
+void SaveLoadManager::WorkOffSuspensionQueue(const std::vector<MultiBlock*>* multiBlocks) {
+  auto& queue = Suspension::updateJointOrder();
+  for (int handled = 0; !queue.empty();) {
+    Ref<Suspension> s = queue.front();
+    queue.erase(queue.begin());
+    if (s) s->FindConnectedMultiblock(multiBlocks);
+    if (++handled == kSuspensionQueueLimit) {
+      engine::Debug::Log("Force break");
+      break;
+    }
+  }
+}
+
 void SaveLoadManager::JointBodies(const std::vector<Block*>& blocks) {
   for (size_t n = 0; n < blocks.size(); ++n) {
     Block* block = blocks[n];
@@ -557,7 +592,7 @@ void SaveLoadManager::Fail(const std::string& message) {
 }
 
 engine::Routine SaveLoadManager::LoadRoutine() {
-  while (SaveLinks::sceneReady && !SaveLinks::sceneReady()) co_await engine::NextFrame();
+  while (!SceneReady()) co_await engine::NextFrame();
 
   LevelSaveService& service = LevelSaveService::Instance();
   levelSave_ = service.levelSave;
@@ -568,7 +603,11 @@ engine::Routine SaveLoadManager::LoadRoutine() {
   RestoreLists lists;
   std::string failure;
   try {
-    if (SaveLinks::restoreDayNight) SaveLinks::restoreDayNight(levelSave_->time, levelSave_->daylock);
+    if (DayNightManager* dayNight = DayNightManager::Instance.get()) {
+      dayNight->SetTime(levelSave_->time);
+      // Locking sets the locked state's own time: a locked day comes back as locking makes it.
+      if (levelSave_->daylock) dayNight->ToggleDayLock(false);
+    }
     ApplyPlayer(*levelSave_);
     RestoreQuickAccess(levelSave_->QuickAccess);
     if (Root* ground = service.groundRoot.get()) {
@@ -631,6 +670,7 @@ engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   try {
     std::vector<MultiBlock*> parts = SceneObjects<MultiBlock>();
     LinkRoots(SceneObjects<Root>(), parts);
+    UpdateSuspensions(SceneObjects<Suspension>(), nullptr);
     JointBodies(SceneObjects<Block>());
   } catch (const std::exception& e) {
     failure = e.what();
@@ -642,9 +682,9 @@ engine::Routine SaveLoadManager::FinishLoadRoutine(int run) {
   LevelSaveService& service = LevelSaveService::Instance();
   service.isLoading = false;
   try {
-    if (SaveLinks::afterLoad) SaveLinks::afterLoad();
     TV::UpdateTVs(SceneObjects<TV>());
-    Suspension::JoinQueued();
+    // The suspensions queued while the flag was set search the build controller's parts now.
+    WorkOffSuspensionQueue(nullptr);
     Recalculate(SceneObjects<Root>());
   } catch (const std::exception& e) {
     if (failure.empty()) failure = e.what();

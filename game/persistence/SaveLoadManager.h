@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class Block;
 class InventoryItem;
 class MultiBlock;
 class Root;
+class Suspension;
 
 // A wire end waiting for the relink pass: a part's, or a bearing's with its block.
 struct PendingConnectionLink {
@@ -99,6 +101,16 @@ class SaveLoadManager : public engine::Behaviour {
   void AddJointsFromGuids(Block& block, const BearingSave& record,
                           const std::vector<engine::Ref<engine::ConfigurableJoint>>& joints);
   bool LinkRoots(const std::vector<Root*>& roots, const std::vector<MultiBlock*>& multiBlocks);
+  // Each suspension searches its carried part (among `multiBlocks`, or the build controller's
+  // when null) and sets its springs; while the loading flag is set it only queues itself.
+  bool UpdateSuspensions(const std::vector<Suspension*>& suspensions, const std::vector<MultiBlock*>* multiBlocks);
+  // The queued suspensions join, first in first out, at most kSuspensionQueueLimit per call.
+  static void WorkOffSuspensionQueue(const std::vector<MultiBlock*>* multiBlocks);
+  static constexpr int kSuspensionQueueLimit = 301;
+  // Whether the scene bootstrap and the day/night manager exist and the inventory is built: the
+  // rebuild waits for it. Unset, the real scene is asked; a test scene without a bootstrap sets it.
+  static inline std::function<bool()> sceneReady;
+  static bool SceneReady();
   void JointBodies(const std::vector<Block*>& blocks);
   void Recalculate(const std::vector<Root*>& roots);
   static void RegenerateGUIDs(const std::vector<Root*>& roots);

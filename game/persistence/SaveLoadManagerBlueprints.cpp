@@ -10,17 +10,20 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "game/construction/Block.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/TV.h"
 #include "game/persistence/Base64.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveFileStore.h"
 #include "game/persistence/SaveJson.h"
-#include "game/persistence/SaveLinks.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
+#include "game/propulsion/Suspension.h"
 #include "game/shell/BlueprintNames.h"
 #include "game/shell/DialogWindow.h"
+#include "game/tools/ControllerTool.h"
 
 namespace game {
 
@@ -196,16 +199,35 @@ engine::Routine SaveLoadManager::CreateCoroutine(ObjectSave save) {
     co_return;
   }
   co_await engine::EndOfFrame();
-  LinkRoots(Live(createdRoots), Live(createdMultiblocks));
+  // Only the placed parts' suspensions and screens: the world around is never joined to the copy.
+  std::vector<Ref<Suspension>> createdSuspensions;
+  std::vector<Ref<TV>> createdTVs;
+  for (MultiBlock* part : Live(createdMultiblocks)) {
+    for (Suspension* s : part->gameObject()->GetComponentsInChildren<Suspension>(false))
+      createdSuspensions.emplace_back(s);
+    for (TV* tv : part->gameObject()->GetComponentsInChildren<TV>(false)) createdTVs.emplace_back(tv);
+  }
+  const std::vector<MultiBlock*> placedParts = Live(createdMultiblocks);
+  LinkRoots(Live(createdRoots), placedParts);
+  UpdateSuspensions(Live(createdSuspensions), &placedParts);
   JointBodies(Live(createdBlocks));
   co_await engine::EndOfFrame();
+  TV::UpdateTVs(Live(createdTVs));
   EndPlacement();
+  {
+    const std::vector<MultiBlock*> parts = Live(createdMultiblocks);
+    WorkOffSuspensionQueue(&parts);
+  }
   Recalculate(Live(createdRoots));
   RegenerateGUIDs(Live(createdRoots));
   co_await engine::EndOfFrame();
   const std::vector<Root*> placed = Live(createdRoots);
   for (Root* root : placed) lastPlaced_.emplace_back(root);
-  if (!placed.empty() && SaveLinks::pickUp) SaveLinks::pickUp(placed.front());
+  if (placed.empty()) co_return;
+  // The player holds the copy with the controller tool, to move it into place.
+  BuildController* builder = BuildController::Local();
+  auto* tool = builder ? dynamic_cast<ControllerTool*>(builder->controllerToolControl.get()) : nullptr;
+  if (tool) tool->UpdateTarget(placed.front());
 }
 
 }  // namespace game

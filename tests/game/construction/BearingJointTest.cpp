@@ -8,6 +8,7 @@
 #include "game/constants/GameConstants.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/Connection.h"
+#include "game/persistence/LevelSaveService.h"
 #include "tests/game/construction/ConstructionFixture.h"
 #include "tests/game/construction/Hanging.h"
 
@@ -25,7 +26,7 @@ namespace {
 class Bearings : public construction_testing::ConstructionWorld {
  protected:
   void TearDown() override {
-    Bearing::worldLoading = nullptr;
+    game::LevelSaveService::Instance().isLoading = false;
     ConstructionWorld::TearDown();
   }
   // A block on a kinematic free Root at the origin: the machine a bearing goes on.
@@ -69,7 +70,7 @@ TEST_F(Bearings, ANewBearingReversesItsFaceOnceAtItsFirstFrameButNotWhileAWorldL
   EXPECT_EQ(carrier->GetMultiplierBySide(Side::Up), 1);
   EXPECT_EQ(bearing->RotationIcon->transform()->localScale().x, 1.f) << "the arrow follows every change";
 
-  Bearing::worldLoading = [] { return true; };
+  game::LevelSaveService::Instance().isLoading = true;  // as while a saved world is rebuilt
   Bearing* loaded = construction_testing::PlaceBearing(*carrier, Vector3::right);
   Step();
   EXPECT_EQ(carrier->GetMultiplierBySide(Side::Right), 1) << "a rebuilt bearing keeps the saved direction";

@@ -14,6 +14,7 @@
 #include "game/propulsion/DriverSeat.h"
 #include "game/services/TimeManager.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/world/DayNightManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/multiplayer/MultiplayerFixture.h"
 
@@ -82,6 +83,7 @@ class RoomControls : public multiplayer_testing::MultiplayerRoom {
     ground->gameObject()->SetName("island");
     ground->gameObject()->SetTag("Terrain");
     game::LevelSaveService::Instance().groundRoot = ground;
+    if (!game::DayNightManager::Instance) GameObject::Create("DayNight")->AddComponent<game::DayNightManager>();
     PlayerOf(c);
   }
   void Leave(NetworkClient& c) {

@@ -8,6 +8,7 @@
 #include "engine/render/ImageDecode.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/persistence/SaveFileStore.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/BlueprintNames.h"
@@ -47,10 +48,7 @@ class Blueprints : public restore_testing::RestoreWorld {
     motor = PlacePart("test/engine", "engine", Vector3(1, 2, 1), machine);
     game::Connection* from = restore_testing::WireEnd(*button->gameObject());
     game::Connection* to = restore_testing::WireEnd(*motor->gameObject());
-    from->OutgoingConnections.push_back({to, {}});
-    to->IncomingConnections.push_back({from, {}});
-    from->OtherConnections.emplace_back(to);
-    to->OtherConnections.emplace_back(from);
+    game::ItemsConnector::Instance->ConnectSynced(from, to);
     Step(1);
   }
   void TearDown() override {

@@ -27,6 +27,7 @@
 #include "game/propulsion/TankTrackScript.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/DayNightManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/construction/ConstructionFixture.h"
 #include "tests/game/construction/Hanging.h"
@@ -62,6 +63,7 @@ class WorldSave : public construction_testing::ConstructionWorld {
     s.playerTransform = player->transform();
     s.quickAccessSlots = std::make_shared<QuickAccessSlots>();
     s.quickAccessSlots->SetItem("block", 0);
+    dayNight = GameObject::Create("DayNight")->AddComponent<DayNightManager>();
 
     // The bearing-joined pair: a bearing under the top block holds the lower body on its joint.
     top = FreeRoot(Vector3(0, 5, 0));
@@ -142,6 +144,7 @@ class WorldSave : public construction_testing::ConstructionWorld {
   Root *top = nullptr, *hanging = nullptr, *wired = nullptr, *tower = nullptr;
   MultiBlock *topPart = nullptr, *hangingPart = nullptr, *button = nullptr, *motor = nullptr;
   Bearing* bearing = nullptr;
+  DayNightManager* dayNight = nullptr;
   ItemsConnector* rules = nullptr;
   Connection *buttonEnd = nullptr, *motorEnd = nullptr;
 };
@@ -334,6 +337,25 @@ TEST_F(WorldSave, AMissingGroundOrPlayerIsAnErrorBeforeAnythingIsWritten) {
   EXPECT_FALSE(backup);
   EXPECT_NE(backup.error.find("ground"), std::string::npos);
   EXPECT_EQ(dialog->requests.size(), 1u) << "the backup save opens no dialog";
+}
+
+TEST_F(WorldSave, TheClockAndTheDayLockAreTakenFromTheDayAndNight) {
+  struct Case {
+    float time, speed;
+    bool daylock;
+  };
+  for (const Case c : {Case{123.5f, 1.f, false}, Case{60.f, 0.f, true}, Case{0.f, 2.f, false}}) {
+    dayNight->time = c.time;
+    dayNight->rotationSpeed = c.speed;
+    ASSERT_TRUE(LevelSaveService::Instance().SaveGame(std::string("Clock")));
+    const LevelSave save = ReadBack("Clock");
+    EXPECT_EQ(save.time, c.time);
+    EXPECT_EQ(save.daylock, c.daylock) << c.speed;
+  }
+  engine::Object::Destroy(dayNight->gameObject());
+  Step(1);
+  EXPECT_FALSE(LevelSaveService::Instance().SaveGame(std::string("Clock")))
+      << "a scene without day and night has nothing to save the clock from";
 }
 
 TEST_F(WorldSave, TheBackupSaveWritesUnderItsNameWithoutDialogOrTools) {

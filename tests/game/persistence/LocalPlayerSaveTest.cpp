@@ -8,6 +8,7 @@
 #include "game/content/ConstructionContent.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/WorldFileFormat.h"
+#include "game/world/DayNightManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/player/PlayerFixture.h"
 
@@ -44,6 +45,7 @@ TEST_F(LocalPlayerSave, TheWorldKeepsThePlayersPlaceAndLook) {
   LevelSaveService& s = LevelSaveService::Instance();
   s.saveName = "Walk";
   s.groundRoot = game::Root::Create(Vector3::zero, Quaternion::identity);
+  engine::GameObject::Create("DayNight")->AddComponent<game::DayNightManager>();
   player->playerLook()->angleOfSight = Vector3(20, 135, 0);
   ASSERT_EQ(s.SaveGame(), LevelSaveService::SaveOutcome::Saved);
   auto text = engine::Files::ReadText(data / "Walk_brassmoth.txt");

@@ -16,6 +16,7 @@
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIFactory.h"
+#include "game/constants/GameConstants.h"
 #include "game/construction/Bearing.h"
 #include "game/construction/Colorful.h"
 #include "game/construction/Connection.h"
@@ -23,6 +24,7 @@
 #include "game/items/Catalogue.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/logic/PushButton.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
@@ -38,6 +40,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/DayNightManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/construction/ConstructionFixture.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -96,11 +99,14 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     RegisterParts();
     MakeServices();
     LinkStandIns();
+    // These scenes have no bootstrap: the rebuild waits only for the day/night manager.
+    game::SaveLoadManager::sceneReady = [] { return static_cast<bool>(game::DayNightManager::Instance); };
   }
   void TearDown() override {
     game::PartSaveRegistry::Unregister(game::ItemKind::Button);
     game::PartSaveRegistry::Unregister(game::ItemKind::Engine);
     game::SaveLinks::Reset();
+    game::SaveLoadManager::sceneReady = nullptr;
     game::ShellLinks::Reset();
     game::LevelSaveService::ResetForTesting();
     ConstructionWorld::TearDown();
@@ -195,9 +201,16 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
       player->AddComponent<game::PlayerLook>()->angleOfSight = Vector3(10, 45, 0);
       s.playerTransform = player->transform();
     }
+    if (!game::DayNightManager::Instance) MakeDayNight();
+    if (!game::ItemsConnector::Instance) GameObject::Create("ItemsConnector")->AddComponent<game::ItemsConnector>();
     if (!s.quickAccessSlots) s.quickAccessSlots = std::make_shared<game::QuickAccessSlots>();
     s.quickAccessSlots->SetItem("block", 0);
     s.quickAccessSlots->SetItem("engine", 3);
+  }
+
+  // The scene's day and night; without a sun its clock stands, so two saves write the same time.
+  static game::DayNightManager* MakeDayNight() {
+    return GameObject::Create("DayNight")->AddComponent<game::DayNightManager>();
   }
 
   void BuildThreeMachines() {
@@ -213,6 +226,9 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     joint->SetAnchor(Vector3(0, 0.5f, 0));
     joint->SetAutoConfigureConnectedAnchor(false);
     joint->SetConnectedAnchor(Vector3(0, -0.5f, 0));
+    // The drives a bearing's joint gets when it is made, before anything drives it.
+    joint->SetAngularXDrive(game::GameConstants::FreeDrive);
+    joint->SetAngularYZDrive(game::GameConstants::FreeDrive);
     hanging->connectionSide = game::Side::Bottom;
     hanging->SetConnectedToRoot(top);
     hanging->multiBlockConnectedTo = topPart;
@@ -226,7 +242,7 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     auto* bearingPart = bearing->GetComponent<game::Bearing>();
     EXPECT_TRUE(bearingPart->SetGUID("b0000000-0000-4000-8000-000000000001"));
     bearingPart->SetIndificator("bearing");
-    topBlock->SetBearing(bearing, game::Side::Bottom);
+    topBlock->SetBearing(bearing);  // as the bearing tool attaches it: the face comes from its place
     topBlock->SetJointBySide(game::Side::Bottom, joint);
     topBlock->SetMultiplierBySide(game::Side::Bottom, -1);
 
@@ -239,11 +255,9 @@ class RestoreWorld : public construction_testing::ConstructionWorld {
     game::Connection* motorEnd = WireEnd(*motor->gameObject());
     buttonEnd->GUID = GuidFrom("e0000000-0000-4000-8000-00000000000b");
     motorEnd->GUID = GuidFrom("e0000000-0000-4000-8000-00000000000e");
-    // The wire as the ends list it; the scene has no wire rule for this pair.
-    buttonEnd->OutgoingConnections.push_back({motorEnd, {}});
-    motorEnd->IncomingConnections.push_back({buttonEnd, {}});
-    buttonEnd->OtherConnections.emplace_back(motorEnd);
-    motorEnd->OtherConnections.emplace_back(buttonEnd);
+    // Wired as the wiring tool wires them: through the rule for the pair.
+    ASSERT_TRUE(game::ItemsConnector::Instance->CanConnect(buttonEnd, motorEnd));
+    game::ItemsConnector::Instance->ConnectSynced(buttonEnd, motorEnd);
 
     tower = FreeRoot(Vector3(20, 1, 0));
     for (int y = 0; y < 3; ++y)

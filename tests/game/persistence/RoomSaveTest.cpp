@@ -11,6 +11,7 @@
 #include "game/persistence/WorldFileFormat.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/DayNightManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/net/RoomFixture.h"
 
@@ -43,6 +44,7 @@ class RoomSave : public net_testing::RoomFixture {
     s.groundRoot = game::Root::Create(Vector3(0, -1, 0), Quaternion::identity);
     s.groundRoot->gameObject()->SetName("forest");
     s.playerTransform = GameObject::Create("Player")->transform();
+    GameObject::Create("DayNight")->AddComponent<game::DayNightManager>();
     game::Root* machine = game::Root::Create(Vector3(0, 2, 0), Quaternion::identity);
     machine->gameObject()->SetName("object1");
     auto* part = Instantiate("blocks/block", Vector3(0, 2, 0), Quaternion::identity)->GetComponent<game::MultiBlock>();

@@ -174,8 +174,8 @@ TEST_F(Slots, RowsShowEachWorldWithItsMapState) {
   Show();
   std::vector<std::string> names;
   for (SlotUI* row : Rows()) names.push_back(row->SaveName);
-  // The older format first, then the current one; each newest first.
-  EXPECT_EQ(names, (std::vector<std::string>{"Ancient", "Lost", "Dunes", "Island"}));
+  // The current format first, then the older one; each newest first.
+  EXPECT_EQ(names, (std::vector<std::string>{"Lost", "Dunes", "Island", "Ancient"}));
   EXPECT_FALSE(menu->EmptyRow->activeSelf());
   for (SlotUI* row : Rows()) {
     EXPECT_EQ(row->SaverVersion, 2) << row->SaveName;

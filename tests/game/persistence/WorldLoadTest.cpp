@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneRegistry.h"
 #include "game/content/WorldContent.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/world/AssignGroundRoot.h"
 #include "game/world/MapsManager.h"
 #include "game/world/WorldLinks.h"
@@ -51,6 +52,8 @@ class WorldLoad : public restore_testing::RestoreWorld {
       Ground("forest");
       Ground("island");
       GameObject::Create("SaveLoad")->AddComponent<SaveLoadManager>();
+      MakeDayNight();
+      GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
       GameObject* player = GameObject::Create("Player");
       player->transform()->SetPosition(Vector3(4, 1, -2));
       player->AddComponent<PlayerLook>();

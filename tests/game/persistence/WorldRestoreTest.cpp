@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/propulsion/Engine.h"
 #include "tests/game/persistence/RestoreFixture.h"
 
 using engine::GameObject;
@@ -119,7 +120,7 @@ TEST_F(WorldRestore, AWireToAPartThatCarriesABearingEndsAtThePartNotTheBearing) 
   GameObject* bearing = engine::Instantiate("blocks/BearingPrefab", motorBlock->transform(), false);
   bearing->transform()->SetLocalPosition(Vector3(0, 0.5f, 0));
   bearing->GetComponent<Bearing>()->SetIndificator("bearing");
-  motorBlock->SetBearing(bearing, Side::Up);
+  motorBlock->SetBearing(bearing);
   const std::string bearingEnd = restore_testing::WireEnd(*bearing)->GUID.ToString();
 
   LevelSaveService& s = LevelSaveService::Instance();
@@ -139,8 +140,8 @@ TEST_F(WorldRestore, AWireToAPartThatCarriesABearingEndsAtThePartNotTheBearing) 
 }
 
 TEST_F(WorldRestore, AWireTheRulesKnowIsMadeThroughTheRules) {
-  auto* rules = GameObject::Create("ItemsConnector")->AddComponent<ItemsConnector>();
   BuildThreeMachines();
+  ItemsConnector* rules = ItemsConnector::Instance.get();
   MultiBlock* motor = nullptr;
   for (MultiBlock* m : wired->MultiBlocks())
     if (m->ItemType == ItemKind::Engine) motor = m;
@@ -151,6 +152,8 @@ TEST_F(WorldRestore, AWireTheRulesKnowIsMadeThroughTheRules) {
   ASSERT_TRUE(rules->CanConnect(motorEnd, onTop->connection.get()));
   rules->Connect(motorEnd, onTop->connection.get());
   ASSERT_TRUE(onTop->IsControlledByEngine);
+  // The engine drives its bearing's joint every physics step, as it will after the load.
+  motor->GetComponent<game::Engine>()->FixedUpdate();
 
   LevelSaveService& s = LevelSaveService::Instance();
   const LevelSave before = s.BuildLevelSave(false);

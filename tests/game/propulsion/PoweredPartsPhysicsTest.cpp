@@ -32,7 +32,7 @@ class PoweredParts : public propulsion_testing::PropulsionWorld {
 
 TEST_F(PoweredParts, AnEngineTurnsBearingsOnOppositeFacesOppositeWaysUntilAFaceIsReversed) {
   // As rebuilt from a save: the faces keep their saved direction, +1.
-  Bearing::worldLoading = [] { return true; };
+  game::LevelSaveService::Instance().isLoading = true;
   Root* carrierRoot = FreeRoot(Vector3(0, 5, 0));
   carrierRoot->rigidbody()->SetIsKinematic(true);
   MultiBlock* carrierPart = Part("blocks/block", Vector3(0, 5, 0));

@@ -10,6 +10,7 @@
 #include "game/construction/Bearing.h"
 #include "game/construction/ItemPlacementTool.h"
 #include "game/content/PropulsionContent.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/persistence/PartSaveRegistry.h"
 #include "tests/game/construction/ConstructionFixture.h"
 
@@ -23,7 +24,7 @@ class PropulsionWorld : public construction_testing::ConstructionWorld {
     game::RegisterPropulsionContent();
   }
   void TearDown() override {
-    game::Bearing::worldLoading = nullptr;
+    game::LevelSaveService::Instance().isLoading = false;
     ConstructionWorld::TearDown();
     for (const std::string& path : game::PropulsionTemplatePaths()) engine::TemplateRegistry::Unregister(path);
     for (auto kind : {game::ItemKind::Engine, game::ItemKind::JetEngine, game::ItemKind::hoverengine})
