@@ -13,6 +13,7 @@
 #include "game/items/QuickAccessInventoryPanel.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/ShopManager.h"
+#include "game/shell/Fade.h"
 
 namespace game {
 
@@ -118,6 +119,12 @@ ItemsHud ItemsContent::BuildHud() {
   Image* inv = Window(root, "Inventory", "Inventory", &closeInventory);
   auto* popup = hud.canvas->gameObject()->AddComponent<InventoryPopup>();
   popup->window = inv->gameObject();
+  inv->gameObject()->AddComponent<CanvasGroup>();
+  Fade* invFade = inv->gameObject()->AddComponent<Fade>();
+  invFade->closeble = true;
+  invFade->interactive = true;
+  invFade->onCloseEvents.AddPersistentListener([popup] { popup->OnClosed(); }, popup);
+  popup->fade = invFade;
   popup->list = Grid(inv->transform(), {900.f, 380.f}, {0.f, 20.f}, {96.f, 96.f}, 8)->transform();
   RectTransform* row = Row(inv->transform(), 64.f, {0.f, -222.f});
   hud.row = row->gameObject()->AddComponent<QuickAccessInventoryPanel>();

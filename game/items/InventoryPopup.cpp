@@ -13,7 +13,10 @@
 #include "game/items/InventoryItemsPack.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
+#include "game/player/PlayerController.h"
+#include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
+#include "game/shell/WindowsManager.h"
 
 namespace game {
 
@@ -80,8 +83,16 @@ void InventoryPopup::AddEntry(InventoryItem* item) {
   entries.emplace_back(shortcut);
 }
 
+bool InventoryPopup::isOpen() const {
+  if (fade) return fade->active;
+  return window && window->activeSelf();
+}
+
 void InventoryPopup::ShowPopup() {
-  if (window) window->SetActive(true);
+  if (fade)
+    fade->Open();
+  else if (window)
+    window->SetActive(true);
   if (ShellLinks::IsntMobile())
     if (InputSystem* input = InputSystem::Find()) {
       input->cursorLock = CursorLockMode::None;
@@ -100,7 +111,19 @@ void InventoryPopup::ShowPopup() {
 }
 
 void InventoryPopup::Close() {
+  if (fade) {
+    // The fade's close events end in OnClosed.
+    fade->Close();
+    return;
+  }
   if (window) window->SetActive(false);
+  OnClosed();
+}
+
+void InventoryPopup::OnClosed() {
+  // Without a window stack nobody else gives the cursor back to the game.
+  if (!WindowsManager::Instance && PlayerController::Instance && PlayerController::isntMobile())
+    Cursor::SetLockState(CursorLockMode::Locked);
   Debug::Log("Hide Banner - Close Inventory");
   AdvertProvider::Current().HideBanner(kBanner);
   ShellLinks::TutorialAction("CloseInventory");

@@ -12,6 +12,7 @@
 namespace game {
 
 class DraggedItem;
+class Fade;
 class InventoryItemShortcut;
 class QuickAccessPanel;
 
@@ -29,6 +30,9 @@ class InventoryPopup : public engine::Behaviour {
 
   // The window shown and hidden, and the list its entries go into.
   engine::Ref<engine::GameObject> window;
+  // The window's fade: it puts the window on the window stack, so the back key closes it and the
+  // cursor is locked again once no window is open.
+  engine::Ref<Fade> fade;
   engine::Ref<engine::Transform> list;
   engine::Ref<DraggedItem> dragItem;
   // The bar whose selected slot a double click fills.
@@ -43,7 +47,9 @@ class InventoryPopup : public engine::Behaviour {
   engine::Camera* previewCamera() const { return previewCamera_.get(); }
   void ShowPopup();
   void Close();
-  bool isOpen() const { return window && window->activeSelf(); }
+  bool isOpen() const;
+  // Bound to the fade's close events: whichever way the window closes (its X, the back key, a caller).
+  void OnClosed();
   bool filling() const { return filling_; }
 
   // A click on an entry; a second one within the double-click interval puts it on the bar.

@@ -13,6 +13,7 @@
 #include "game/construction/Block.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
+#include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 
 namespace game {
@@ -28,7 +29,16 @@ Vector3 RootUp(const Block& block) { return block.Root ? block.Root->transform()
 }  // namespace
 
 BearingPlacementAimer::BearingPlacementAimer(Transform* aimTransform, GameObject* ghostObject, int mask)
-    : aim(aimTransform), ghost(ghostObject), layerMask(mask) {}
+    : aim(aimTransform), ghost(ghostObject), layerMask(mask) {
+  // The ghost stands on the block that carries it, so the overlap test of an item ghost would
+  // always call it refused; here being shown is the verdict, and a shown ghost keeps the free look.
+  if (!ghostObject) return;
+  for (Preview* check : ghostObject->GetComponentsInChildren<Preview>(true)) {
+    check->SetEnabled(false);
+    check->LoadRenderers();
+    check->Tint(check->DefaultColor);
+  }
+}
 
 void BearingPlacementAimer::Hide() {
   if (ghost) ghost->SetActive(false);

@@ -1,6 +1,10 @@
 #include "engine/core/Layers.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/construction/Bearing.h"
+#include "game/construction/Preview.h"
 #include "game/tools/BearingPlacementTool.h"
+#include "game/tools/PlacementPreview.h"
 #include "tests/game/construction/BuildFixture.h"
 #include "tests/game/construction/Hanging.h"
 
@@ -73,6 +77,33 @@ TEST_F(BearingPlacement, TheGhostShowsWithinReachOnAFreeFaceOnly) {
   EXPECT_FALSE(ghostObject->activeSelf());
   tool.Use();
   EXPECT_EQ(FindObjectsOfType<Bearing>().size(), 1u);
+}
+
+// The bearing's real ghost stands on the block that carries it: where the tool will place, the
+// ghost shows in the free colour and never in the refused one.
+TEST_F(BearingPlacement, AShownGhostNeverLooksRefused) {
+  GameObject* ghost = PlacementPreview::Build("bearing", "blocks/BearingPrefab", nullptr);
+  ASSERT_NE(ghost, nullptr);
+  BearingPlacementTool real;
+  real.ghost = ghost;
+  real.prefabPath = "blocks/BearingPrefab";
+  real.logic = std::make_unique<BearingPlacementAimer>(camera, ghost, LayerMask::GetMask({"Default"}));
+  Preview* check = ghost->GetComponentInChildren<Preview>(true);
+  ASSERT_NE(check, nullptr);
+  for (int frame = 0; frame < 5; ++frame) {
+    Aim(Vector3(0, 0.5f, 5), Vector3(0, 0.5f, 0));
+    Step();
+    real.UpdateControl();
+  }
+  ASSERT_TRUE(ghost->activeSelf());
+  std::vector<MeshRenderer*> looks = ghost->GetComponentsInChildren<MeshRenderer>(true);
+  ASSERT_FALSE(looks.empty());
+  for (MeshRenderer* r : looks) {
+    ASSERT_NE(r->firstMaterial(), nullptr);
+    EXPECT_EQ(r->firstMaterial()->GetColor("_BaseColor"), check->DefaultColor) << r->gameObject()->name();
+  }
+  real.Use();
+  EXPECT_NE(block->Blocks()[0]->GetBearingObject(Side::Forward), nullptr) << "placed where it showed";
 }
 
 }  // namespace
