@@ -145,9 +145,13 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
       if (!(in >> x >> y)) return fail("expected two numbers");
       cmd == "mouse" ? MouseMove({x, y}) : MouseMotion({x, y});
     } else if (cmd == "click") {
-      if (!(in >> x >> y)) return fail("expected two numbers");
+      // Without a place the pointer stays put: in the world a move would turn the view.
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      if (!rest.empty() && !(std::istringstream(rest) >> x >> y)) return fail("expected two numbers or none");
       if (frame > kMaxFrame - 2) return fail("frame number out of range");
-      MouseMove({x, y}).MouseDown(0);
+      if (!rest.empty()) MouseMove({x, y});
+      MouseDown(0);
       At(int(frame) + 2).MouseUp(0);
     } else if (cmd == "turn") {
       int frames = 0;
@@ -178,6 +182,8 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     } else if (cmd == "kitaxes") {
       if (!(in >> word >> x >> y)) return fail("expected a control name and two numbers");
       KitAxes(word, {x, y});
+    } else if (cmd == "wait") {
+      // Only moves the frame on, for the next "+N" and "step" lines.
     } else if (cmd == "quit") {
       Quit();
     } else {

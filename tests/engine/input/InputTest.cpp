@@ -176,11 +176,12 @@ TEST_F(InputTest, ScriptFromTextDrivesFrames) {
 // play-through script is written with.
 TEST_F(InputTest, ScriptStepsRelativeFramesClickAndTurn) {
   std::string error;
-  ASSERT_TRUE(script->Parse("step start\n10 click 4 5\nstep aim\n+5 turn 30 -9 3\n+10 tap w\nstep end\n", &error))
+  ASSERT_TRUE(
+      script->Parse("step start\n10 click 4 5\nstep aim\n+5 turn 30 -9 3\n+10 tap w\n+20 wait\nstep end\n", &error))
       << error;
   EXPECT_EQ(script->StepFrame("start"), 0);
   EXPECT_EQ(script->StepFrame("aim"), 10);
-  EXPECT_EQ(script->StepFrame("end"), 25);
+  EXPECT_EQ(script->StepFrame("end"), 45);
   EXPECT_EQ(script->StepFrame("nowhere"), -1);
   EXPECT_EQ(script->StepNames(), (std::vector<std::string>{"start", "aim", "end"}));
   Run();
@@ -200,8 +201,15 @@ TEST_F(InputTest, ScriptStepsRelativeFramesClickAndTurn) {
   Step(7);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::W)) << "ten frames after the turn's line";
 
+  InputScript here;
+  ASSERT_TRUE(here.Parse("0 mouse 7 8\n1 click\n", &error)) << error;
+  InputSystem::Current().SetScript(std::make_shared<InputScript>(here));
+  Step(2);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(7, 8, 0)) << "a click without a place does not move the pointer";
+
   for (const char* bad : {"step\n", "step a\n1 quit\nstep a\n", "+x quit", "5 turn 1 1 0", "5 turn 1 1",
-                          "+1000000001 quit", "5 click 3"}) {
+                          "+1000000001 quit", "5 click 3", "5 click 3 x"}) {
     InputScript s;
     EXPECT_FALSE(s.Parse(bad, &error)) << bad;
   }
