@@ -44,10 +44,9 @@ class InputScript {
   // kitaxes NAME X Y, quit. KEY is a key name ("space", "left shift") or its enum name.
   // Long scripts read better with these: a frame "+N" is N frames after the line before;
   // "step NAME" (no frame) names the frame of the line before, so a test can look there;
-  // "click [X Y]" moves the mouse there (without a place it stays) and clicks the left button; "turn DX DY FRAMES" spreads a
-  // mouse motion evenly over FRAMES frames, to aim without a wall of motion lines; "wait" sends
-  // nothing and only gives the next lines their frame.
-  // Returns false with `error` naming the line when a line cannot be read.
+  // "click [X Y]" moves the mouse there (without a place it stays) and clicks the left button; "turn DX DY FRAMES"
+  // spreads a mouse motion evenly over FRAMES frames, to aim without a wall of motion lines; "wait" sends nothing and
+  // only gives the next lines their frame. Returns false with `error` naming the line when a line cannot be read.
   bool Parse(const std::string& text, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
 
