@@ -60,10 +60,23 @@ void InputScript::Emit(std::vector<InputEvent>& out) {
 bool InputScript::finished() const { return entries_.empty() || frame_ > entries_.back().frame; }
 int InputScript::lastFrame() const { return entries_.empty() ? -1 : entries_.back().frame; }
 
+int InputScript::StepFrame(const std::string& name) const {
+  for (const auto& s : steps_)
+    if (s.name == name) return s.frame;
+  return -1;
+}
+
+std::vector<std::string> InputScript::StepNames() const {
+  std::vector<std::string> names;
+  for (const auto& s : steps_) names.push_back(s.name);
+  return names;
+}
+
 bool InputScript::Parse(const std::string& text, std::string* error) {
   std::istringstream lines(text);
   std::string line;
   int lineNo = 0;
+  int previous = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
@@ -72,15 +85,30 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     std::istringstream in(line);
-    int frame = 0;
+    long long frame = 0;
     std::string cmd;
-    if (!(in >> frame)) {
-      if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-      return fail("expected a frame number");
+    std::string first;
+    if (!(in >> first)) continue;
+    if (first == "step") {
+      std::string name;
+      if (!(in >> name)) return fail("expected a step name");
+      if (StepFrame(name) >= 0) return fail("step \"" + name + "\" named twice");
+      steps_.push_back({name, previous});
+      continue;
     }
+    const bool relative = first[0] == '+';
+    const std::string number = relative ? first.substr(1) : first;
+    {
+      const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), frame);
+      if (number.empty() || ec == std::errc::invalid_argument || end != number.data() + number.size())
+        return fail("expected a frame number");
+      if (ec != std::errc()) return fail("frame number out of range");
+    }
+    if (relative) frame += previous;
     if (frame < 0 || frame > kMaxFrame) return fail("frame number out of range");
+    previous = int(frame);
     if (!(in >> cmd)) return fail("expected a command after the frame");
-    At(frame);
+    At(int(frame));
     std::string keyName;
     auto key = [&](KeyCode& k) {
       std::string word;
@@ -116,6 +144,20 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     } else if (cmd == "mouse" || cmd == "motion") {
       if (!(in >> x >> y)) return fail("expected two numbers");
       cmd == "mouse" ? MouseMove({x, y}) : MouseMotion({x, y});
+    } else if (cmd == "click") {
+      // Without a place the pointer stays put: in the world a move would turn the view.
+      std::string rest;
+      std::getline(in >> std::ws, rest);
+      if (!rest.empty() && !(std::istringstream(rest) >> x >> y)) return fail("expected two numbers or none");
+      if (frame > kMaxFrame - 2) return fail("frame number out of range");
+      if (!rest.empty()) MouseMove({x, y});
+      MouseDown(0);
+      At(int(frame) + 2).MouseUp(0);
+    } else if (cmd == "turn") {
+      int frames = 0;
+      if (!(in >> x >> y >> frames) || frames < 1) return fail("expected two numbers and a frame count");
+      if (frames > kMaxFrame - frame) return fail("turn length out of range");
+      for (int i = 0; i < frames; ++i) At(int(frame) + i).MouseMotion({x / float(frames), y / float(frames)});
     } else if (cmd == "mousedown" || cmd == "mouseup") {
       if (!(in >> id) || id < 0 || id > 6) return fail("expected a mouse button 0-6");
       cmd == "mousedown" ? MouseDown(id) : MouseUp(id);
@@ -140,6 +182,8 @@ bool InputScript::Parse(const std::string& text, std::string* error) {
     } else if (cmd == "kitaxes") {
       if (!(in >> word >> x >> y)) return fail("expected a control name and two numbers");
       KitAxes(word, {x, y});
+    } else if (cmd == "wait") {
+      // Only moves the frame on, for the next "+N" and "step" lines.
     } else if (cmd == "quit") {
       Quit();
     } else {

@@ -42,7 +42,11 @@ class InputScript {
   // keyup KEY, tap KEY [FRAMES], mouse X Y, motion DX DY, mousedown B, mouseup B, scroll STEPS,
   // touchdown ID X Y, touchmove ID X Y, touchup ID X Y, text WORD, kitdown NAME, kitup NAME,
   // kitaxes NAME X Y, quit. KEY is a key name ("space", "left shift") or its enum name.
-  // Returns false with `error` naming the line when a line cannot be read.
+  // Long scripts read better with these: a frame "+N" is N frames after the line before;
+  // "step NAME" (no frame) names the frame of the line before, so a test can look there;
+  // "click [X Y]" moves the mouse there (without a place it stays) and clicks the left button; "turn DX DY FRAMES"
+  // spreads a mouse motion evenly over FRAMES frames, to aim without a wall of motion lines; "wait" sends nothing and
+  // only gives the next lines their frame. Returns false with `error` naming the line when a line cannot be read.
   bool Parse(const std::string& text, std::string* error = nullptr);
   bool LoadFile(const std::string& path, std::string* error = nullptr);
 
@@ -52,13 +56,22 @@ class InputScript {
   bool finished() const;
   int lastFrame() const;
   size_t size() const { return entries_.size(); }
+  // The frame a "step NAME" line named, -1 for a name the script does not hold.
+  int StepFrame(const std::string& name) const;
+  // Step names in script order.
+  std::vector<std::string> StepNames() const;
 
  private:
   struct Entry {
     int frame;
     InputEvent event;
   };
+  struct Named {
+    std::string name;
+    int frame;
+  };
   std::vector<Entry> entries_;
+  std::vector<Named> steps_;
   int cursor_ = 0;
   int frame_ = 0;
 };

@@ -24,6 +24,7 @@ namespace {
 // Opaque: a window on top hides what is under it.
 const Color kWindow(0.2f, 0.23f, 0.3f, 1.f);
 const Color kTitle(0.95f, 0.96f, 0.98f, 1.f);
+const Color kAccentShop(0.98f, 0.72f, 0.2f, 1.f);
 
 // A titled window with a close button in its upper right corner.
 Image* Window(Transform* parent, const std::string& name, const std::string& title, Button** close) {
@@ -149,6 +150,10 @@ ItemsHud ItemsContent::BuildHud() {
   closeShop->onClick.AddPersistentListener([shop] { shop->ToggleShop(); }, shop);
   shopWindow->gameObject()->SetActive(false);
   hud.shop = shop;
+  // The inventory's way into the shop: the cursor is free while the inventory is open.
+  Button* toShop = UIFactory::CreateButton("ShopButton", inv->transform(), "Shop", {140.f, 48.f}, kAccentShop);
+  toShop->GetComponent<RectTransform>()->SetAnchoredPosition({320.f, 242.f});
+  toShop->onClick.AddPersistentListener([shop] { shop->ToggleShop(); }, shop);
   return hud;
 }
 

@@ -2,12 +2,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Localization.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/items/InventoryPopup.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/services/HighlightOnEnable.h"
@@ -61,7 +64,8 @@ Substep Task(const std::string& key, std::vector<std::string> tasks) {
 
 std::vector<std::string> Times(const std::string& name, int n) { return std::vector<std::string>(size_t(n), name); }
 
-// Move and look; place and delete a block; wire a button to a lamp in the second world; the inventory.
+// Move and look; place and delete a block; in the second world wire a button to a lamp, build and
+// drive a machine; the shop.
 std::vector<game::Step> TutorialSteps() {
   using S = TutorialElementState;
   std::vector<game::Step> steps;
@@ -121,12 +125,40 @@ std::vector<game::Step> TutorialSteps() {
   wire.substeps.push_back(press);
   steps.push_back(wire);
 
-  game::Step shop{"Inventory", "", {}, {}};
-  Substep open = Task("Tutorial.Inventory", {"OpenInventory"});
+  // The core of the game, in the same world: a wheel on a bearing, an engine wired to it, the
+  // machine freed from the ground, then a seat to drive it from.
+  game::Step drive{"Drive", "", {}, {}};
+  auto core = [&](const std::string& key, std::vector<std::string> tasks, int slot) {
+    Substep s = Task(key, std::move(tasks));
+    s.hotbar = S::Legasy;
+    s.delete_ = S::Legasy;
+    s.hotbarSlot = slot;
+    drive.substeps.push_back(s);
+    return &drive.substeps.back();
+  };
+  Substep* bearing = core("Tutorial.Bearing", {"Build", "Build"}, 1);
+  bearing->hotbar = S::Active;
+  bearing->hotbarItems = {"", "block", "tool.connector", "bearing", "wheel", "engine", "driverseat", "tool.controller"};
+  core("Tutorial.Wheel", {"Build"}, 4);
+  core("Tutorial.Engine", {"Build", "Build"}, 5);
+  core("Tutorial.WireEngine", {"Connect_Engine", "Connect_bearing"}, 2);
+  core("Tutorial.WireSeat", {"Connect_DriverSeat", "Connect_Engine"}, 2);
+  core("Tutorial.Lift", {"ControllerPick", "ControllerDrop"}, 7);
+  core("Tutorial.Sit", {"SitDown"}, 0)->sitdown = S::Active;
+  core("Tutorial.Drive", {"StandUp"}, -1);
+  steps.push_back(drive);
+
+  // The last task opens the shop, where the rest of the parts are.
+  game::Step shop{"Shop", "", {}, {}};
+  Substep open = Task("Tutorial.Shop", {"OpenShop"});
   open.inventory = S::Active;
+  open.shop = S::Active;
   open.hotbar = S::Legasy;
   open.delete_ = S::Legasy;
-  open.onCompleteReplic = "Tutorial.Done";
+  // A praise other than "/r" is shown as it stands, so it is looked up here.
+  open.onCompleteReplic = Localization::Get("Tutorial.Done");
+  // Long enough to read the last praise before the title comes back.
+  open.delayOnComplete = 2.f;
   shop.substeps.push_back(open);
   steps.push_back(shop);
   return steps;
@@ -144,10 +176,13 @@ void TutorialContent::BuildGameScene(InterfaceManager* hud) {
   tutorial->steps = TutorialSteps();
   Fade* taskFade = nullptr;
   Fade* praiseFade = nullptr;
-  tutorial->task = Banner(hud->transform(), "TutorialTask", {0.f, -90.f}, kPanel, &taskFade);
+  // The banners sit above the item windows, so a task and its praise stay readable while the
+  // inventory or the shop is open; below the pause menu.
+  Transform* banners = UIFactory::CreateCanvas("TutorialCanvas", 25)->transform();
+  tutorial->task = Banner(banners, "TutorialTask", {0.f, -90.f}, kPanel, &taskFade);
   tutorial->taskFade = taskFade;
   tutorial->onTaskCompleteText =
-      Banner(hud->transform(), "TutorialPraise", {0.f, -160.f}, Color(0.2f, 0.5f, 0.25f, 0.9f), &praiseFade);
+      Banner(banners, "TutorialPraise", {0.f, -160.f}, Color(0.2f, 0.5f, 0.25f, 0.9f), &praiseFade);
   tutorial->onTaskCompleteFade = praiseFade;
   tutorial->onCompleteReplics = {"Tutorial.Praise1", "Tutorial.Praise2", "Tutorial.Praise3"};
   tutorial->jump = Highlighted(Of(hud->jumpButton.get()));
@@ -158,6 +193,9 @@ void TutorialContent::BuildGameScene(InterfaceManager* hud) {
   tutorial->time = Of(hud->timeText.get());
   if (GameObject* run = GameObject::Find("Run")) tutorial->sprint = Highlighted(run);
   if (GameObject* gears = GameObject::Find("Gears")) tutorial->gears = gears;
+  if (InventoryPopup* inventory = hud->InventoryPopup.get(); inventory && inventory->window)
+    if (Transform* toShop = inventory->window->transform()->Find("ShopButton"))
+      tutorial->shop = Highlighted(toShop->gameObject());
   object->SetActive(true);
 }
 

@@ -49,6 +49,11 @@ DialogWindow* ShellDemo::BuildDialog() {
   d->toggle = UIFactory::CreateToggle("Skip", box->transform(), "Do not show again", {260.f, 28.f});
   d->toggle->GetComponent<RectTransform>()->SetAnchoredPosition({0.f, -50.f});
   d->toggle->SetIsOnWithoutNotify(false);
+  // The factory's light label and box would vanish on the dialog's light box.
+  if (Transform* label = d->toggle->transform()->Find("Label"))
+    if (Text* t = label->gameObject()->GetComponent<Text>()) t->SetColor(Color(0.2f, 0.22f, 0.28f, 1.f));
+  if (Transform* back = d->toggle->transform()->Find("Background"))
+    if (Image* i = back->gameObject()->GetComponent<Image>()) i->SetColor(Color(0.74f, 0.77f, 0.82f, 1.f));
   d->ok = UIFactory::CreateButton("OK", box->transform(), "OK", {180.f, 54.f}, kAccent);
   d->ok->GetComponent<RectTransform>()->SetAnchoredPosition({100.f, -105.f});
   d->okText = UIFactory::LabelOf(d->ok.get());

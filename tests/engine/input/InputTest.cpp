@@ -171,3 +171,46 @@ TEST_F(InputTest, ScriptFromTextDrivesFrames) {
     EXPECT_NE(error.find("line 1"), std::string::npos);
   }
 }
+
+// Named steps, frames counted from the line before, a click and a spread turn: what a long
+// play-through script is written with.
+TEST_F(InputTest, ScriptStepsRelativeFramesClickAndTurn) {
+  std::string error;
+  ASSERT_TRUE(
+      script->Parse("step start\n10 click 4 5\nstep aim\n+5 turn 30 -9 3\n+10 tap w\n+20 wait\nstep end\n", &error))
+      << error;
+  EXPECT_EQ(script->StepFrame("start"), 0);
+  EXPECT_EQ(script->StepFrame("aim"), 10);
+  EXPECT_EQ(script->StepFrame("end"), 45);
+  EXPECT_EQ(script->StepFrame("nowhere"), -1);
+  EXPECT_EQ(script->StepNames(), (std::vector<std::string>{"start", "aim", "end"}));
+  Run();
+  Step(11);
+  EXPECT_EQ(Input::mousePosition(), Vector3(4, 5, 0));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  Step(2);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0)) << "released two frames later";
+  Step(3);  // frame 15: the turn begins
+  const InputSystem& in = InputSystem::Current();
+  EXPECT_FLOAT_EQ(in.mouseDelta().x, 10.f);
+  EXPECT_FLOAT_EQ(in.mouseDelta().y, -3.f);
+  Step(2);
+  EXPECT_FLOAT_EQ(in.mouseDelta().x, 10.f) << "the last third";
+  Step();
+  EXPECT_FLOAT_EQ(in.mouseDelta().x, 0.f);
+  Step(7);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::W)) << "ten frames after the turn's line";
+
+  InputScript here;
+  ASSERT_TRUE(here.Parse("0 mouse 7 8\n1 click\n", &error)) << error;
+  InputSystem::Current().SetScript(std::make_shared<InputScript>(here));
+  Step(2);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(7, 8, 0)) << "a click without a place does not move the pointer";
+
+  for (const char* bad : {"step\n", "step a\n1 quit\nstep a\n", "+x quit", "5 turn 1 1 0", "5 turn 1 1",
+                          "+1000000001 quit", "5 click 3", "5 click 3 x"}) {
+    InputScript s;
+    EXPECT_FALSE(s.Parse(bad, &error)) << bad;
+  }
+}

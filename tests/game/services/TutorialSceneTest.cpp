@@ -94,10 +94,24 @@ TEST_F(TutorialScene, TheOfferLeadsThroughBothPreparedWorldsBackToTheTitle) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->stepIndex, 2);
   EXPECT_EQ(t->pendingTasks, (std::vector<std::string>{"Build", "Build"}));
-  for (int substep = 0; substep < 4; ++substep) {
+  // Wiring, then the machine: a wheel on a bearing, the engine wired, lifted, driven; then the shop.
+  std::vector<std::string> shown;
+  for (int substep = 0; substep < 12 && t; ++substep) {
+    StepUntil([t] { return !t || !t->pendingTasks.empty(); });
+    if (!t) break;
+    shown.push_back(t->task->text());
     Perform(t);
     StepSeconds(1.2);
   }
+  const std::vector<std::string> keys = {"Tutorial.PlaceParts", "Tutorial.Connect",  "Tutorial.Press",
+                                         "Tutorial.Bearing",    "Tutorial.Wheel",    "Tutorial.Engine",
+                                         "Tutorial.WireEngine", "Tutorial.WireSeat", "Tutorial.Lift",
+                                         "Tutorial.Sit",        "Tutorial.Drive",    "Tutorial.Shop"};
+  ASSERT_EQ(shown.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(shown[i], Localization::Get(keys[i])) << keys[i];
+  ASSERT_TRUE(t) << "the praise is read in the world before the title comes back";
+  EXPECT_EQ(t->onTaskCompleteText->text(), Localization::Get("Tutorial.Done"));
+  EXPECT_TRUE(t->onTaskCompleteFade->active);
   ASSERT_TRUE(StepUntil([] { return In("Menu"); }));
   EXPECT_EQ(PlayerPrefs::GetInt("TutorialSkip"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 0);
