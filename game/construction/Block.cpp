@@ -186,7 +186,7 @@ bool Block::IsTherePlaceForNewBearingAndNoBlock(const engine::GameObject& probe)
     const Point beyond = game::Root::CalculatePoint(*root->transform(), transform()->TransformPoint(local * 1.2f));
     if (root->_matrix.ContainsKey(beyond)) return false;
   }
-  return engine::Physics::Raycast(p.position(), -p.up(), 0.55f, engine::LayerMask::GetMask({"Default"}));
+  return engine::Physics::Raycast(p.position(), -p.forward(), 0.55f, engine::LayerMask::GetMask({"Default"}));
 }
 
 Side Block::GetSideByPosition(const Vector3& worldPosition) const {

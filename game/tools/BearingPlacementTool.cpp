@@ -69,13 +69,12 @@ void BearingPlacementAimer::UpdateAim() {
 }
 
 bool BearingPlacementAimer::Fits(const Block& block, const Vector3& faceCentre, const Vector3& normal) {
-  // A face along the Root's up (a top or bottom face) gives no forward to turn by: the Root's
-  // forward serves instead.
+  // A face along the Root's up (a top or bottom face) gives no up to turn by: the Root's forward
+  // serves instead, so the ghost still looks out of the face.
   Vector3 up = RootUp(block);
   if (std::fabs(Vector3::Dot(up.normalized(), normal.normalized())) > 0.999f)
     up = block.Root ? block.Root->transform()->forward() : Vector3::forward;
-  // The bearing's disc turns about its own up, so its up looks out of the face.
-  const Quaternion turn = Quaternion::LookRotation(up, normal);
+  const Quaternion turn = Quaternion::LookRotation(normal, up);
   // The room check looks back from the ghost for the surface it stands on; from exactly on the
   // surface the ray would miss it, so the ghost is checked a little outside and then set on the face.
   ghost->transform()->SetPositionAndRotation(faceCentre + normal * 0.05f, turn);

@@ -99,10 +99,10 @@ TEST_F(Blocks, PlaceForANewBearingNeedsAFreeFaceAnEmptyCellBeyondAndASurface) {
   ASSERT_TRUE(part->SetRoot(root, true));
   Block* b = part->Blocks()[0].get();
   Step();  // colliders in the world
-  // A probe on the right face, its up (a bearing's axis) out of it: below it is the block.
+  // A probe on the right face, looking out of it: its back points into the block.
   auto* probe = engine::GameObject::Create("probe");
   probe->transform()->SetPosition(Vector3(0.7f, 0, 0));
-  probe->transform()->SetRotation(engine::Quaternion::FromToRotation(Vector3::up, Vector3(1, 0, 0)));
+  probe->transform()->SetForward(Vector3(1, 0, 0));
   EXPECT_TRUE(b->IsTherePlaceForNewBearingAndNoBlock(*probe));
 
   probe->transform()->SetPosition(Vector3(3, 0, 0));  // in the air, nothing behind it within reach

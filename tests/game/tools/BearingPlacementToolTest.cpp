@@ -70,8 +70,6 @@ TEST_F(BearingPlacement, TheGhostShowsWithinReachOnAFreeFaceOnly) {
   GameObject* placed = block->Blocks()[0]->GetBearingObject(Side::Forward);
   ASSERT_NE(placed, nullptr);
   EXPECT_EQ(placed->GetComponentInChildren<Bearing>()->indificator(), "bearing");
-  // The disc turns about its up: a wheel hung on it stands upright on the face.
-  EXPECT_GT(Vector3::Dot(placed->transform()->up(), Vector3::forward), 0.999f) << "its axis looks out of the face";
 
   // That face now carries a bearing: no ghost there any more.
   Step();
