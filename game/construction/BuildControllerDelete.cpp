@@ -23,6 +23,7 @@
 #include "game/logic/LineRendererInit.h"
 #include "game/player/PlayerController.h"
 #include "game/propulsion/HoverEngine.h"
+#include "game/services/Tutorial.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void BuildController::DestroyForward() {
                         LayerMask::GetMask({"Default", "Bearing"})))
     return;
   if (debug) Debug::Log("[Build Controller]: GO");
-  if (BuildLinks::tutorialDelete) BuildLinks::tutorialDelete();
+  if (Tutorial* tutorial = Tutorial::Instance.get()) tutorial->OnDelete();
   DestroyGameObject(hit.collider.get());
 }
 

@@ -5,11 +5,8 @@ namespace game {
 BuildHud BuildLinks::hud;
 std::function<bool()> BuildLinks::injectorExists;
 std::function<bool()> BuildLinks::injectorInjected;
-std::function<bool()> BuildLinks::snowBattleExists;
-std::function<bool()> BuildLinks::snowBattleInjected;
 std::function<void(const std::string&, engine::Component*)> BuildLinks::openPopup;
 std::function<void(bool)> BuildLinks::tutorialSetMassive;
-std::function<void()> BuildLinks::tutorialDelete;
 std::function<void(engine::Collider*)> BuildLinks::destroyConnection;
 std::function<void(engine::Transform*)> BuildLinks::dropFirstWire;
 std::function<void(engine::GameObject*)> BuildLinks::destroyBearing;
@@ -19,11 +16,8 @@ void BuildLinks::Reset() {
   hud = BuildHud{};
   injectorExists = {};
   injectorInjected = {};
-  snowBattleExists = {};
-  snowBattleInjected = {};
   openPopup = {};
   tutorialSetMassive = {};
-  tutorialDelete = {};
   destroyConnection = {};
   dropFirstWire = {};
   destroyBearing = {};

@@ -31,7 +31,7 @@ struct GameSceneLinks {
   static std::function<void(const std::string&)> selectMap;
   static std::function<std::string()> currentMapId;
   static std::function<void()> toTitle;
-  // MultiplayerGameManager.waiting is cleared.
+  // Replaces clearing MultiplayerGameManager.waiting (tests); unset, the room's manager is told.
   static std::function<void()> releaseWaitingPlayer;
   // ChatInterface: exists and open, Open, Toggle.
   static std::function<bool()> chatExists;
