@@ -9,9 +9,8 @@ namespace game {
 class InventoryItem;
 class QuickAccessSlots;
 
-// The items' calls into parts of the game that arrive later: the HUD's and the save service's quick-access model, the
-// tutorial's item list and the bootstrap's placement ghosts. Each is empty until its owner registers, and an empty link
-// is skipped the way a call to an absent object is. Delete a link in the change that builds its owner.
+// Seams of the items' calls into the HUD's quick-access model, the tutorial's item list and the
+// preference store: each makes the real call unless a test replaces it.
 struct ItemsLinks {
   // The scene's quick-access model: the HUD popup's (the save service's copy is the same slots).
   // Calls the HUD unless a test replaces it; Reset puts that back.

@@ -19,9 +19,8 @@ struct OnlineMapInfo {
   bool battle = false;
 };
 
-// The online menu's calls into services that are built elsewhere: the reachability check, adverts
-// and the content download. An empty link is skipped the way a call to an absent object is; the
-// defaults say what happens meanwhile.
+// The online menu's calls into services that are built elsewhere: the reachability check, the map
+// list (both test seams whose unset form is the real call) and the content download.
 struct OnlineLinks {
   // InternetConnection: unset, the device's reachability answers.
   static std::function<bool()> internetConnected;

@@ -27,9 +27,8 @@ struct PlayerItemInfo {
   bool available = true;
 };
 
-// The player's calls into subsystems that arrive later (HUD, tutorial, maps, multiplayer manager,
-// items). Each is empty until its owner registers, and an empty
-// link is skipped the way a call to an absent object is.
+// The player's calls into the HUD, the bootstrap and the world save service. The HUD's call it
+// directly unless a test replaces them; the save service's is registered by the game's content.
 struct PlayerLinks {
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
   // whether its mass-build button is shown. The touch buttons bind through hudBind. These and

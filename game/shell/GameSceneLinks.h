@@ -11,9 +11,9 @@ namespace game {
 
 class QuickAccessSlots;
 
-// The game scene's calls into services that arrive later: the level-save service and the scene's
-// save and rebuild, the maps list, the room's game manager and chat. Each is empty until its owner registers, and an
-// empty link is skipped the way a call to an absent object is. Delete a link in the change that builds its owner.
+// The game scene's calls into the level-save service and the scene's save and rebuild, the maps
+// list and chat, which the game's content registers when it starts; the held machine and the room's
+// release are test seams whose unset form is the real call.
 struct GameSceneLinks {
   // LevelSaveService: loadRequested, isLoading, levelSave = none, mapName, quickAccessSlots.
   static std::function<bool()> loadRequested;

@@ -10,9 +10,8 @@
 
 namespace game {
 
-// The shell's calls into parts of the game (and engine services) that arrive later: the
-// tutorial, debug lines, preferences and the language table. Each is empty until its owner registers,
-// and an empty link is skipped, the way a call to an absent object is.
+// Seams of the shell's calls into the tutorial, debug lines, preferences and the language table:
+// each makes the real call unless a test replaces it.
 struct ShellLinks {
   // Replaces Tutorial.Action (tests); unset, the running tutorial is told.
   static std::function<void(const std::string&)> tutorialAction;

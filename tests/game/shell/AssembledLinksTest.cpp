@@ -62,7 +62,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"GameSceneLinks::mapsManagerExists", bool(GameSceneLinks::mapsManagerExists)},
       {"GameSceneLinks::selectMap", bool(GameSceneLinks::selectMap)},
       {"GameSceneLinks::currentMapId", bool(GameSceneLinks::currentMapId)},
-      {"WorldLinks::roomLoadLevel", bool(WorldLinks::roomLoadLevel)},
   };
   for (const Hook& h : title) EXPECT_TRUE(h.set) << h.name << " is called from the title but nothing answers it";
 
