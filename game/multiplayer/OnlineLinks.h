@@ -20,14 +20,12 @@ struct OnlineMapInfo {
 };
 
 // The online menu's calls into services that are built elsewhere: the reachability check, the map
-// list (both test seams whose unset form is the real call) and the content download.
+// list: test seams whose unset form is the real call.
 struct OnlineLinks {
   // InternetConnection: unset, the device's reachability answers.
   static std::function<bool()> internetConnected;
   // A map by id (without redirects); unset, the map list of `MapsManager` answers.
   static std::function<OnlineMapInfo(const std::string& id)> findMap;
-  // AssetBundlesManager.Init for a downloadable map.
-  static std::function<void()> downloadMap;
 
   static bool InternetConnected();
   static OnlineMapInfo FindMap(const std::string& id);

@@ -22,7 +22,6 @@
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/ShellLinks.h"
-#include "game/world/MapMenuLinks.h"
 #include "game/world/MapsManager.h"
 #include "game/world/WorldLinks.h"
 #include "tests/game/shell/GameSceneFixture.h"
@@ -55,8 +54,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   engine::SceneManager::LoadScene("Menu");
   StepSeconds(1.0);
   const Hook title[] = {
-      {"MapMenuLinks::startDownload", bool(MapMenuLinks::startDownload)},
-      {"OnlineLinks::downloadMap", bool(OnlineLinks::downloadMap)},
       {"GameSceneLinks::loadFromResources", bool(GameSceneLinks::loadFromResources)},
       {"GameSceneLinks::forgetPendingWorld", bool(GameSceneLinks::forgetPendingWorld)},
       {"GameSceneLinks::mapsManagerExists", bool(GameSceneLinks::mapsManagerExists)},
