@@ -32,6 +32,7 @@
 #include "game/logic/PushButton.h"
 #include "game/logic/Switcher.h"
 #include "game/logic/TimerController.h"
+#include "game/multiplayer/SnowBattleDependencyInjector.h"
 #include "game/multiplayer/Sync.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerAudio.h"
@@ -40,6 +41,7 @@
 #include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/EngineMechanism.h"
 #include "game/propulsion/Suspension.h"
+#include "game/services/Tutorial.h"
 #include "game/shell/ColorPanelScript.h"
 #include "game/shell/Fade.h"
 #include "game/shell/ShellLinks.h"
@@ -307,7 +309,10 @@ void BuildController::HideMassiveButton() {
 
 void BuildController::ToggleMassive() {
   massiveBuildingMode = !massiveBuildingMode;
-  if (BuildLinks::tutorialSetMassive) BuildLinks::tutorialSetMassive(massiveBuildingMode);
+  if (BuildLinks::tutorialSetMassive)
+    BuildLinks::tutorialSetMassive(massiveBuildingMode);
+  else if (Tutorial* tutorial = Tutorial::Instance.get())
+    tutorial->SetMassive(massiveBuildingMode);
   const size_t entry = massiveBuildingMode ? 1 : 0;
   if (Image* image = GetMassiveButtonImage(); image && entry < massiveBuildingSprites.size())
     image->sprite = massiveBuildingSprites[entry];
@@ -335,8 +340,7 @@ bool BuildController::isRainbow() const {
 
 void BuildController::Update() {
   if (BuildLinks::InjectorExists() && !(BuildLinks::injectorInjected && BuildLinks::injectorInjected())) return;
-  if (BuildLinks::snowBattleExists && BuildLinks::snowBattleExists() &&
-      !(BuildLinks::snowBattleInjected && BuildLinks::snowBattleInjected()))
+  if (SnowBattleDependencyInjector* battle = SnowBattleDependencyInjector::Instance.get(); battle && !battle->injected)
     return;
   const bool desktop = PlayerController::isntMobile();
   if (desktop && Input::GetKeyDown(KeyCode::E)) SetupClicked();

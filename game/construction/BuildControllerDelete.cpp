@@ -27,6 +27,7 @@
 #include "game/player/PlayerController.h"
 #include "game/propulsion/HoverEngine.h"
 #include "game/propulsion/TankTrackScript.h"
+#include "game/services/Tutorial.h"
 #include "game/tools/BearingPlacementTool.h"
 
 namespace game {
@@ -112,7 +113,7 @@ void BuildController::DestroyForward() {
                         LayerMask::GetMask({"Default", "Bearing"})))
     return;
   if (debug) Debug::Log("[Build Controller]: GO");
-  if (BuildLinks::tutorialDelete) BuildLinks::tutorialDelete();
+  if (Tutorial* tutorial = Tutorial::Instance.get()) tutorial->OnDelete();
   DestroyGameObject(hit.collider.get());
 }
 

@@ -35,16 +35,13 @@ struct BuildHud {
 // call to an absent object is. Delete a link in the change that builds its owner.
 struct BuildLinks {
   static BuildHud hud;
-  // DependencyInjector.Instance exists, and its `injected`; the same of the snowball battle's.
+  // DependencyInjector.Instance exists, and its `injected`.
   static std::function<bool()> injectorExists;
   static std::function<bool()> injectorInjected;
-  static std::function<bool()> snowBattleExists;
-  static std::function<bool()> snowBattleInjected;
   // Opens the HUD setup popup named like its InterfaceManager field for a part's component.
   static std::function<void(const std::string& popup, engine::Component* target)> openPopup;
-  // Tutorial.SetMassive and Tutorial.OnDelete while a tutorial runs.
+  // Replaces Tutorial.SetMassive (tests); unset, the running tutorial is told.
   static std::function<void(bool)> tutorialSetMassive;
-  static std::function<void()> tutorialDelete;
 
   static bool InjectorExists() { return injectorExists && injectorExists(); }
   // Drops every link (tests).

@@ -29,7 +29,6 @@
 #include "game/world/AssetBundlesManager.h"
 #include "game/world/AssetsLoadingWindow.h"
 #include "game/world/LoadFromAssetBundle.h"
-#include "game/world/MapMenuLinks.h"
 #include "game/world/MapsManager.h"
 
 namespace game {
@@ -295,11 +294,6 @@ void RegisterBundleContent() {
     root.AddComponent<MeshRenderer>()->SetSharedMaterial(BundleContent::RockMaterial());
     root.AddComponent<BoxCollider>()->SetSize({2.4f, 1.4f, 1.8f});
   });
-  auto download = [] {
-    if (AssetBundlesManager* manager = AssetBundlesManager::Instance.get()) manager->Init();
-  };
-  MapMenuLinks::startDownload = download;
-  OnlineLinks::downloadMap = download;
 }
 
 }  // namespace game

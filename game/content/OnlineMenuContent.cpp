@@ -24,7 +24,6 @@
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/world/SelectWorldMenu.h"
-#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -171,10 +170,6 @@ void RegisterOnlineMenuContent() {
   };
   GameSceneLinks::toggleChat = [] {
     if (ChatInterface::Instance) ChatInterface::Instance->Toggle();
-  };
-  // The room's master loads the map's scene for everyone in the room.
-  WorldLinks::roomLoadLevel = [](const std::string& scene) {
-    if (NetworkClient* client = Network::Current()) OnlineSession::SyncFor(*client).LoadLevel(scene);
   };
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/items/InventoryPopup.h"
+#include "game/services/Tutorial.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {
@@ -24,6 +25,12 @@ std::function<bool()> ItemsLinks::savePreferences;
 bool ItemsLinks::SavePreferences() {
   if (savePreferences) return savePreferences();
   return engine::PlayerPrefs::Save();
+}
+
+std::vector<std::string> ItemsLinks::TutorialItems() {
+  if (tutorialItems) return tutorialItems();
+  Tutorial* tutorial = Tutorial::Instance.get();
+  return tutorial ? tutorial->items : std::vector<std::string>{};
 }
 
 void ItemsLinks::Reset() {

@@ -20,8 +20,7 @@ void ShopManager::UpdateAllItems() {
   ProductsManager* products = ProductsManager::instance.get();
   if (!products) return;
   const bool tutorial = TutorialRunning();
-  const std::vector<std::string> allowed =
-      tutorial && ItemsLinks::tutorialItems ? ItemsLinks::tutorialItems() : std::vector<std::string>{};
+  const std::vector<std::string> allowed = tutorial ? ItemsLinks::TutorialItems() : std::vector<std::string>{};
   auto offer = [&](Item* item) {
     if (!item || item->hidden || item->price <= 0) return;
     if (tutorial && std::find(allowed.begin(), allowed.end(), item->id) == allowed.end()) return;

@@ -28,6 +28,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
 #include "game/shell/ShellLinks.h"
+#include "game/world/AssetBundlesManager.h"
 #include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 
@@ -158,7 +159,7 @@ void MenuMultiPlayerManager::JoinRoom(MenuMultiplayerRoom* row) {
   if (row->map.known && row->map.downloadable && !row->map.cached) {
     if (DialogWindow* d = DialogWindow::Instance.get())
       d->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"), [] {
-        if (OnlineLinks::downloadMap) OnlineLinks::downloadMap();
+        if (AssetBundlesManager* bundles = AssetBundlesManager::Instance.get()) bundles->Init();
       });
     return;
   }

@@ -17,7 +17,6 @@
 #include "game/multiplayer/MultiplayerNicknamePin.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerLinks.h"
 #include "game/propulsion/DriverSeat.h"
 #include "game/services/TimeManager.h"
 #include "game/shell/DialogWindow.h"
@@ -57,17 +56,11 @@ NetworkView* MultiplayerControlsManager::networkView() {
   return view_.get();
 }
 
-void MultiplayerControlsManager::Awake() {
-  Instance = this;
-  PlayerLinks::setNameTagCamera = [](Transform* camera) {
-    if (Instance) Instance->SetCurrentCamera(camera);
-  };
-}
+void MultiplayerControlsManager::Awake() { Instance = this; }
 
 void MultiplayerControlsManager::OnDestroy() {
   if (Instance.get() != this) return;
   Instance = nullptr;
-  PlayerLinks::setNameTagCamera = nullptr;
 }
 
 void MultiplayerControlsManager::Start() {

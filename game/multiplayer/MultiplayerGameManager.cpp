@@ -8,9 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerLinks.h"
 #include "game/shell/DependencyInjector.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/world/DayNightManager.h"
 
 namespace game {
@@ -26,22 +24,10 @@ void MultiplayerGameManager::Start() { StartRoutine(StartUp()); }
 void MultiplayerGameManager::OnDestroy() {
   if (Instance.get() != this) return;
   Instance = nullptr;
-  GameSceneLinks::releaseWaitingPlayer = nullptr;
-  PlayerLinks::roomRespawn = nullptr;
-  PlayerLinks::roomRespawnAt = nullptr;
 }
 
 Routine MultiplayerGameManager::StartUp() {
   Instance = this;
-  GameSceneLinks::releaseWaitingPlayer = [] {
-    if (Instance && Instance->waiting) Instance->waiting = false;
-  };
-  PlayerLinks::roomRespawn = [] {
-    if (Instance) Instance->RespawnPlayer();
-  };
-  PlayerLinks::roomRespawnAt = [](const Vector3& at) {
-    if (Instance) Instance->RespawnPlayer(at);
-  };
   if (DependencyInjector* injector = DependencyInjector::Instance.get()) injector->WaitForUpdate();
   // The master has nobody to wait for, bootstrap or not.
   if (NetworkClient* c = client(); c && c->IsMasterClient()) waiting = false;

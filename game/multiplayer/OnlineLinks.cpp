@@ -8,7 +8,6 @@ namespace game {
 
 std::function<bool()> OnlineLinks::internetConnected;
 std::function<OnlineMapInfo(const std::string&)> OnlineLinks::findMap;
-std::function<void()> OnlineLinks::downloadMap;
 
 bool OnlineLinks::InternetConnected() {
   if (internetConnected) return internetConnected();
@@ -38,7 +37,6 @@ OnlineMapInfo OnlineLinks::FindMap(const std::string& id) {
 void OnlineLinks::Reset() {
   internetConnected = nullptr;
   findMap = nullptr;
-  downloadMap = nullptr;
 }
 
 }  // namespace game

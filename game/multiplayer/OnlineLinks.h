@@ -19,16 +19,13 @@ struct OnlineMapInfo {
   bool battle = false;
 };
 
-// The online menu's calls into services that are built elsewhere: the reachability check, adverts
-// and the content download. An empty link is skipped the way a call to an absent object is; the
-// defaults say what happens meanwhile.
+// The online menu's calls into services that are built elsewhere: the reachability check, the map
+// list: test seams whose unset form is the real call.
 struct OnlineLinks {
   // InternetConnection: unset, the device's reachability answers.
   static std::function<bool()> internetConnected;
   // A map by id (without redirects); unset, the map list of `MapsManager` answers.
   static std::function<OnlineMapInfo(const std::string& id)> findMap;
-  // AssetBundlesManager.Init for a downloadable map.
-  static std::function<void()> downloadMap;
 
   static bool InternetConnected();
   static OnlineMapInfo FindMap(const std::string& id);

@@ -13,7 +13,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/construction/BuildController.h"
-#include "game/construction/BuildLinks.h"
 #include "game/construction/SnapAimMarker.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemKind.h"
@@ -90,17 +89,11 @@ int SnowBattleDependencyInjector::connectedCount() const {
   return n;
 }
 
-void SnowBattleDependencyInjector::Awake() {
-  Instance = this;
-  BuildLinks::snowBattleExists = [] { return static_cast<bool>(Instance); };
-  BuildLinks::snowBattleInjected = [] { return Instance && Instance->injected; };
-}
+void SnowBattleDependencyInjector::Awake() { Instance = this; }
 
 void SnowBattleDependencyInjector::OnDestroy() {
   if (Instance.get() != this) return;
   Instance = nullptr;
-  BuildLinks::snowBattleExists = nullptr;
-  BuildLinks::snowBattleInjected = nullptr;
 }
 
 void SnowBattleDependencyInjector::Start() {

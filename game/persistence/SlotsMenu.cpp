@@ -23,7 +23,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/RectFade.h"
 #include "game/shell/ShellLinks.h"
-#include "game/world/MapMenuLinks.h"
+#include "game/world/AssetBundlesManager.h"
 #include "game/world/MapsManager.h"
 
 namespace game {
@@ -166,7 +166,7 @@ void SlotsMenu::OnSlotClicked(const std::string& name, int version) {
   }
   if (DialogWindow* dialog = DialogWindow::Instance.get())
     dialog->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"), [] {
-      if (MapMenuLinks::startDownload) MapMenuLinks::startDownload();
+      if (AssetBundlesManager* bundles = AssetBundlesManager::Instance.get()) bundles->Init();
     });
 }
 

@@ -9,9 +9,8 @@ class Transform;
 
 namespace game {
 
-// The first-person stack's calls into services that are built elsewhere: the world save service,
-// the advert manager and the scene bootstrap. Each is empty until its owner registers, and an
-// empty link is skipped the way a call to an absent object is.
+// The first-person stack's calls into the world save service and the scene bootstrap, which the
+// game's content registers when it starts.
 struct FirstPersonLinks {
   // LevelSaveService.SaveGame of the pause menu: saves the world at once; false with `error` set
   // when the save failed. Unset, the menu reports that there is nothing to save to.

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/items/InventoryPopup.h"
 #include "game/items/QuickAccessPanel.h"
+#include "game/services/Tutorial.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/InterfaceManager.h"
 
@@ -17,12 +18,7 @@ std::function<void()> PlayerLinks::hudShowInventory;
 std::function<bool()> PlayerLinks::hudMassiveButtonActive;
 std::function<void(PlayerController&)> PlayerLinks::hudBind;
 std::function<bool()> PlayerLinks::injectorExists;
-std::function<bool()> PlayerLinks::tutorialExists;
-std::function<void(const std::string&)> PlayerLinks::tutorialAction;
 std::function<bool()> PlayerLinks::loadRequested;
-std::function<void()> PlayerLinks::roomRespawn;
-std::function<void(const engine::Vector3&)> PlayerLinks::roomRespawnAt;
-std::function<void(engine::Transform*)> PlayerLinks::setNameTagCamera;
 
 namespace {
 
@@ -62,6 +58,12 @@ void CallHudAndBootstrap() {
 
 }  // namespace
 
+bool PlayerLinks::TutorialExists() { return static_cast<bool>(Tutorial::Instance); }
+
+void PlayerLinks::TutorialAction(const std::string& text) {
+  if (Tutorial* tutorial = Tutorial::Instance.get()) tutorial->Action(text);
+}
+
 engine::Event<>& PlayerLinks::skinChanged() {
   static engine::Event<> e;
   return e;
@@ -69,12 +71,7 @@ engine::Event<>& PlayerLinks::skinChanged() {
 
 void PlayerLinks::Reset() {
   CallHudAndBootstrap();
-  tutorialExists = nullptr;
-  tutorialAction = nullptr;
   loadRequested = nullptr;
-  roomRespawn = nullptr;
-  roomRespawnAt = nullptr;
-  setNameTagCamera = nullptr;
   skinChanged().Clear();
 }
 

@@ -27,9 +27,8 @@ struct PlayerItemInfo {
   bool available = true;
 };
 
-// The player's calls into subsystems that arrive later (HUD, tutorial, maps, multiplayer manager,
-// items). Each is empty until its owner registers, and an empty
-// link is skipped the way a call to an absent object is.
+// The player's calls into the HUD, the bootstrap and the world save service. The HUD's call it
+// directly unless a test replaces them; the save service's is registered by the game's content.
 struct PlayerLinks {
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
   // whether its mass-build button is shown. The touch buttons bind through hudBind. These and
@@ -45,24 +44,14 @@ struct PlayerLinks {
   // DependencyInjector.Instance exists.
   static std::function<bool()> injectorExists;
 
-  // Tutorial (absent outside the tutorial).
-  static std::function<bool()> tutorialExists;
-  static std::function<void(const std::string&)> tutorialAction;
-
   // LevelSaveService.loadRequested.
   static std::function<bool()> loadRequested;
-  // MultiplayerGameManager.RespawnPlayer, without and with a position.
-  static std::function<void()> roomRespawn;
-  static std::function<void(const engine::Vector3&)> roomRespawnAt;
-  // MultiplayerControlsManager.currentCamera and the map pin.
-  static std::function<void(engine::Transform*)> setNameTagCamera;
   // Customisation.OnSkinChanged: raised by the shop when the player puts on a hat or skin.
   static engine::Event<>& skinChanged();
 
-  static bool TutorialExists() { return tutorialExists && tutorialExists(); }
-  static void TutorialAction(const std::string& text) {
-    if (TutorialExists() && tutorialAction) tutorialAction(text);
-  }
+  // A tutorial runs; the player's moves are reported to it.
+  static bool TutorialExists();
+  static void TutorialAction(const std::string& text);
   // Drops every link (tests), except the HUD's and the bootstrap's, which call their owners again.
   static void Reset();
 };

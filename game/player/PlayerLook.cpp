@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/net/NetworkView.h"
 #include "engine/render/Camera.h"
+#include "game/multiplayer/MultiplayerControlsManager.h"
 #include "game/player/PlayerLinks.h"
 #include "game/player/TouchLook.h"
 
@@ -19,7 +20,8 @@ void PlayerLook::Start() {
     return;
   }
   for (TouchLook* pad : FindObjectsOfType<TouchLook>(true)) pad->multiplayerLook = this;
-  if (PlayerLinks::setNameTagCamera) PlayerLinks::setNameTagCamera(camera.get());
+  if (MultiplayerControlsManager* room = MultiplayerControlsManager::Instance.get())
+    room->SetCurrentCamera(camera.get());
   SetCameraActive(true);
 }
 

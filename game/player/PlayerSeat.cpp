@@ -7,6 +7,7 @@
 #include "game/construction/BuildController.h"
 #include "game/items/ProductsManager.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
+#include "game/multiplayer/MultiplayerGameManager.h"
 #include "game/player/HandsIK.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
@@ -70,7 +71,7 @@ void PlayerController::Respawn() {
   SetParent(transform(), nullptr);
   if (seat) Sitdown(nullptr);
   if (networkView()) {
-    if (PlayerLinks::roomRespawn) PlayerLinks::roomRespawn();
+    if (MultiplayerGameManager* room = MultiplayerGameManager::Instance.get()) room->RespawnPlayer();
     return;
   }
   Flash();
@@ -89,7 +90,7 @@ void PlayerController::Respawn(const Vector3& position) {
   crouchRequested = false;
   if (seat) Sitdown(nullptr);
   if (networkView()) {
-    if (PlayerLinks::roomRespawnAt) PlayerLinks::roomRespawnAt(position);
+    if (MultiplayerGameManager* room = MultiplayerGameManager::Instance.get()) room->RespawnPlayer(position);
     return;
   }
   Flash();

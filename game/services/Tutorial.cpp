@@ -10,12 +10,10 @@
 #include "engine/scene/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/construction/BuildController.h"
-#include "game/construction/BuildLinks.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/construction/TerrainRootProxy.h"
 #include "game/items/InventoryPopup.h"
-#include "game/items/ItemsLinks.h"
 #include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
@@ -23,14 +21,12 @@
 #include "game/logic/Mechanism.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerController.h"
-#include "game/player/PlayerLinks.h"
 #include "game/services/Analytics.h"
 #include "game/services/HighlightOnEnable.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InterfaceManager.h"
-#include "game/shell/ShellLinks.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/MapsManager.h"
 
@@ -81,23 +77,6 @@ void Tutorial::Start() {
   StartRoutine(BeginRoutine());
 }
 
-void Tutorial::Link() {
-  ShellLinks::tutorialAction = [](const std::string& name) {
-    if (Instance) Instance->Action(name);
-  };
-  PlayerLinks::tutorialExists = [] { return bool(Instance); };
-  PlayerLinks::tutorialAction = [](const std::string& name) {
-    if (Instance) Instance->Action(name);
-  };
-  ItemsLinks::tutorialItems = [] { return Instance ? Instance->items : std::vector<std::string>{}; };
-  BuildLinks::tutorialDelete = [] {
-    if (Instance) Instance->OnDelete();
-  };
-  BuildLinks::tutorialSetMassive = [](bool on) {
-    if (Instance) Instance->SetMassive(on);
-  };
-}
-
 namespace {
 
 QuickAccessSlots* HudSlots() {
@@ -110,7 +89,6 @@ QuickAccessSlots* HudSlots() {
 
 Routine Tutorial::BeginRoutine() {
   Instance = this;
-  Link();
   while (!DependencyInjector::Instance) co_await NextFrame();
   while (!HudSlots()) co_await NextFrame();
   // A world rebuild in progress comes first: the substep may clear or respawn.

@@ -130,7 +130,6 @@ class Tutorial : public engine::Behaviour {
   void SetConfigurable(const std::string& guid, bool configurable);
   void StartSubstep();
   void HideUnavailableItems();
-  void Link();
 };
 
 }  // namespace game

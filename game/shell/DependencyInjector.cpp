@@ -30,6 +30,7 @@
 #include "game/items/ShopManager.h"
 #include "game/items/ToolInventoryItem.h"
 #include "game/logic/ConnectToolLogic.h"
+#include "game/multiplayer/MultiplayerGameManager.h"
 #include "game/persistence/SaveLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
@@ -537,11 +538,21 @@ void DependencyInjector::OnDisable() {
   if (plasmaMaterial) plasmaMaterial->SetTextureOffset("_MainTex", savedPlasmaOffset);
 }
 
+namespace {
+// The room's game manager stops holding the local player back.
+void ReleaseWaitingPlayer() {
+  if (GameSceneLinks::releaseWaitingPlayer) {
+    GameSceneLinks::releaseWaitingPlayer();
+  } else if (MultiplayerGameManager* room = MultiplayerGameManager::Instance.get()) {
+    room->waiting = false;
+  }
+}
+}  // namespace
+
 void DependencyInjector::WaitForUpdate() {
   NetworkView* view = networkView();
   NetworkClient* client = view && view->client() ? view->client() : Network::Current();
-  if (client && client->IsMasterClient() && GameSceneLinks::releaseWaitingPlayer)
-    GameSceneLinks::releaseWaitingPlayer();
+  if (client && client->IsMasterClient()) ReleaseWaitingPlayer();
   if (view) view->RPC("RPCMasterUpdate", RpcTarget::MasterClient);
 }
 
@@ -560,7 +571,7 @@ void DependencyInjector::RPCUpdate(const NetMessageInfo& info) {
         Str("[DependencyInjector]: RPCUpdate from player ", info.sender, " who is not the master dropped"));
     return;
   }
-  if (GameSceneLinks::releaseWaitingPlayer) GameSceneLinks::releaseWaitingPlayer();
+  ReleaseWaitingPlayer();
 }
 
 }  // namespace game

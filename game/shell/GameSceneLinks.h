@@ -11,9 +11,9 @@ namespace game {
 
 class QuickAccessSlots;
 
-// The game scene's calls into services that arrive later: the level-save service and the scene's
-// save and rebuild, the maps list, the room's game manager and chat. Each is empty until its owner registers, and an
-// empty link is skipped the way a call to an absent object is. Delete a link in the change that builds its owner.
+// The game scene's calls into the level-save service and the scene's save and rebuild, the maps
+// list and chat, which the game's content registers when it starts; the held machine and the room's
+// release are test seams whose unset form is the real call.
 struct GameSceneLinks {
   // LevelSaveService: loadRequested, isLoading, levelSave = none, mapName, quickAccessSlots.
   static std::function<bool()> loadRequested;
@@ -31,7 +31,7 @@ struct GameSceneLinks {
   static std::function<void(const std::string&)> selectMap;
   static std::function<std::string()> currentMapId;
   static std::function<void()> toTitle;
-  // MultiplayerGameManager.waiting is cleared.
+  // Replaces clearing MultiplayerGameManager.waiting (tests); unset, the room's manager is told.
   static std::function<void()> releaseWaitingPlayer;
   // ChatInterface: exists and open, Open, Toggle.
   static std::function<bool()> chatExists;

@@ -3,6 +3,7 @@
 #include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/player/PlayerController.h"
+#include "game/services/Tutorial.h"
 
 namespace game {
 
@@ -18,6 +19,11 @@ std::string ShellLinks::Localize(const std::string& key) {
       {"Menu.Warning", "Warning"}, {"Menu.Tutorial.Header", "Tutorial"}, {"Menu.Tutorial.Yes", "Yes"}};
   auto it = kEnglish.find(key);
   return it == kEnglish.end() ? key : it->second;
+}
+
+void ShellLinks::TutorialAction(const std::string& text) {
+  if (tutorialAction) return tutorialAction(text);
+  if (Tutorial* tutorial = Tutorial::Instance.get()) tutorial->Action(text);
 }
 
 bool ShellLinks::IsntMobile() { return PlayerController::isntMobile(); }

@@ -10,11 +10,10 @@
 
 namespace game {
 
-// The shell's calls into parts of the game (and engine services) that arrive later: the
-// tutorial, debug lines, preferences and the language table. Each is empty until its owner registers,
-// and an empty link is skipped, the way a call to an absent object is.
+// Seams of the shell's calls into the tutorial, debug lines, preferences and the language table:
+// each makes the real call unless a test replaces it.
 struct ShellLinks {
-  // Tutorial.Action when a tutorial runs.
+  // Replaces Tutorial.Action (tests); unset, the running tutorial is told.
   static std::function<void(const std::string&)> tutorialAction;
   // Debug lines for one frame; the engine's own when unset.
   static std::function<void(const engine::Vector3&, const engine::Vector3&, const engine::Color&)> drawLine;
@@ -24,9 +23,7 @@ struct ShellLinks {
   // The text of a key in the current language; a key the tables lack reads as it stands (the
   // shell's own keys in English).
   static std::string Localize(const std::string& key);
-  static void TutorialAction(const std::string& text) {
-    if (tutorialAction) tutorialAction(text);
-  }
+  static void TutorialAction(const std::string& text);
   // PlayerController.isntMobile: desktop input is in use.
   static bool IsntMobile();
 

@@ -5,7 +5,7 @@
 #include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/ShellLinks.h"
-#include "game/world/MapMenuLinks.h"
+#include "game/world/AssetBundlesManager.h"
 #include "game/world/MapPurchase.h"
 #include "game/world/SelectWorldMenu.h"
 
@@ -51,7 +51,7 @@ void MapButton::OnCliked() {
     }
     if (DialogWindow* dialog = DialogWindow::Instance.get())
       dialog->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"), [] {
-        if (MapMenuLinks::startDownload) MapMenuLinks::startDownload();
+        if (AssetBundlesManager* bundles = AssetBundlesManager::Instance.get()) bundles->Init();
       });
     return;
   }

@@ -7,13 +7,14 @@
 #include "engine/core/Transform.h"
 #include "engine/net/Network.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/net/lobby/LevelSync.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Singleton.h"
+#include "game/multiplayer/OnlineSession.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
 #include "game/shell/Loading.h"
-#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -103,7 +104,7 @@ engine::Routine MapsManager::LoadMapRoutine() {
   if (Analytics* analytics = Analytics::instance.get()) analytics->LevelStart(map->id, levelCount, ModeText());
   if (InRoom()) {
     const std::string scene = map->gamemode == GameMode::Battle ? map->sceneName : kOnlineScene;
-    if (WorldLinks::roomLoadLevel) WorldLinks::roomLoadLevel(scene);
+    OnlineSession::SyncFor(*Client()).LoadLevel(scene);
     co_return;
   }
   if (!SceneLoadRunning()) sceneLoad = engine::SceneManager::LoadSceneAsync(map->sceneName);

@@ -10,12 +10,9 @@ class Transform;
 
 namespace game {
 
-// The world's calls into services that arrive later: adverts, analytics, the room-wide level
-// load, the scene bootstrap, the day/night cycle and the atmosphere. Each is empty until its owner
-// registers, and an empty link is skipped the way a call to an absent service is.
+// The world's calls into the scene bootstrap, the day/night cycle and the atmosphere. The bootstrap
+// registers the first; the other two are test seams whose unset form is the real call.
 struct WorldLinks {
-  // The room's master loads a scene for everyone in the room.
-  static std::function<void(const std::string& scene)> roomLoadLevel;
   // DependencyInjector.Instance exists: this is a game scene.
   static std::function<bool()> gameScene;
   // Unset, the day/night manager's sunTransform becomes `sun`, then DayNightManager.Init (tests replace it).

@@ -33,8 +33,6 @@ class TutorialTest : public services_test::ServicesWorld {
   void TearDown() override {
     Tutorial::Instance = nullptr;
     ShellLinks::tutorialAction = {};
-    PlayerLinks::tutorialExists = {};
-    PlayerLinks::tutorialAction = {};
     ItemsLinks::tutorialItems = {};
     ServicesWorld::TearDown();
   }
@@ -90,8 +88,8 @@ TEST_F(TutorialTest, ActionsAreCountedPerSubstepAndIgnoredBetweenSteps) {
   Tutorial* t = Make();
   ASSERT_EQ(Tutorial::Instance.get(), t);
   ASSERT_TRUE(PlayerLinks::TutorialExists());
-  PlayerLinks::tutorialAction("Build");
-  ShellLinks::tutorialAction("Build");
+  PlayerLinks::TutorialAction("Build");
+  ShellLinks::TutorialAction("Build");
   EXPECT_EQ(t->substepIndex, 0) << "a name listed three times needs three reports";
   t->Action("Build");
   EXPECT_EQ(t->substepIndex, 1);
@@ -105,7 +103,7 @@ TEST_F(TutorialTest, ActionsAreCountedPerSubstepAndIgnoredBetweenSteps) {
   EXPECT_EQ(PlayerPrefs::GetInt("currentStep"), 1);
   EXPECT_EQ(t->pendingTasks, (std::vector<std::string>{"OpenShop", "Buy_nothing"}));
   EXPECT_TRUE(t->items.empty()) << "the catalogue does not know the item";
-  EXPECT_TRUE(ItemsLinks::tutorialItems().empty());
+  EXPECT_TRUE(ItemsLinks::TutorialItems().empty());
   t->Action("OpenShop");
   t->Action("Buy_nothing");
   StepSeconds(3.0);

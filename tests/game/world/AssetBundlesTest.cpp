@@ -29,7 +29,6 @@
 #include "game/world/AssetBundlesManager.h"
 #include "game/world/AssetsLoadingWindow.h"
 #include "game/world/LoadFromAssetBundle.h"
-#include "game/world/MapMenuLinks.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/engine/web/WebTestSupport.h"
 #include "tests/game/shell/ShellTestSupport.h"
@@ -78,8 +77,6 @@ class AssetBundlesTest : public testing_support::WebWorld {
   }
   void TearDown() override {
     AssetBundlesManager::isConnected = nullptr;
-    MapMenuLinks::startDownload = nullptr;
-    OnlineLinks::downloadMap = nullptr;
     Device::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     Device::SetFreeStorageMegabytes(-1);
     WebWorld::TearDown();

@@ -14,7 +14,6 @@
 #include "game/shell/Fade.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/MapButton.h"
-#include "game/world/MapMenuLinks.h"
 #include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 #include "tests/game/shell/GameSceneFixture.h"
@@ -33,7 +32,6 @@ class EnvironmentScreenshot : public shell_test::GameSceneTest {
     quality = world_test::Quality::Take();
   }
   void TearDown() override {
-    MapMenuLinks::Reset();
     GameSceneTest::TearDown();
     render.Put();
     quality.Put();

@@ -13,7 +13,6 @@
 #include "game/content/BundleContent.h"
 #include "game/world/AssetBundlesManager.h"
 #include "game/world/LoadFromAssetBundle.h"
-#include "game/world/MapMenuLinks.h"
 #include "game/world/MapsManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/shell/GameSceneFixture.h"
@@ -61,8 +60,7 @@ TEST_F(ForestContent, TheDownloadedForestShowsTheBundlesAssets) {
   EXPECT_TRUE(manager->isReady());
   EXPECT_FALSE(manager->assetBundle());
   manager->url = server.baseUrl() + "/content/forest";
-  ASSERT_TRUE(MapMenuLinks::startDownload);
-  MapMenuLinks::startDownload();
+  manager->Init();
   ASSERT_TRUE(StepUntil([] { return PlayerPrefs::GetInt("forest_cache") == 1; }));
   Step(10);
   EXPECT_TRUE(BundleContent::GroundMaterial()->mainTexture());

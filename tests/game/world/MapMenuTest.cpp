@@ -11,8 +11,8 @@
 #include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
+#include "game/world/AssetBundlesManager.h"
 #include "game/world/MapButton.h"
-#include "game/world/MapMenuLinks.h"
 #include "game/world/MapPurchase.h"
 #include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
@@ -36,7 +36,6 @@ class MapMenus : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    MapMenuLinks::Reset();
     MapsManager::Instance.Reset();
     EnvironmentContent::Register();
     dialog = GameObject::Create("Dialog")->AddComponent<DialogWindow>();
@@ -51,7 +50,7 @@ class MapMenus : public shell_test::ShellTest {
           {"snow_map", 0, Currency::Pay, false, true}});
   }
   void TearDown() override {
-    MapMenuLinks::Reset();
+    AssetBundlesManager::isConnected = nullptr;
     TemplateRegistry::Clear();
     ShellTest::TearDown();
     MapsManager::Instance.Reset();
@@ -167,14 +166,23 @@ TEST_F(MapMenus, TheOnlineListHandsTheMapToTheRoomPanel) {
 
 TEST_F(MapMenus, ADownloadableMapWithoutItsContentOnlyOffersTheDownload) {
   Maps({{"forest", 0, Currency::Pay, false, false, true}});
-  int downloads = 0;
-  MapMenuLinks::startDownload = [&] { ++downloads; };
+  // The content manager, which asks for a connection once its download has begun.
+  GameObject::Create("AssetBundlesManager")->AddComponent<AssetBundlesManager>();
+  int asked = 0;
+  AssetBundlesManager::isConnected = [&] {
+    ++asked;
+    return false;
+  };
   Show();
   ButtonFor("forest")->button()->onClick.Invoke();
   EXPECT_EQ(Selected(), "");
   ASSERT_EQ(dialog->requests.size(), 1u);
+  Step(2);
+  EXPECT_EQ(asked, 0) << "no download before the player agrees";
   dialog->requests[0].action();
-  EXPECT_EQ(downloads, 1);
+  Step(2);
+  EXPECT_GT(asked, 0) << "the download has begun";
+  AssetBundlesManager::isConnected = nullptr;
   PlayerPrefs::SetInt("forest_cache", 1);
   ButtonFor("forest")->button()->onClick.Invoke();
   EXPECT_EQ(Selected(), "forest");
