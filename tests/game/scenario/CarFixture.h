@@ -18,7 +18,9 @@
 #include "game/construction/Block.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/Connection.h"
+#include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
+#include "game/construction/Preview.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/items/InventoryItem.h"
@@ -222,13 +224,32 @@ class CarWorld : public shell_test::GameSceneTest {
     for (game::Bearing* b : {car.rearLeft, car.rearRight, car.frontLeft, car.frontRight}) {
       if (!b) return car;
       const Vector3 out = b->transform()->position() - b->ParentBlock->transform()->position();
-      car.wheels.push_back(PlaceAt(wheel, b->transform()->position() + out * 0.1f, out + Vector3(0.f, 0.f, 0.4f)));
+      car.wheels.push_back(PlaceWheel(wheel, *b, out));
     }
     car.engine =
         PlaceAt(Item("engine"), rear->transform()->position() + Vector3(0.f, 0.f, -0.5f), Vector3(0.3f, 0.f, -1.f));
     car.seat =
         PlaceAt(Item("driverseat"), front->transform()->position() + Vector3(0.f, 0.f, 0.5f), Vector3(0.3f, 0.f, 1.f));
     return car;
+  }
+
+  // The placement lays a part's up on the aimed face; a wheel turns about its own x, so the player
+  // turns the ghost with the rotation buttons until its axle points out of the face.
+  game::MultiBlock* PlaceWheel(game::InventoryItem* wheel, game::Bearing& bearing, const engine::Vector3& out) {
+    Hold(wheel);
+    Face(bearing.transform()->position() + out * 0.1f, out + engine::Vector3(0.f, 0.f, 0.4f));
+    auto* tool = dynamic_cast<game::ItemPlacementTool*>(build->GetSelectedToolControl());
+    if (!tool || !tool->preview) return nullptr;
+    auto axleOut = [&] { return engine::Vector3::Dot(tool->preview->root()->right(), out.normalized()) > 0.99f; };
+    for (const char* axis : {"z", "x", "y"}) {
+      for (int i = 0; i < 4 && !axleOut(); ++i) {
+        build->Rotate(axis);
+        StepSeconds(0.4);
+      }
+      if (axleOut()) break;
+    }
+    if (!axleOut()) ADD_FAILURE() << "the wheel's ghost never turned its axle out of the face";
+    return Place();
   }
 
   // Engine to the driven rear bearings, seat to engine, seat to the neutral front bearings.
