@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/Block.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/GridMath.h"
@@ -41,8 +42,11 @@ MultiBlock* PartOf(Collider* c, bool proxyFirst) {
   MultiBlock* found = proxyFirst ? (viaProxy ? viaProxy : own) : (own ? own : viaProxy);
   if (found) return found;
   // A part's cells carry their colliders, each standing for the part its block belongs to.
-  auto* cell = c->GetComponent<Block>();
-  return cell ? cell->MultiBlock.get() : nullptr;
+  if (auto* cell = c->GetComponent<Block>()) return cell->MultiBlock.get();
+  // A bearing's aim box stands for the face it is on: what is placed there hangs on the bearing.
+  if (auto* bearing = c->GetComponent<Bearing>(); bearing && bearing->ParentBlock)
+    return bearing->ParentBlock->MultiBlock.get();
+  return nullptr;
 }
 }  // namespace
 

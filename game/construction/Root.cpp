@@ -37,7 +37,12 @@ constexpr size_t kMaxNameLength = 128;
 constexpr double kPartsGoneTimeout = 2.0;
 
 bool Near(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-6f; }
-bool GoneBlock(const Block* b) { return !b || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy(); }
+// Dead, or going at the end of this frame with its part.
+bool GoneBlock(const Block* b) {
+  if (!b || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy()) return true;
+  const MultiBlock* m = b->MultiBlock.get();
+  return m && (m->IsPendingDestroy() || m->gameObject()->IsPendingDestroy());
+}
 
 // The unit cube that draws a plain one-cell block at its cell, or null. Only such cubes merge
 // correctly; other parts have their own shapes or moving pieces and draw alone.

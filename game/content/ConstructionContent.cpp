@@ -165,31 +165,37 @@ void RegisterConstructionContent() {
   for (const char* path : {"blocks/objectjoint", "blocks/objectsuspension", "blocks/objecthover", "blocks/objecttrack"})
     engine::TemplateRegistry::Register(path, BuildHangingRoot);
   engine::TemplateRegistry::Register("blocks/BearingPrefab", [](GameObject& root) {
+    // The bearing looks out of its face along its forward (the placement tool turns it so). The
+    // disc lies just inside the face; the aim box on the bearing's own object reaches a little out
+    // of it, so the crosshair finds the bearing before the block behind it. A trigger: it pushes
+    // nothing that hangs on the bearing.
     const int bearingLayer = engine::LayerMask::NameToLayer("Bearing");
     root.SetLayer(bearingLayer);
     root.AddComponent<engine::NetworkView>();
-    // The disc sits just inside the block's face, clear of the part that hangs on it.
-    GameObject* model = Child(root, "Model", Vector3(0.f, -0.07f, 0.f));
+    auto* aim = root.AddComponent<engine::BoxCollider>();
+    aim->SetSize(Vector3(0.8f, 0.8f, 0.22f));
+    aim->SetCenter(Vector3(0.f, 0.f, -0.01f));
+    aim->SetIsTrigger(true);
+    GameObject* model = Child(root, "Model", Vector3(0.f, 0.f, -0.07f));
     model->SetLayer(bearingLayer);
     model->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
-    model->transform()->SetLocalScale(Vector3(0.8f, 0.1f, 0.8f));
+    model->transform()->SetLocalScale(Vector3(0.8f, 0.8f, 0.1f));
     auto* renderer = model->AddComponent<engine::MeshRenderer>();
     renderer->SetSharedMaterial(FlatMaterial(engine::Color(0.44f, 0.47f, 0.5f, 1.f)));
-    model->AddComponent<engine::BoxCollider>()->SetSize(Vector3::one);
     root.AddComponent<Colorful>()->colorfulRenderers.push_back({renderer, 0});
-    GameObject* icon = Child(root, "RotationIcon", Vector3(0.f, 0.11f, 0.f));
+    GameObject* icon = Child(root, "RotationIcon", Vector3(0.f, 0.f, -0.01f));
     icon->AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(1.f));
-    icon->transform()->SetLocalScale(Vector3(1.f, 0.02f, 0.3f));
+    icon->transform()->SetLocalScale(Vector3(1.f, 0.3f, 0.02f));
     icon->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(FlatMaterial(engine::Color(1.f, 0.8f, 0.1f, 1.f)));
-    GameObject* label = Child(root, "Index", Vector3(0.f, 0.12f, 0.f));
-    label->transform()->SetLocalRotation(engine::Quaternion::Euler(90.f, 0.f, 0.f));
+    GameObject* label = Child(root, "Index", Vector3(0.f, 0.f, 0.f));
+    label->transform()->SetLocalRotation(engine::Quaternion::Euler(0.f, 180.f, 0.f));
     auto* text = label->AddComponent<engine::TextMesh>();
     text->characterSize = 0.1f;
     auto* bearing = root.AddComponent<Bearing>();
     bearing->RootObject = &root;
     bearing->RotationIcon = icon;
     bearing->indexText = text;
-    bearing->connection = AddWireEnd(root, &root, Vector3(0.3f, 0.12f, 0.3f), engine::Color(0.1f, 0.4f, 1.f, 1.f));
+    bearing->connection = AddWireEnd(root, &root, Vector3(0.3f, 0.3f, 0.12f), engine::Color(0.1f, 0.4f, 1.f, 1.f));
   });
   engine::TemplateRegistry::Register("blocks/brick", [](GameObject& root) {
     root.AddComponent<engine::MeshFilter>()->SetSharedMesh(engine::Mesh::CreateCube(0.5f));

@@ -112,7 +112,7 @@ void BuildSaw(GameObject& root) {
   BuildPart(root, ItemKind::Weapon, Color(0.45f, 0.47f, 0.5f, 1.f), true);
   auto* saw = root.AddComponent<Saw>();
   saw->configurable = false;
-  saw->layerMask = Mask({"Default"});
+  saw->layerMask = Mask({"Default", "Bearing"});
   // The blade stands out of the front face and spins about the part's right axis.
   GameObject* blade = Child(root, "Blade", Vector3(0.f, 0.f, 0.85f));
   auto* body = blade->AddComponent<engine::Rigidbody>();

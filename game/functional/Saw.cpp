@@ -8,6 +8,7 @@
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/construction/Bearing.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
@@ -75,12 +76,22 @@ void Saw::FixedUpdate() {
   BoxInWorld(centre, rotation);
   MultiBlock* own = multiblock();
   const std::vector<engine::Collider*> hits =
-      engine::Physics::OverlapBox(centre, halfExtents, rotation, layerMask, engine::QueryTriggerInteraction::Ignore);
+      engine::Physics::OverlapBox(centre, halfExtents, rotation, layerMask, engine::QueryTriggerInteraction::Collide);
   std::vector<engine::Ref<engine::Collider>> found(hits.begin(), hits.end());
   for (auto& ref : found) {
     engine::Collider* c = ref.get();
     if (!c || c->gameObject()->IsPendingDestroy()) continue;
     if (c->transform()->IsChildOf(transform())) continue;  // its own part and blade
+    // A bearing is found by its aim box, the one trigger the blade cuts.
+    if (auto* bearing = c->GetComponent<Bearing>()) {
+      if (BuildController* bc = BuildController::Local())
+        bc->DestroyGameObject(c);
+      else
+        bearing->Destroy();
+      ++cuts;
+      continue;
+    }
+    if (c->isTrigger()) continue;
     MultiBlock* part = BuildController::PartOf(c);
     if (!part || part == own || part->gameObject()->IsPendingDestroy()) continue;
     if (BuildController* bc = BuildController::Local())

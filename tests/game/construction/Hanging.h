@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -21,8 +22,10 @@ namespace construction_testing {
 inline game::Bearing* PlaceBearing(game::Block& block, const engine::Vector3& outward,
                                    engine::NetworkClient* client = nullptr) {
   const engine::Vector3 at = block.transform()->TransformPoint(outward * 0.5f);
-  const engine::Quaternion turn =
-      engine::Quaternion::FromToRotation(engine::Vector3::up, block.transform()->TransformDirection(outward));
+  // Looking out of the face, as the bearing tool turns it.
+  const engine::Vector3 normal = block.transform()->TransformDirection(outward);
+  const engine::Vector3 up = std::fabs(normal.y) > 0.999f ? block.transform()->forward() : block.transform()->up();
+  const engine::Quaternion turn = engine::Quaternion::LookRotation(normal, up);
   engine::GameObject* object = client ? client->Instantiate("blocks/BearingPrefab", at, turn)
                                       : engine::Instantiate("blocks/BearingPrefab", at, turn);
   if (!object) return nullptr;

@@ -440,4 +440,38 @@ TEST_F(RoomMachine, AReceivedWireNamingNoWireEndOrAPairWithoutARuleIsDropped) {
   EXPECT_TRUE(game::MultiplayerConnector::Instance->order.empty());
 }
 
+TEST_F(RoomMachine, DeletingABlockThatCarriesAnotherPlayersBearingTakesTheBearingOutOfTheRoom) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  Root* carrier = Root::Create(Vector3(0, 5, 0), Quaternion::identity, &ann);
+  carrier->rigidbody()->SetIsKinematic(true);
+  MultiBlock* block = NewPart(ann, "blocks/block", Vector3(0, 5, 0));
+  ASSERT_TRUE(block->SetRoot(carrier, true));
+  MultiBlock* other = NewPart(ann, "blocks/block", Vector3(1, 5, 0));
+  ASSERT_TRUE(other->SetRoot(carrier, true));
+  Frames(5);
+  // Bob puts his bearing on ann's block, on his copy of it.
+  MultiBlock* bobsBlock = In<MultiBlock>(bob, Id(block));
+  ASSERT_NE(bobsBlock, nullptr);
+  Bearing* bearing = construction_testing::PlaceBearing(*bobsBlock->Blocks()[0], Vector3::up, &bob);
+  ASSERT_NE(bearing, nullptr);
+  const int bearingId = Id(bearing);
+  Frames(5);
+  ASSERT_NE(In<Bearing>(ann, bearingId), nullptr);
+
+  // Ann deletes her block.
+  In<Root>(ann, Id(carrier))->DeleteMultiblock(block);
+  Frames(10);
+  NetworkClient& cid = AddClient("cid");
+  cid.JoinRoom("room");
+  Frames(10);
+  for (NetworkClient* c : {&ann, &bob, &cid}) {
+    SCOPED_TRACE(c->NickName());
+    EXPECT_EQ(In<Bearing>(*c, bearingId), nullptr) << "the bearing left the room";
+    EXPECT_NE(In<MultiBlock>(*c, Id(other)), nullptr);
+  }
+  EXPECT_TRUE(FindObjectsOfType<Bearing>(true).empty()) << "no copy of it stays in anyone's world";
+  EXPECT_FALSE(Logged("no receiver for RPCDestroy"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "game/functional/Saw.h"
 #include "game/persistence/SaveRecords.h"
+#include "tests/game/construction/Hanging.h"
 #include "tests/game/functional/FunctionalFixture.h"
 
 using namespace engine;
@@ -69,6 +70,20 @@ TEST_F(SawTest, AStoppedSawCutsNothingAndDrawsNothing) {
   saw->SetOn(true);
   Step(3);
   EXPECT_FALSE(Alive(victim)) << "a part already in the blade goes once it runs";
+}
+
+TEST_F(SawTest, TheBladeCutsABearingStandingOnABlockAndLeavesTheBlock) {
+  Saw* saw = Mounted();
+  ASSERT_TRUE(saw);
+  // The block stays clear of the blade; the bearing on its face towards the saw does not.
+  MultiBlock* block = On(Still(Vector3(0, 0, 1.9f)), "blocks/block", Vector3(0, 0, 1.9f));
+  Ref<Bearing> bearing(construction_testing::PlaceBearing(*block->Blocks()[0], Vector3::back));
+  ASSERT_TRUE(bearing);
+  Ref<MultiBlock> kept(block);
+  saw->SetOn(true);
+  for (int frames = 0; bearing && frames < 120; ++frames) Step();
+  EXPECT_FALSE(bearing);
+  EXPECT_TRUE(Alive(kept));
 }
 
 TEST_F(SawTest, TheBladeHangsOnTheBodyOfTheRootItsPartMovesTo) {
