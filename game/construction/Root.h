@@ -27,6 +27,7 @@ namespace game {
 
 class Block;
 class MultiBlock;
+class Suspension;
 class Sync;
 
 // One free body of a creation: its rigid body, the grid of its parts' blocks, the bodies that hang
@@ -111,6 +112,8 @@ class Root : public engine::Behaviour {
                              const engine::Quaternion& rotation, engine::NetworkClient* client = nullptr);
   engine::ConfigurableJoint* configurableJoint();
   engine::Vector3 connectedUp();
+  // The leg this Root hangs on when the part it hangs on is a suspension, else null.
+  Suspension* suspension();
   void ConfigurableJointSetConnectedBody(Root* parent);
   void SetMultiBlockConnectedTo(MultiBlock* m);
   void SetMultiblockAttachedToBearing(MultiBlock* m);
@@ -131,6 +134,9 @@ class Root : public engine::Behaviour {
   void CalculateConnectedAnchor(engine::ConfigurableJoint* joint, const engine::Vector3& up);
   void SetBaseRotation();
   void SetBasePosition(engine::ConfigurableJoint* joint);
+  // Turn and move the Root of what the leg carries onto this plate (nothing while it carries none).
+  void SetBaseConnectedRotation(Suspension* s);
+  void SetBaseConnectedPosition(Suspension* s);
   static engine::ConfigurableJointMotion StringToMotion(const std::string& name);
   void OnJointBreak(float breakForce) override;
 
