@@ -211,6 +211,7 @@ class Root : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -218,6 +219,8 @@ class Root : public engine::Behaviour {
   static const bool rpcRegistered;
 
  private:
+  // The placement ghost and the player standing in the machine are not destroyed with it.
+  void ReleaseGhostAndPlayer();
   void Log(const std::string& message) const;
   void ReleaseIfHolderLeft();
   engine::Routine DestroyRoutine();
