@@ -358,9 +358,17 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     g->pendingDestroy_ = true;
     handles.push_back(g->handle());
   }
+  // An object its dying parent's OnDisable moves out of the tree (a ghost, a player riding the
+  // machine) is no longer destroyed with it.
+  std::vector<char> spared(tree.size(), 0);
   for (size_t k = 0; k < tree.size(); ++k) {
     if (handles[k].expired() || !handles[k].lock()->ptr) continue;
     GameObject* g = tree[k];
+    if (k > 0 && !g->transform()->IsChildOf(root->transform())) {
+      spared[k] = 1;
+      g->pendingDestroy_ = false;
+      continue;
+    }
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (!c->IsBehaviour()) continue;
@@ -372,7 +380,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     }
   }
   for (size_t k = 0; k < tree.size(); ++k) {
-    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    if (spared[k] || !handles[k].lock() || !handles[k].lock()->ptr) continue;
     GameObject* g = tree[k];
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
@@ -386,7 +394,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
   }
   // Children parented to the dying tree by its own callbacks go with it, rather than outliving their parent.
   for (size_t k = 0; k < tree.size(); ++k) {
-    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    if (spared[k] || !handles[k].lock() || !handles[k].lock()->ptr) continue;
     auto& children = tree[k]->transform()->children_;
     for (size_t i = 0; i < children.size();) {
       GameObject* child = children[i]->gameObject();
@@ -407,7 +415,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
   t->parent_ = nullptr;
   for (size_t k = tree.size(); k-- > 0;) {
     GameObject* g = tree[k];
-    if (!handles[k].lock() || !handles[k].lock()->ptr) continue;
+    if (spared[k] || !handles[k].lock() || !handles[k].lock()->ptr) continue;
     for (auto& c : g->components_) FreeComponent(c.get());
     g->handle()->ptr = nullptr;
     objects_[g->registryIndex_] = nullptr;

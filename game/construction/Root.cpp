@@ -20,10 +20,17 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/construction/Block.h"
+#include "game/construction/BuildController.h"
 #include "game/construction/ConstructionNet.h"
 #include "game/construction/GridMath.h"
+#include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
+#include "game/construction/Preview.h"
 #include "game/multiplayer/Sync.h"
+#include "game/player/PlayerController.h"
+#include "game/player/RyCameraController.h"
+#include "game/shell/DependencyInjector.h"
+#include "game/tools/BearingPlacementTool.h"
 
 namespace game {
 
@@ -567,7 +574,15 @@ void Root::Update() {
         body->SetUseGravity(true);
       }
   }
-  if (destroy) Destroy();
+  if (destroy) {
+    // Someone drives it: the player is taken out first, and the marked Root goes in a later frame.
+    RyCameraController* rig = RyCameraController::Instance.get();
+    DependencyInjector* injector = DependencyInjector::Instance.get();
+    if (rig && injector && rig->transform()->IsChildOf(transform()))
+      injector->RespawnPlayer();
+    else
+      Destroy();
+  }
   const float y = transform()->position().y;
   if ((y < kLowestY || y > kHighestY) && !isDestroying) destroy = true;
 }
@@ -655,6 +670,26 @@ void Root::LeaveMergeGroup(Block* b) {
   engine::MeshRenderer* cube = PlainBlockCube(b);
   engine::Renderer* renderer = cube ? engine::Renderer::Find() : nullptr;
   if (renderer) renderer->RemoveFromMergeGroup(cube);
+}
+
+void Root::OnDisable() {
+  if (gameObject()->IsPendingDestroy()) ReleaseGhostAndPlayer();
+}
+
+void Root::ReleaseGhostAndPlayer() {
+  engine::Transform* self = transform();
+  if (PlayerController::Instance)
+    if (BuildController* build = BuildController::Local()) {
+      IToolControl* tool = build->GetSelectedToolControl();
+      engine::Transform* ghost = nullptr;
+      if (auto* bearing = dynamic_cast<BearingPlacementTool*>(tool); bearing && bearing->ghost)
+        ghost = bearing->ghost->transform();
+      else if (auto* item = dynamic_cast<ItemPlacementTool*>(tool); item && item->preview)
+        ghost = item->preview->root();
+      if (ghost && ghost != self && ghost->IsChildOf(self)) ghost->SetParent(nullptr, true);
+    }
+  for (PlayerController* player : GetComponentsInChildren<PlayerController>(true))
+    player->transform()->SetParent(nullptr, true);
 }
 
 void Root::OnDestroy() {

@@ -27,6 +27,7 @@ namespace game {
 
 class Block;
 class MultiBlock;
+class Suspension;
 class Sync;
 
 // One free body of a creation: its rigid body, the grid of its parts' blocks, the bodies that hang
@@ -111,6 +112,8 @@ class Root : public engine::Behaviour {
                              const engine::Quaternion& rotation, engine::NetworkClient* client = nullptr);
   engine::ConfigurableJoint* configurableJoint();
   engine::Vector3 connectedUp();
+  // The leg this Root hangs on when the part it hangs on is a suspension, else null.
+  Suspension* suspension();
   void ConfigurableJointSetConnectedBody(Root* parent);
   void SetMultiBlockConnectedTo(MultiBlock* m);
   void SetMultiblockAttachedToBearing(MultiBlock* m);
@@ -131,6 +134,9 @@ class Root : public engine::Behaviour {
   void CalculateConnectedAnchor(engine::ConfigurableJoint* joint, const engine::Vector3& up);
   void SetBaseRotation();
   void SetBasePosition(engine::ConfigurableJoint* joint);
+  // Turn and move the Root of what the leg carries onto this plate (nothing while it carries none).
+  void SetBaseConnectedRotation(Suspension* s);
+  void SetBaseConnectedPosition(Suspension* s);
   static engine::ConfigurableJointMotion StringToMotion(const std::string& name);
   void OnJointBreak(float breakForce) override;
 
@@ -202,6 +208,7 @@ class Root : public engine::Behaviour {
 
   void Awake() override;
   void Update() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
@@ -209,6 +216,8 @@ class Root : public engine::Behaviour {
   static const bool rpcRegistered;
 
  private:
+  // The placement ghost and the player standing in the machine are not destroyed with it.
+  void ReleaseGhostAndPlayer();
   void Log(const std::string& message) const;
   void ReleaseIfHolderLeft();
   engine::Routine DestroyRoutine();

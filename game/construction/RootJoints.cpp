@@ -15,6 +15,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/multiplayer/Sync.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 
@@ -365,9 +366,68 @@ void Root::RecalculateConnectedAnchor(bool keepRotation) {
   Log("SetBase");
   SetBaseRotation();
   CalculateConnectedAnchor(joint, up);
-  // Suspensions re-base the bodies they carry here as well; they come with their own subsystem.
-  if (keepRotation) transform()->SetRotation(rotation);
+  Suspension* leg = suspension();
+  if (keepRotation) {
+    transform()->SetRotation(rotation);
+  } else if (leg) {
+    // A plate that carries something goes back onto its leg.
+    Block* carried = leg->connectedBlock();
+    Root* carriedRoot = carried ? carried->Root.get() : nullptr;
+    if (carriedRoot && carriedRoot->connectedToRoot() == this) SetBasePosition(joint);
+  }
+  if (leg) {
+    Log("SetBaseConnected");
+    if (ConfigurableJoint* held = leg->connectedJoint()) {
+      MultiBlock* top = leg->connectedMultiblock.get();
+      Root* carried = top ? top->Root() : nullptr;
+      // Two Roots resting on one plate re-centre what it carries once a frame.
+      const float frame = static_cast<float>(engine::Time::frameCount());
+      if (carried && carried->lastUpdateFrame != frame) {
+        carried->CorrectCenter();
+        carried->lastUpdateFrame = frame;
+        SetBaseConnectedRotation(leg);
+        SetBaseConnectedPosition(leg);
+      }
+      Rigidbody* body = held->connectedBody();
+      held->SetConnectedBody(nullptr);
+      held->SetConnectedBody(body);
+      if (Block* b = leg->connectedBlock(); b && body) {
+        const Vector3 point = b->transform()->position() - leg->transform()->up() / 2.f;
+        held->SetConnectedAnchor(body->transform()->InverseTransformPoint(point));
+      }
+    }
+  }
   if (own) own->SetIsKinematic(wasKinematic);
+}
+
+Suspension* Root::suspension() {
+  MultiBlock* m = multiBlockConnectedTo.get();
+  if (!m || m->ItemType != ItemKind::suspension) return nullptr;
+  return m->GetComponent<Suspension>();
+}
+
+void Root::SetBaseConnectedRotation(Suspension* s) {
+  MultiBlock* top = s ? s->connectedMultiblock.get() : nullptr;
+  Root* carried = top ? top->Root() : nullptr;
+  if (!carried) return;
+  engine::Transform* c = carried->transform();
+  // Axes saved before they were ever measured are zero: they turn nothing.
+  const Vector3 up = transform()->TransformDirection(s->connectedRootBaseUp);
+  if (up.sqrMagnitude() > 0.01f) c->SetRotation(engine::Quaternion::FromToRotation(c->up(), up) * c->rotation());
+  const Vector3 right = transform()->TransformDirection(s->connectedRootBaseRight);
+  if (right.sqrMagnitude() > 0.01f)
+    c->SetRotation(engine::Quaternion::FromToRotation(c->right(), right) * c->rotation());
+}
+
+void Root::SetBaseConnectedPosition(Suspension* s) {
+  MultiBlock* top = s ? s->connectedMultiblock.get() : nullptr;
+  Root* carried = top ? top->Root() : nullptr;
+  Block* b = s ? s->connectedBlock() : nullptr;
+  if (!carried || !b) return;
+  engine::Transform* leg = s->transform();
+  engine::Transform* c = carried->transform();
+  c->SetPosition(leg->position() + leg->up() * static_cast<float>(s->height) +
+                 (c->position() - b->transform()->position()));
 }
 
 void Root::CalculateConnectedAnchor(ConfigurableJoint* joint, const Vector3& up) {

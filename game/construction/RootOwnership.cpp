@@ -11,6 +11,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/multiplayer/Sync.h"
+#include "game/propulsion/Suspension.h"
 
 namespace game {
 
@@ -59,6 +60,11 @@ void Root::SetMaster() {
   // A machine another player drives or carries is never taken from them.
   const std::string local = ConstructionNet::InRoom(view) ? view->client()->UserId() : std::string();
   if (!controlledByUser.empty() && controlledByUser != local) return;
+  // A Root on a leg takes the leg's spring and plate with it.
+  if (Suspension* leg = suspension()) {
+    if (Sync* spring = leg->springSync.get()) spring->SetMaster();
+    if (Root* plate = leg->jointRoot.get()) plate->SetMasterLocal();
+  }
   for (auto& ref : GetRigidbodiesList()) {
     Rigidbody* body = ref.get();
     if (!body) continue;
@@ -76,6 +82,11 @@ void Root::SetMasterLocal() {
   if (!networkView() || isMaster()) return;
   if (Sync* s = sync()) s->SetMaster();
   if (Rigidbody* body = rigidbody()) body->SetIsKinematic(isKinematic_);
+  if (Suspension* leg = suspension()) {
+    if (Sync* spring = leg->springSync.get()) spring->SetMaster();
+    if (Root* plate = leg->jointRoot.get())
+      if (Sync* s = plate->sync()) s->SetMaster();
+  }
   UpdateAnchorWithChilds(true);
 }
 

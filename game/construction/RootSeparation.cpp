@@ -16,6 +16,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/functional/GravitySwitch.h"
+#include "game/propulsion/Suspension.h"
 #include "game/tools/ControllerTool.h"
 #include "game/tools/GravityGunTool.h"
 
@@ -326,8 +327,15 @@ void Root::SeparateGroup() {
     if (MultiBlock* m = part.get(); m && !m->IsPendingDestroy()) m->SetRoot(created, true);
   }
   if (created->transform()->position() != created->centerOfRoot()) created->CorrectCenter();
-  for (auto& ref : created->_matrix.Values())
-    if (Block* w = ref.get()) UpdateJoints(w, body);
+  for (auto& ref : created->_matrix.Values()) {
+    Block* w = ref.get();
+    if (!w) continue;
+    // A leg that moved stands on the new body.
+    if (w->ItemType == ItemKind::suspension)
+      if (MultiBlock* m = w->MultiBlock.get())
+        if (auto* leg = m->GetComponent<Suspension>()) SetBodyIfJointNotNull(leg->joint.get(), body);
+    UpdateJoints(w, body);
+  }
   FinishSeparation(created, body);
 }
 
@@ -354,7 +362,14 @@ void Root::AddRigidbodiesToRoot(Root* created) {
         Log(engine::Str("Add to rigidbodies ", body->gameObject()->name()));
         // Listed here at once (AddRigidbody tells the others): the removal from this Root that
         // follows reads the new Root's list, which must not wait for the room's echo.
-        if (Root* owner = b->Root.get()) owner->AddRigidbody(body);
+        Root* owner = b->Root.get();
+        if (!owner) continue;
+        // Offline a plate's load is listed beside the plate, as it is wherever the leg stands.
+        Root* plate = body->gameObject()->GetComponent<Root>();
+        Suspension* leg = plate && !ConstructionNet::InRoom(networkView()) ? plate->suspension() : nullptr;
+        if (MultiBlock* top = leg ? leg->connectedMultiblock.get() : nullptr)
+          if (Root* carried = top->Root(); carried && carried->rigidbody()) owner->AddRigidbody(carried->rigidbody());
+        owner->AddRigidbody(body);
       }
     }
   }

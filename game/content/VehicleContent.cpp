@@ -136,7 +136,8 @@ void BuildSuspension(GameObject& root) {
   cellCollider->SetCenter({0.f, -0.4f, 0.f});
 
   GameObject* spring = Child(*head, "Spring", {0.f, -0.3f, 0.f});
-  spring->AddComponent<engine::NetworkView>();
+  // Whoever takes the machine takes the spring's stream over with it.
+  spring->AddComponent<engine::NetworkView>()->ownershipRule = engine::OwnershipRule::Takeover;
   auto* springSync = spring->AddComponent<Sync>();
   springSync->syncScale = true;
   Model(*spring, "Coil", engine::Mesh::CreateCylinder(0.2f, 1.f), Color(0.8f, 0.8f, 0.3f, 1.f), {0.f, 0.5f, 0.f});

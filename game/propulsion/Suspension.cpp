@@ -18,6 +18,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/MultiBlockProxy.h"
 #include "game/construction/Root.h"
+#include "game/multiplayer/MultiplayerGameManager.h"
 #include "game/multiplayer/Sync.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveRecords.h"
@@ -226,6 +227,8 @@ void Suspension::SetHeight(int value) {
 void Suspension::FixedUpdate() {
   if (springSync && !springSync->isMaster()) return;
   if (Loading()) return;
+  // A player joining a room waits for the master's machines before its legs push anything.
+  if (MultiplayerGameManager* game = MultiplayerGameManager::Instance.get(); game && game->waiting) return;
   if (!joint) {
     if (!jointMissingLogged) {
       jointMissingLogged = true;
@@ -347,6 +350,11 @@ void Suspension::ConnectUpside() {
 }
 
 void Suspension::Connect(Rigidbody* body, MultiBlock* part) {
+  // A part found again after a load is set back onto the plate as it was saved.
+  if (jointRoot) {
+    jointRoot->SetBaseConnectedRotation(this);
+    jointRoot->SetBaseConnectedPosition(this);
+  }
   auto* j = jointTransform->gameObject()->AddComponent<ConfigurableJoint>();
   for (int i = 0; i < 6; ++i) j->SetMotion(i, ConfigurableJointMotion::Locked);
   j->SetConnectedBody(body);

@@ -492,7 +492,9 @@ Routine DependencyInjector::Respawn(bool withPosition, Vector3 position) {
   if (hud && hud->blackScreen) hud->blackScreen->Open();
   co_await Seconds(1.0);
   if (PlayerController* p = PlayerController::Instance.get()) {
-    const bool seated = withPosition ? p->transform()->parent() != nullptr : !p->gameObject()->activeInHierarchy();
+    // A seated player stays active in its seat: the seat it sits in says it drives.
+    const bool seated = withPosition ? p->transform()->parent() != nullptr
+                                     : !p->gameObject()->activeInHierarchy() || static_cast<bool>(p->seat);
     if (seated && camerasManager) camerasManager->ExitVehicle();
     if (withPosition)
       p->Respawn(position);

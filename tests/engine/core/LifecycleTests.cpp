@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,41 @@ TEST_F(Lifecycle, DestroyingParentTakesChildrenAndClearsRefs) {
   EXPECT_FALSE(grandRef);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "grand.OnDestroy"), 1);
   EXPECT_TRUE(world->Roots().empty());
+}
+
+// A dying object may hand a child on (a ghost or a rider): what its OnDisable takes out of it lives on.
+class Releaser : public Behaviour {
+  TINKER_COMPONENT(Releaser)
+ public:
+  Ref<Transform> keep;
+  void OnDisable() override {
+    if (keep && gameObject()->IsPendingDestroy()) keep->SetParent(nullptr, true);
+  }
+};
+
+TEST_F(Lifecycle, AChildTakenOutByItsDyingParentsOnDisableLivesOn) {
+  Probe* parent = Make("parent");
+  Probe* rider = Make("rider", parent->gameObject());
+  Probe* riderHand = Make("hand", rider->gameObject());
+  Probe* stays = Make("stays", parent->gameObject());
+  parent->gameObject()->AddComponent<Releaser>()->keep = rider->transform();
+  Step();
+  trace.clear();
+  Ref<Probe> riderRef(rider), handRef(riderHand), staysRef(stays);
+  Object::Destroy(parent->gameObject());
+  Step();
+  EXPECT_FALSE(staysRef);
+  ASSERT_TRUE(riderRef) << "taken out, it is not destroyed";
+  ASSERT_TRUE(handRef) << "nor what it holds";
+  EXPECT_FALSE(rider->gameObject()->IsPendingDestroy());
+  EXPECT_EQ(rider->transform()->parent(), nullptr);
+  EXPECT_EQ(riderHand->transform()->parent(), rider->transform());
+  for (const char* call : {"rider.OnDisable", "rider.OnDestroy", "hand.OnDisable", "hand.OnDestroy"})
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), call), 0) << call;
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "stays.OnDestroy"), 1);
+  trace.clear();
+  Step();
+  EXPECT_NE(std::find(trace.begin(), trace.end(), "rider.Update"), trace.end()) << "it goes on as before";
 }
 
 TEST_F(Lifecycle, DestroyDuringIterationOfAnotherObject) {

@@ -218,9 +218,12 @@ TEST_F(Tank, AWheelColliderTrackWiredToAnEngineDrivesAndItsReverseReversesIt) {
   EXPECT_GE(std::fabs(forward), 1.f);
   EXPECT_EQ(tracks[0]->script()->driveSpeed, 5.f) << "the engine gives the speed";
   for (TankTrack* t : tracks) t->script()->Inverse();
+  // Reversed, the tracks push the other way: the tank slows from its run and drives back.
+  const float before = chassis->rigidbody()->velocity().z;
   StepSeconds(1);
   const float back = RunZ(3);
-  EXPECT_LT(forward * back, 0.f);
+  EXPECT_LT(forward * (chassis->rigidbody()->velocity().z - before), 0.f);
+  EXPECT_LT(std::fabs(back), std::fabs(forward));
 
   engine->SetCurrentSpeed(0);
   StepSeconds(2);

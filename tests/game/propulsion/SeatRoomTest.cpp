@@ -8,6 +8,7 @@
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
 #include "game/content/VehicleContent.h"
+#include "game/multiplayer/Sync.h"
 #include "game/player/PlayerBuilder.h"
 #include "game/player/PlayerController.h"
 #include "game/propulsion/CamerasManager.h"
@@ -205,6 +206,28 @@ TEST_F(SeatRoom, ALegsHeightForceAndJoinReachTheOtherPlayer) {
   EXPECT_EQ(bobLeg->force, 2500.f);
   EXPECT_TRUE(bobLeg->connected()) << "the other copy joins the same load";
   EXPECT_EQ(bobLeg->connectedMultiblock->Root(), In<game::Root>(bob, Id(load)));
+}
+
+TEST_F(SeatRoom, TakingALegsPlateTakesItsSpring) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  game::Root* base = game::Root::Create({0, 3, 0}, Quaternion::identity, &ann);
+  base->rigidbody()->SetIsKinematic(true);
+  GameObject* legObject = ann.Instantiate("blocks/suspension", {0, 3, 0}, Quaternion::identity);
+  ASSERT_TRUE(legObject->GetComponent<game::MultiBlock>()->SetRoot(base, true));
+  Frames(10);
+  auto* annLeg = legObject->GetComponent<game::Suspension>();
+  game::Suspension* bobLeg = In<game::Suspension>(bob, Id(annLeg));
+  game::Root* bobBase = In<game::Root>(bob, Id(base));
+  ASSERT_TRUE(bobLeg && bobBase && bobLeg->springSync && bobLeg->jointRoot);
+  ASSERT_FALSE(bobLeg->springSync->isMaster());
+  // On bob's side the leg stands on the ground: its plate is the top of what he takes.
+  bobBase->gameObject()->SetTag("Terrain");
+  bobLeg->jointRoot->SetMaster();
+  Frames(5);
+  EXPECT_TRUE(bobLeg->jointRoot->isMaster());
+  EXPECT_TRUE(bobLeg->springSync->isMaster()) << "the spring goes with the plate";
+  EXPECT_FALSE(annLeg->springSync->isMaster());
 }
 
 TEST_F(SeatRoom, EnteringTakesTheWholeMachineUnlessAnotherPlayerCarriesIt) {
