@@ -16,7 +16,9 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/items/InventoryItem.h"
+#include "game/items/InventoryPopup.h"
 #include "game/items/ProductsManager.h"
+#include "game/items/QuickAccessSlots.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveFileStore.h"
@@ -27,6 +29,7 @@
 #include "game/propulsion/Engine.h"
 #include "game/propulsion/Suspension.h"
 #include "game/shell/DependencyInjector.h"
+#include "game/shell/InterfaceManager.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/MapsManager.h"
 #include "tests/game/construction/Hanging.h"
@@ -74,8 +77,7 @@ class CarSaveLoad : public shell_test::GameSceneTest {
     ASSERT_TRUE(ItemsConnector::Instance && PlayerController::Instance && ProductsManager::instance);
   }
 
-  static MultiBlock* Put(Root* root, const char* id, const Vector3& at,
-                         const Quaternion& turn = Quaternion::identity) {
+  static MultiBlock* Put(Root* root, const char* id, const Vector3& at, const Quaternion& turn = Quaternion::identity) {
     InventoryItem* item = ProductsManager::instance->GetInventoryItem(id);
     EXPECT_TRUE(item && item->prefab) << id;
     if (!item || !item->prefab) return nullptr;
@@ -217,6 +219,50 @@ TEST_F(CarSaveLoad, ASavedCarComesBackWiredOnItsFacesAndDrivesTheSame) {
   StepSeconds(1.5);
   const float after = Drive();
   EXPECT_NEAR(after, before, std::max(0.5f, before * 0.1f)) << "the same distance under the same input";
+}
+
+TEST_F(CarSaveLoad, TheClockTheDayLockAndTheQuickAccessBarComeBack) {
+  StartOnFlatMap();
+  auto bar = [] { return InterfaceManager::Instance->InventoryPopup->QuickAccess; };
+  ASSERT_TRUE(bar());
+  const std::vector<std::string> defaults = bar()->slots;
+  bar()->SetItem("wheel", 2);
+  bar()->SetItem("tool.connector", 4);
+  bar()->SetItem("", 6);
+  DayNightManager* cycle = DayNightManager::Instance.get();
+  ASSERT_NE(cycle, nullptr);
+  // Each case: the clock when saved, whether the day was locked, and the clock after the load.
+  struct Case {
+    float time;
+    bool locked;
+    float loaded;
+  };
+  int n = 0;
+  for (const Case c : {Case{200.f, false, 200.f}, Case{200.f, true, 60.f}}) {
+    cycle = DayNightManager::Instance.get();
+    cycle->ToggleDayLock(true);
+    cycle->SetTime(c.time);
+    if (c.locked) {
+      cycle->ToggleDayLock(false);
+      cycle->SetTime(c.time);  // a locked day saved at another angle still comes back as locking sets it
+    }
+    const std::string name = "Clock" + std::to_string(n++);
+    LevelSaveService::Instance().saveName = name;
+    ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+    ASSERT_TRUE(LevelSaveService::Instance().LoadGame(*LevelSaveService::GetSavePath(name)));
+    UntilPlaying();
+    cycle = DayNightManager::Instance.get();
+    ASSERT_NE(cycle, nullptr);
+    // A running day has gone on turning since the rebuild set it.
+    EXPECT_GE(cycle->time, c.loaded - 0.01f) << c.locked;
+    EXPECT_LE(cycle->time, c.loaded + (c.locked ? 0.01f : 20.f)) << c.locked;
+    EXPECT_EQ(cycle->rotationSpeed == 0.f, c.locked);
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->slots[2], "wheel") << "a part the catalogue has";
+    EXPECT_EQ(bar()->slots[4], "tool.connector") << "a tool the catalogue has";
+    EXPECT_EQ(bar()->slots[6], defaults[6]) << "an empty slot names no item: the bar's own stays";
+    EXPECT_EQ(bar()->slots[0], defaults[0]);
+  }
 }
 
 }  // namespace
