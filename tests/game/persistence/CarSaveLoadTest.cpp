@@ -30,6 +30,7 @@
 #include "game/propulsion/Suspension.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/tools/ControllerTool.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/MapsManager.h"
 #include "tests/game/construction/Hanging.h"
@@ -263,6 +264,32 @@ TEST_F(CarSaveLoad, TheClockTheDayLockAndTheQuickAccessBarComeBack) {
     EXPECT_EQ(bar()->slots[6], defaults[6]) << "an empty slot names no item: the bar's own stays";
     EXPECT_EQ(bar()->slots[0], defaults[0]);
   }
+}
+
+TEST_F(CarSaveLoad, APlacedBlueprintEndsInTheControllerTool) {
+  StartOnFlatMap();
+  PlayerController* player = PlayerController::Instance.get();
+  auto* tool = dynamic_cast<ControllerTool*>(player->buildController->controllerToolControl.get());
+  ASSERT_NE(tool, nullptr);
+  tool->Select();  // the controller tool in the player's hands
+  Step(2);
+  ASSERT_TRUE(tool->toolObject && tool->toolObject->activeInHierarchy()) << "the controller tool in hand";
+
+  Root* machine = Root::Create(Vector3(4.f, 1.f, 4.f), Quaternion::identity);
+  machine->gameObject()->SetName("object_box");
+  Put(machine, "block", Vector3(4.f, 1.f, 4.f));
+  Put(machine, "block", Vector3(5.f, 1.f, 4.f));
+  ObjectSave blueprint;
+  blueprint.roots.push_back(LevelSaveService::Instance().BuildRootSave(*machine, true));
+  ASSERT_TRUE(SaveLoadManager::Instance);
+  SaveLoadManager::Instance->Create(blueprint);
+  for (int i = 0; i < 20 && SaveLoadManager::Instance->lastPlaced().empty(); ++i) Step(1);
+  ASSERT_EQ(SaveLoadManager::Instance->lastPlaced().size(), 1u);
+  Root* placed = SaveLoadManager::Instance->lastPlaced()[0].get();
+  EXPECT_NE(placed, machine);
+  EXPECT_TRUE(tool->holding()) << "the player holds the copy to move it into place";
+  EXPECT_EQ(tool->targetRoot.get(), placed);
+  EXPECT_FALSE(LevelSaveService::Instance().isLoading);
 }
 
 }  // namespace
