@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UIFactory.h"
+#include "game/multiplayer/ChatInterface.h"
+#include "game/shell/Fade.h"
+#include "game/shell/InputManager.h"
+#include "tests/game/shell/GameSceneFixture.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+
+// The room chat on the desktop layout: the input settings' "Chat" keys open it in the game scene.
+class ChatKey : public shell_test::GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    SceneManager::LoadScene("Menu");  // the title makes the persistent shortcuts
+    Step(3);
+    SceneManager::LoadScene("level1");
+    Step(5);
+  }
+  // One press of `key`, a few frames on: whether the chat's input opened.
+  bool Opens(KeyCode key) {
+    ChatInterface* chat = ChatInterface::Instance.get();
+    if (!chat || !chat->inputFade) return false;
+    chat->Close();
+    Step(30);
+    auto press = std::make_shared<InputScript>();
+    press->At(0).Tap(key);
+    InputSystem::Current().SetScript(press);
+    Step(4);
+    return chat->inputFade->active;
+  }
+};
+
+TEST_F(ChatKey, EnterOrTOpensTheChatButNotWhileTypingInAField) {
+  ASSERT_TRUE(InputManager::Instance) << "the game scene has its shortcuts";
+  ASSERT_TRUE(ChatInterface::Instance) << "the game scene has its chat";
+  EXPECT_TRUE(Opens(KeyCode::T));
+  EXPECT_TRUE(Opens(KeyCode::Return));
+  EXPECT_FALSE(Opens(KeyCode::Y));
+  // Letters typed into another field stay letters.
+  InputField* field = UIFactory::CreateInputField("Sign", ChatInterface::Instance->transform(), "");
+  field->ActivateInputField();
+  EXPECT_FALSE(Opens(KeyCode::T));
+}
+
+}  // namespace
