@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/multiplayer/ChatInterface.h"
 #include "game/shell/Fade.h"
@@ -49,6 +51,28 @@ TEST_F(ChatKey, EnterOrTOpensTheChatButNotWhileTypingInAField) {
   InputField* field = UIFactory::CreateInputField("Sign", ChatInterface::Instance->transform(), "");
   field->ActivateInputField();
   EXPECT_FALSE(Opens(KeyCode::T));
+}
+
+}  // namespace
+
+namespace {
+
+// On the phone layout the chat button lies clear of the room's player list, whose rows take taps.
+TEST_F(ChatKey, ThePhoneChatButtonIsClearOfThePlayerList) {
+  SceneManager::LoadScene("level1 (multiplayer)");
+  Step(3);
+  const KitControl* chat = ControlsKit::Current().Find("Chat");
+  ASSERT_TRUE(chat);
+  GameObject* list = GameObject::Find("PlayersList");
+  ASSERT_TRUE(list) << "the game scene has the room's player list";
+  Vector3 corners[4];
+  list->GetComponent<RectTransform>()->GetWorldCorners(corners);
+  const float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
+  const float bottom = std::min(corners[0].y, corners[2].y), top = std::max(corners[0].y, corners[2].y);
+  const bool apart = chat->areaX + chat->areaWidth <= left || chat->areaX >= right ||
+                     chat->areaY + chat->areaHeight <= bottom || chat->areaY >= top;
+  EXPECT_TRUE(apart) << "chat " << chat->areaX << "," << chat->areaY << " list " << left << ".." << right << " x "
+                     << bottom << ".." << top;
 }
 
 }  // namespace
