@@ -165,6 +165,7 @@ void MenuMultiPlayerManager::JoinRoom(MenuMultiplayerRoom* row) {
   if (!row->password) {
     if (Fade* j = joinRoomPanel.get()) j->Close();
     OpenLoading(0.5f);
+    WaitForAnswer();
     LeaveLobby();
     if (NetworkClient* c = client()) c->JoinRoom(row->gameObject()->name());
     return;
@@ -188,6 +189,7 @@ void MenuMultiPlayerManager::CheckPassword() {
 
 void MenuMultiPlayerManager::JoinSelectedRoom() {
   OpenLoading(1.f);
+  WaitForAnswer();
   LeaveLobby();
   NetworkClient* c = client();
   if (c && selectedRoom && selectedRoom->roomInfo) {
@@ -205,6 +207,7 @@ void MenuMultiPlayerManager::OnJoinRandomClicked() {
   NetworkClient* c = client();
   if (c && c->CountOfRooms() > 0) {
     OpenLoading(0.5f);
+    WaitForAnswer();
     c->JoinRandomRoom();
     return;
   }
@@ -213,6 +216,7 @@ void MenuMultiPlayerManager::OnJoinRandomClicked() {
 }
 
 void MenuMultiPlayerManager::OnJoinRoomFailed(RoomError code, const std::string& message) {
+  Answered();
   bool passwordAttempt = passwordJoin_;
   passwordJoin_ = false;
   if (passwordAttempt && code == RoomError::WrongPassword) {
@@ -248,14 +252,19 @@ void MenuMultiPlayerManager::OnApplyCreateClicked() {
     return;
   }
   OpenLoading(0.5f);
+  WaitForAnswer();
   std::string name = OnlineTexts::Plain(input->text(), OnlineTexts::kNameLimit);
   if (ChatController* chat = chatController())
-    chat->ModerateString(name, [this](const std::string& moderated) { SetRoomName(moderated); });
+    chat->ModerateString(name, [this, wait = answerWait_](const std::string& moderated) {
+      // The check of a name whose wait ran out is not shown any more.
+      if (wait == answerWait_ && answerRoutine_.running()) SetRoomName(moderated);
+    });
   else
     SetRoomName(name);
 }
 
 void MenuMultiPlayerManager::SetRoomName(const std::string& name) {
+  Answered();
   CloseLoading();
   std::string shown = OnlineTexts::Plain(name, OnlineTexts::kNameLimit);
   if (InputField* input = createRoomInput.get()) input->SetText(shown);
@@ -267,6 +276,7 @@ void MenuMultiPlayerManager::SetRoomName(const std::string& name) {
 void MenuMultiPlayerManager::OnApplyConfirm() {
   if (Fade* f = createRoomPanel.get()) f->Close();
   OpenLoading(0.5f);
+  WaitForAnswer();
   NetworkClient* c = client();
   if (connectRoutine.running() || !c || !c->IsConnected() || !c->InLobby()) {
     afterConnect = [this] { OnApplyCreateClicked(); };
@@ -296,6 +306,7 @@ void MenuMultiPlayerManager::OnCreatedRoom() {
 }
 
 void MenuMultiPlayerManager::OnCreateRoomFailed(RoomError, const std::string& message) {
+  Answered();
   Error(OnlineTexts::Plain(message, OnlineTexts::kChatLineLimit));
   CloseLoading();
 }
@@ -340,7 +351,29 @@ void MenuMultiPlayerManager::OnMapSelectClick() {
   if (Fade* f = worlds->GetComponent<Fade>()) f->Open();
 }
 
+void MenuMultiPlayerManager::WaitForAnswer() {
+  ++answerWait_;
+  if (answerRoutine_) StopRoutine(answerRoutine_);
+  answerRoutine_ = StartRoutine(AnswerTimeout());
+}
+
+void MenuMultiPlayerManager::Answered() {
+  if (answerRoutine_) StopRoutine(answerRoutine_);
+  answerRoutine_ = {};
+}
+
+Routine MenuMultiPlayerManager::AnswerTimeout() {
+  co_await RealSeconds(kAnswerSeconds);
+  answerRoutine_ = {};
+  ++answerWait_;
+  passwordJoin_ = false;
+  if (ChatController* chat = chatController()) chat->onModerated = nullptr;
+  CloseLoading();
+  Error(kNoAnswer);
+}
+
 void MenuMultiPlayerManager::OnJoinedRoom() {
+  Answered();
   passwordJoin_ = false;
   if (Fade* p = passwordPanel.get()) p->Close();
   if (InputField* input = passwopdInput.get()) input->SetText("");
