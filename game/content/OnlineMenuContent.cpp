@@ -263,27 +263,28 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
       ->onClick.AddPersistentListener(close(regions), regions);
 
   // The lobby.
-  Fade* join = Panel(root, "Rooms", {780.f, 600.f});
+  // Clear of the advert banner along the bottom edge (80 high), with a margin.
+  Fade* join = Panel(root, "Rooms", {780.f, 540.f}, {0.f, 30.f});
   menu->joinRoomPanel = join;
-  LabelAt(join->transform(), "Rooms", 34, {400.f, 50.f}, {-170.f, 260.f}, kLight, TextAnchor::MiddleLeft);
-  menu->regionText = LabelAt(join->transform(), "", 20, {300.f, 40.f}, {220.f, 260.f}, kMuted, TextAnchor::MiddleRight);
-  menu->joinListParent = ListAt(join->transform(), "RoomList", {700.f, 400.f}, {0.f, 20.f});
+  LabelAt(join->transform(), "Rooms", 34, {400.f, 50.f}, {-170.f, 230.f}, kLight, TextAnchor::MiddleLeft);
+  menu->regionText = LabelAt(join->transform(), "", 20, {300.f, 40.f}, {220.f, 230.f}, kMuted, TextAnchor::MiddleRight);
+  menu->joinListParent = ListAt(join->transform(), "RoomList", {700.f, 360.f}, {0.f, 15.f});
   Fade* empty = Panel(join->transform(), "NoRooms", {500.f, 80.f}, {0.f, 120.f});
   empty->interactive = false;
   LabelAt(empty->transform(), "No rooms yet: create one!", 24, {480.f, 60.f}, {0.f, 0.f}, kMuted);
   menu->joinRoomEmptyGameObject = empty;
   menu->joinRoomPrefab = Template{"ui/MenuMultiplayerRoom"};
-  ButtonAt(join->transform(), "Create", {-270.f, -250.f}, {170.f, 50.f}, kAccent)
+  ButtonAt(join->transform(), "Create", {-270.f, -220.f}, {170.f, 50.f}, kAccent)
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnCreateRoomClicked), menu);
-  ButtonAt(join->transform(), "Random", {-90.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Random", {-90.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnJoinRandomClicked), menu);
-  ButtonAt(join->transform(), "Region", {90.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Region", {90.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(
           [r = Ref<Fade>(regions)] {
             if (r) r->Open();
           },
           regions);
-  ButtonAt(join->transform(), "Back", {270.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Back", {270.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(
           [m, main, j = Ref<Fade>(join)] {
             if (j) j->Close();

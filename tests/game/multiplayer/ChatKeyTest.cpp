@@ -3,7 +3,9 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
@@ -73,6 +75,31 @@ TEST_F(ChatKey, ThePhoneChatButtonIsClearOfThePlayerList) {
                      chat->areaY + chat->areaHeight <= bottom || chat->areaY >= top;
   EXPECT_TRUE(apart) << "chat " << chat->areaX << "," << chat->areaY << " list " << left << ".." << right << " x "
                      << bottom << ".." << top;
+}
+
+}  // namespace
+
+namespace {
+
+class OnlinePanels : public shell_test::GameSceneTest {};
+
+// The lobby's buttons sit above the advert banner along the bottom edge (80 high), not under it.
+TEST_F(OnlinePanels, TheLobbyButtonsAreClearOfTheAdvertBanner) {
+  Screen::SetResolution(1280, 720);
+  SceneManager::LoadScene("Menu");
+  Step(3);
+  GameObject* lobby = GameObject::Find("Rooms");
+  ASSERT_TRUE(lobby && lobby->GetComponent<Fade>());
+  lobby->GetComponent<Fade>()->ForceOpen();  // a closed panel is drawn shrunk to nothing
+  Step(2);
+  int buttons = 0;
+  for (Button* b : lobby->GetComponentsInChildren<Button>(true)) {
+    Vector3 corners[4];
+    b->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    EXPECT_GE(std::min(corners[0].y, corners[2].y), 80.f + 8.f) << b->gameObject()->name();
+    ++buttons;
+  }
+  EXPECT_GE(buttons, 4);
 }
 
 }  // namespace
