@@ -241,6 +241,8 @@ void MenuMultiPlayerManager::OnCreateRoomClicked() {
     else if (input->text().empty())
       input->SetText(OnlineTexts::WithNumber("Room", random));
   }
+  // A new room starts on the map chosen last; a saved world keeps its own caption.
+  if (slotName.empty()) SelectMap(roomMap);
   if (Fade* f = createRoomPanel.get()) f->Open();
 }
 
@@ -314,7 +316,10 @@ void MenuMultiPlayerManager::OnCreateRoomFailed(RoomError, const std::string& me
 void MenuMultiPlayerManager::SelectMap(const std::string& mapId) {
   OnMapChanged(mapId);
   slotName.clear();
-  SelectMap(ShellLinks::Localize("Menu.New"), OnlineLinks::FindMap(mapId).icon);
+  // The panel names the chosen map, so the player sees what the room will play on.
+  const OnlineMapInfo map = OnlineLinks::FindMap(mapId);
+  const std::string caption = ShellLinks::Localize("Menu.New");
+  SelectMap(map.name.empty() ? caption : caption + ": " + map.name, map.icon);
 }
 
 void MenuMultiPlayerManager::SelectMap(const std::string& caption, std::shared_ptr<Sprite> icon) {

@@ -10,8 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIFactory.h"
 #include "game/multiplayer/ChatInterface.h"
+#include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/shell/Fade.h"
 #include "game/shell/InputManager.h"
+#include "game/world/MapsManager.h"
 #include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
@@ -100,6 +102,28 @@ TEST_F(OnlinePanels, TheLobbyButtonsAreClearOfTheAdvertBanner) {
     ++buttons;
   }
   EXPECT_GE(buttons, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The create-room panel names the chosen map and shows the map's own icon.
+TEST_F(OnlinePanels, TheCreateRoomPanelNamesTheChosenMap) {
+  SceneManager::LoadScene("Menu");
+  Step(3);
+  MenuMultiPlayerManager* menu = FindObjectOfType<MenuMultiPlayerManager>(true);
+  ASSERT_TRUE(menu && menu->createRoomText && menu->createRoomMapIcon);
+  ASSERT_TRUE(MapsManager::Instance);
+  menu->OnCreateRoomClicked();
+  EXPECT_NE(menu->createRoomText->text().find(MapsManager::Instance->GetMapByID(menu->roomMap)->name),
+            std::string::npos)
+      << menu->createRoomText->text();
+  menu->SelectMap("superflat");
+  Map* superflat = MapsManager::Instance->GetMapByID("superflat");
+  ASSERT_TRUE(superflat);
+  EXPECT_NE(menu->createRoomText->text().find(superflat->name), std::string::npos) << menu->createRoomText->text();
+  EXPECT_EQ(menu->createRoomMapIcon->sprite, superflat->icon);
 }
 
 }  // namespace
