@@ -302,7 +302,9 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   menu->createRoomMapIcon = UIFactory::CreateImage("MapIcon", create->transform(), Color::white, {56.f, 56.f});
   menu->createRoomMapIcon->rectTransform()->SetAnchoredPosition({-170.f, -25.f});
   menu->createRoomMapIcon->sprite = UnknownMapIcon();
-  menu->createRoomText = LabelAt(create->transform(), "New", 22, {320.f, 40.f}, {30.f, -25.f});
+  // Left-aligned between the icon and the world buttons, so a long map name does not run under them.
+  menu->createRoomText =
+      LabelAt(create->transform(), "New", 22, {220.f, 40.f}, {-20.f, -25.f}, kLight, TextAnchor::MiddleLeft);
   // The title's world list, built before this menu, doubles as the room's.
   menu->selectWorldMenu = FindObjectOfType<SelectWorldMenu>(true);
   ButtonAt(create->transform(), "World", {160.f, -25.f}, {160.f, 48.f})
