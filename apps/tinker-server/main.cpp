@@ -220,6 +220,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tinker-server: %s is no folder\n", contentDir.c_str());
     return 2;
   }
+  // One line a request, as a web server's access log; the path comes from outside, so only its
+  // printable characters are written, and not without end.
+  content.SetRequestLog([](const std::string& method, const std::string& path, int status, size_t bytes) {
+    std::string shown;
+    for (char c : path.substr(0, 300)) shown += (c >= 0x21 && c <= 0x7E && c != '"') ? c : '?';
+    const std::string line = "tinker-server content: \"" + method.substr(0, 8) + " " + shown + "\" " +
+                             std::to_string(status) + " " + std::to_string(bytes) + "\n";
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+  });
   server::ServerHost host;
   if (!host.Start(options)) {
     engine::Debug::FlushThreaded();

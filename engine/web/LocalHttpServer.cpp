@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -46,6 +47,24 @@ LocalHttpServer::~LocalHttpServer() { Stop(); }
 bool LocalHttpServer::ServeContent(const std::string& folder) {
   if (!Files::IsFolder(folder)) return false;
   return impl_->server.set_mount_point("/content", folder);
+}
+
+void LocalHttpServer::SetRequestLog(RequestLog log) {
+  if (!log) {
+    impl_->server.set_logger(nullptr);
+    return;
+  }
+  impl_->server.set_logger([log = std::move(log)](const httplib::Request& req, const httplib::Response& res) {
+    size_t bytes = 0;
+    if (req.method != "HEAD") {
+      bytes = res.body.size();
+      if (res.has_header("Content-Length")) {
+        const std::string length = res.get_header_value("Content-Length");
+        bytes = size_t(std::strtoull(length.c_str(), nullptr, 10));
+      }
+    }
+    log(req.method, req.path, res.status, bytes);
+  });
 }
 
 void LocalHttpServer::Route(const std::string& path, LocalHandler handler) {

@@ -32,6 +32,10 @@ class LocalHttpServer {
   // Routes and the content folder are set before Start.
   // Serves the files of `folder` (not its parents) at "/content/NAME"; false when it is no folder.
   bool ServeContent(const std::string& folder);
+  // Called on the server's thread after each answer, as a web server's access log: the method, the
+  // path as asked (unchecked text from outside), the status and the bytes of the body sent.
+  using RequestLog = std::function<void(const std::string& method, const std::string& path, int status, size_t bytes)>;
+  void SetRequestLog(RequestLog log);
   // Answers GET and HEAD of exactly `path`.
   void Route(const std::string& path, LocalHandler handler);
 

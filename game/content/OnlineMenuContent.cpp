@@ -258,27 +258,28 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
       ->onClick.AddPersistentListener(close(regions), regions);
 
   // The lobby.
-  Fade* join = Panel(root, "Rooms", {780.f, 600.f});
+  // Clear of the advert banner along the bottom edge (80 high), with a margin.
+  Fade* join = Panel(root, "Rooms", {780.f, 540.f}, {0.f, 30.f});
   menu->joinRoomPanel = join;
-  LabelAt(join->transform(), "Rooms", 34, {400.f, 50.f}, {-170.f, 260.f}, kLight, TextAnchor::MiddleLeft);
-  menu->regionText = LabelAt(join->transform(), "", 20, {300.f, 40.f}, {220.f, 260.f}, kMuted, TextAnchor::MiddleRight);
-  menu->joinListParent = ListAt(join->transform(), "RoomList", {700.f, 400.f}, {0.f, 20.f});
+  LabelAt(join->transform(), "Rooms", 34, {400.f, 50.f}, {-170.f, 230.f}, kLight, TextAnchor::MiddleLeft);
+  menu->regionText = LabelAt(join->transform(), "", 20, {300.f, 40.f}, {220.f, 230.f}, kMuted, TextAnchor::MiddleRight);
+  menu->joinListParent = ListAt(join->transform(), "RoomList", {700.f, 360.f}, {0.f, 15.f});
   Fade* empty = Panel(join->transform(), "NoRooms", {500.f, 80.f}, {0.f, 120.f});
   empty->interactive = false;
   LabelAt(empty->transform(), "No rooms yet: create one!", 24, {480.f, 60.f}, {0.f, 0.f}, kMuted);
   menu->joinRoomEmptyGameObject = empty;
   menu->joinRoomPrefab = Template{"ui/MenuMultiplayerRoom"};
-  ButtonAt(join->transform(), "Create", {-270.f, -250.f}, {170.f, 50.f}, kAccent)
+  ButtonAt(join->transform(), "Create", {-270.f, -220.f}, {170.f, 50.f}, kAccent)
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnCreateRoomClicked), menu);
-  ButtonAt(join->transform(), "Random", {-90.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Random", {-90.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(on(&MenuMultiPlayerManager::OnJoinRandomClicked), menu);
-  ButtonAt(join->transform(), "Region", {90.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Region", {90.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(
           [r = Ref<Fade>(regions)] {
             if (r) r->Open();
           },
           regions);
-  ButtonAt(join->transform(), "Back", {270.f, -250.f}, {170.f, 50.f})
+  ButtonAt(join->transform(), "Back", {270.f, -220.f}, {170.f, 50.f})
       ->onClick.AddPersistentListener(
           [m, main, j = Ref<Fade>(join)] {
             if (j) j->Close();
@@ -296,7 +297,9 @@ MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {
   menu->createRoomMapIcon = UIFactory::CreateImage("MapIcon", create->transform(), Color::white, {56.f, 56.f});
   menu->createRoomMapIcon->rectTransform()->SetAnchoredPosition({-170.f, -25.f});
   menu->createRoomMapIcon->sprite = UnknownMapIcon();
-  menu->createRoomText = LabelAt(create->transform(), "New", 22, {200.f, 40.f}, {-30.f, -25.f});
+  // Left-aligned between the icon and the world buttons, so a long map name does not run under them.
+  menu->createRoomText =
+      LabelAt(create->transform(), "New", 22, {220.f, 40.f}, {-20.f, -25.f}, kLight, TextAnchor::MiddleLeft);
   // The title's world list, built before this menu, doubles as the room's.
   menu->selectWorldMenu = FindObjectOfType<SelectWorldMenu>(true);
   ButtonAt(create->transform(), "World", {160.f, -25.f}, {160.f, 48.f})

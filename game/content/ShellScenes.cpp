@@ -348,7 +348,8 @@ void BuildControlsKit() {
   place(kit.Add("Action", KitControlType::Button), w - 380.f, 230.f, button, button);
   const float small = button * 0.6f, top = hgt - 150.f;
   place(kit.Add("Pause", KitControlType::Button), w - margin - small, top, small, small);
-  place(kit.Add("Chat", KitControlType::Button), w - 2.f * margin - 2.f * small, top, small, small);
+  // Left of the room's player list (240 wide, 16 from the right edge), whose rows would take its taps.
+  place(kit.Add("Chat", KitControlType::Button), w - 16.f - 240.f - 12.f - small, top, small, small);
   place(kit.Add("Console", KitControlType::Button), margin, hgt - margin - button * 0.5f, button * 0.5f, button * 0.5f);
   place(kit.Add("Blueprint", KitControlType::Button), w - margin - button, hgt * 0.5f + button, button, button);
   HandToolsContent::AddControllerPanelControls(kit);

@@ -167,6 +167,7 @@ void MenuMultiPlayerManager::JoinRoom(MenuMultiplayerRoom* row) {
   if (!row->password) {
     if (Fade* j = joinRoomPanel.get()) j->Close();
     OpenLoading(0.5f);
+    WaitForAnswer();
     LeaveLobby();
     if (NetworkClient* c = client()) c->JoinRoom(row->gameObject()->name());
     return;
@@ -190,6 +191,7 @@ void MenuMultiPlayerManager::CheckPassword() {
 
 void MenuMultiPlayerManager::JoinSelectedRoom() {
   OpenLoading(1.f);
+  WaitForAnswer();
   LeaveLobby();
   NetworkClient* c = client();
   if (c && selectedRoom && selectedRoom->roomInfo) {
@@ -207,6 +209,7 @@ void MenuMultiPlayerManager::OnJoinRandomClicked() {
   NetworkClient* c = client();
   if (c && c->CountOfRooms() > 0) {
     OpenLoading(0.5f);
+    WaitForAnswer();
     c->JoinRandomRoom();
     return;
   }
@@ -215,6 +218,7 @@ void MenuMultiPlayerManager::OnJoinRandomClicked() {
 }
 
 void MenuMultiPlayerManager::OnJoinRoomFailed(RoomError code, const std::string& message) {
+  Answered();
   bool passwordAttempt = passwordJoin_;
   passwordJoin_ = false;
   if (passwordAttempt && code == RoomError::WrongPassword) {
@@ -239,6 +243,8 @@ void MenuMultiPlayerManager::OnCreateRoomClicked() {
     else if (input->text().empty())
       input->SetText(OnlineTexts::WithNumber("Room", random));
   }
+  // A new room starts on the map chosen last; a saved world keeps its own caption.
+  if (slotName.empty()) SelectMap(roomMap);
   if (Fade* f = createRoomPanel.get()) f->Open();
 }
 
@@ -250,14 +256,19 @@ void MenuMultiPlayerManager::OnApplyCreateClicked() {
     return;
   }
   OpenLoading(0.5f);
+  WaitForAnswer();
   std::string name = OnlineTexts::Plain(input->text(), OnlineTexts::kNameLimit);
   if (ChatController* chat = chatController())
-    chat->ModerateString(name, [this](const std::string& moderated) { SetRoomName(moderated); });
+    chat->ModerateString(name, [this, wait = answerWait_](const std::string& moderated) {
+      // The check of a name whose wait ran out is not shown any more.
+      if (wait == answerWait_ && answerRoutine_.running()) SetRoomName(moderated);
+    });
   else
     SetRoomName(name);
 }
 
 void MenuMultiPlayerManager::SetRoomName(const std::string& name) {
+  Answered();
   CloseLoading();
   std::string shown = OnlineTexts::Plain(name, OnlineTexts::kNameLimit);
   if (InputField* input = createRoomInput.get()) input->SetText(shown);
@@ -269,6 +280,7 @@ void MenuMultiPlayerManager::SetRoomName(const std::string& name) {
 void MenuMultiPlayerManager::OnApplyConfirm() {
   if (Fade* f = createRoomPanel.get()) f->Close();
   OpenLoading(0.5f);
+  WaitForAnswer();
   NetworkClient* c = client();
   if (connectRoutine.running() || !c || !c->IsConnected() || !c->InLobby()) {
     afterConnect = [this] { OnApplyCreateClicked(); };
@@ -298,6 +310,7 @@ void MenuMultiPlayerManager::OnCreatedRoom() {
 }
 
 void MenuMultiPlayerManager::OnCreateRoomFailed(RoomError, const std::string& message) {
+  Answered();
   Error(OnlineTexts::Plain(message, OnlineTexts::kChatLineLimit));
   CloseLoading();
 }
@@ -305,7 +318,10 @@ void MenuMultiPlayerManager::OnCreateRoomFailed(RoomError, const std::string& me
 void MenuMultiPlayerManager::SelectMap(const std::string& mapId) {
   OnMapChanged(mapId);
   slotName.clear();
-  SelectMap(ShellLinks::Localize("Menu.New"), OnlineLinks::FindMap(mapId).icon);
+  // The panel names the chosen map, so the player sees what the room will play on.
+  const OnlineMapInfo map = OnlineLinks::FindMap(mapId);
+  const std::string caption = ShellLinks::Localize("Menu.New");
+  SelectMap(map.name.empty() ? caption : caption + ": " + map.name, map.icon);
 }
 
 void MenuMultiPlayerManager::SelectMap(const std::string& caption, std::shared_ptr<Sprite> icon) {
@@ -342,7 +358,29 @@ void MenuMultiPlayerManager::OnMapSelectClick() {
   if (Fade* f = worlds->GetComponent<Fade>()) f->Open();
 }
 
+void MenuMultiPlayerManager::WaitForAnswer() {
+  ++answerWait_;
+  if (answerRoutine_) StopRoutine(answerRoutine_);
+  answerRoutine_ = StartRoutine(AnswerTimeout());
+}
+
+void MenuMultiPlayerManager::Answered() {
+  if (answerRoutine_) StopRoutine(answerRoutine_);
+  answerRoutine_ = {};
+}
+
+Routine MenuMultiPlayerManager::AnswerTimeout() {
+  co_await RealSeconds(kAnswerSeconds);
+  answerRoutine_ = {};
+  ++answerWait_;
+  passwordJoin_ = false;
+  if (ChatController* chat = chatController()) chat->onModerated = nullptr;
+  CloseLoading();
+  Error(kNoAnswer);
+}
+
 void MenuMultiPlayerManager::OnJoinedRoom() {
+  Answered();
   passwordJoin_ = false;
   if (Fade* p = passwordPanel.get()) p->Close();
   if (InputField* input = passwopdInput.get()) input->SetText("");

@@ -55,6 +55,10 @@ class MenuMultiPlayerManager : public engine::Behaviour {
   bool allowAutorefresh = false;
   engine::Ref<Fade> selectRegion;
   engine::Ref<engine::Text> regionText;
+  // A create, join or name check waits this long for its answer; then the player is told and the
+  // loading screen goes, so a second try can be made.
+  static constexpr float kAnswerSeconds = 15.f;
+  static constexpr const char* kNoAnswer = "The server did not answer. Try again.";
   engine::RoutineHandle connectRoutine;
   std::function<void()> afterConnect;
   bool listReceived = false;
@@ -165,6 +169,12 @@ class MenuMultiPlayerManager : public engine::Behaviour {
   bool IsOpen(const engine::Ref<Fade>& fade) const;
   void AddPlayerRow(const engine::NetPlayer& player);
   void RoomWrongPassword();
+  void WaitForAnswer();
+  void Answered();
+  engine::Routine AnswerTimeout();
+  engine::RoutineHandle answerRoutine_;
+  // Counts the waits: an answer to one that timed out is not taken for the next.
+  int answerWait_ = 0;
   engine::Routine StartUp();
   engine::Routine ConnectRoutine(bool showLoading);
   engine::Routine Flash(engine::Ref<engine::InputField> input);

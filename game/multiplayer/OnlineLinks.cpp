@@ -27,6 +27,7 @@ OnlineMapInfo OnlineLinks::FindMap(const std::string& id) {
       }
   if (!map) return info;
   info.known = true;
+  info.name = map->name;
   info.icon = map->icon;
   info.downloadable = map->downloadable;
   info.cached = engine::PlayerPrefs::GetInt(map->id + "_cache", 0) != 0;

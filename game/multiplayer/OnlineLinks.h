@@ -13,6 +13,8 @@ namespace game {
 // What a map row needs to know of a map id.
 struct OnlineMapInfo {
   bool known = false;
+  // The map's name as the map list shows it; empty for an unknown id.
+  std::string name;
   std::shared_ptr<engine::Sprite> icon;
   bool downloadable = false;
   bool cached = true;

@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/ControlsKit.h"
 #include "engine/scene/Singleton.h"
+#include "engine/ui/InputField.h"
+#include "game/settings/InputSettings.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/MobileConsole.h"
@@ -32,9 +34,22 @@ Routine InputManager::WarmUp() {
   if (fpsCounter) fpsCounter->gameObject()->SetActive(false);
 }
 
+namespace {
+
+bool Typing() {
+  for (InputField* field : FindObjectsOfType<InputField>())
+    if (field->isFocused()) return true;
+  return false;
+}
+
+}  // namespace
+
 void InputManager::Update() {
   const ControlsKit& kit = ControlsKit::Current();
-  if (kit.GetButtonDown("Chat") && GameSceneLinks::chatExists && GameSceneLinks::chatExists() &&
+  // The phone's on-screen button, or on the desktop the keys of the input settings' "Chat" (not while
+  // the player is typing into a field, where they are letters).
+  const bool chatKey = kit.GetButtonDown("Chat") || (InputSettings::GetAction("Chat", ActionState::Down) && !Typing());
+  if (chatKey && GameSceneLinks::chatExists && GameSceneLinks::chatExists() &&
       !(GameSceneLinks::chatOpen && GameSceneLinks::chatOpen()) && GameSceneLinks::openChat)
     GameSceneLinks::openChat();
   if (kit.GetButtonDown("Console") && console) {

@@ -117,10 +117,18 @@ Routine AssetBundlesManager::LoadCachedBundle() {
   if (request->bundle()) {
     if (bundle_ && bundle_ != request->bundle()) bundle_->Unload();
     bundle_ = request->bundle();
-  } else {
-    Log("No cached bundle " + hash.ToString() + ": " + request->error());
+    OnBundleReady();
+    co_return;
   }
+  // The remembered bundle could not be had, neither from the cache nor again from the server (a
+  // copy that fails its check is never used): the player is told, and the forest asks for its
+  // download again instead of opening without its content.
+  const std::string error = request->error().empty() ? "no bundle" : request->error();
+  Log("No cached bundle " + hash.ToString() + ": " + error);
+  PlayerPrefs::SetInt(kCachedKey, 0);
+  PlayerPrefs::Save();
   OnBundleReady();
+  Warn("Bundle " + error);
 }
 
 Routine AssetBundlesManager::WaitAndDownload() {

@@ -7,6 +7,7 @@
 #include "game/shell/ShellLinks.h"
 #include "game/world/AssetBundlesManager.h"
 #include "game/world/MapPurchase.h"
+#include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 
 namespace game {
@@ -50,9 +51,14 @@ void MapButton::OnCliked() {
       return;
     }
     if (DialogWindow* dialog = DialogWindow::Instance.get())
-      dialog->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"), [] {
-        if (AssetBundlesManager* bundles = AssetBundlesManager::Instance.get()) bundles->Init();
-      });
+      dialog->Open(ShellLinks::Localize("Menu.MessageDownload"), ShellLinks::Localize("Menu.Warning"),
+                   [wanted = map, online = multiplayer] {
+                     if (AssetBundlesManager* bundles = AssetBundlesManager::Instance.get()) bundles->Init();
+                     // The create panel this click opened starts the map the player asked for, once
+                     // its content is there, not the map chosen before.
+                     if (MapsManager* maps = MapsManager::Instance.get(); maps && !online)
+                       maps->SelectOnceDownloaded(wanted.get());
+                   });
     return;
   }
   DialogWindow* dialog = DialogWindow::Instance.get();

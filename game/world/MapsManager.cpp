@@ -14,7 +14,10 @@
 #include "game/multiplayer/OnlineSession.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Analytics.h"
+#include "game/shell/Fade.h"
 #include "game/shell/Loading.h"
+#include "game/world/AssetsLoadingWindow.h"
+#include "game/world/WorldLinks.h"
 
 namespace game {
 
@@ -68,6 +71,27 @@ void MapsManager::SelectMap(const std::string& id) {
 }
 
 void MapsManager::SelectMap(Map* map) { currentMap = map ? map->GetMap() : GetMapByID(kFallbackMap); }
+
+void MapsManager::SelectOnceDownloaded(Map* map) {
+  if (pendingSelect_) StopRoutine(pendingSelect_);
+  pendingSelect_ = StartRoutine(SelectOnceDownloadedRoutine(engine::Ref<Map>(map)));
+}
+
+engine::Routine MapsManager::SelectOnceDownloadedRoutine(engine::Ref<Map> map) {
+  if (!map) co_return;
+  const std::string key = map->id + "_cache";
+  // The download window stays open while the content comes; it closes on success and on failure.
+  auto downloading = [] {
+    AssetsLoadingWindow* window = AssetsLoadingWindow::Instance.get();
+    Fade* fade = window ? window->fade() : nullptr;
+    return fade && fade->active;
+  };
+  while (map && engine::PlayerPrefs::GetInt(key, 0) == 0) {
+    if (!downloading()) co_return;
+    co_await engine::NextFrame();
+  }
+  if (map) SelectMap(map.get());
+}
 
 void MapsManager::LoadMap() { StartRoutine(LoadMapRoutine()); }
 

@@ -35,6 +35,9 @@ class MapsManager : public engine::Behaviour {
   void SelectMap(const std::string& id);
   // Follows one redirect; no map selects the fallback map.
   void SelectMap(Map* map);
+  // The player asked to download `map`'s content from its button: the map becomes the chosen one
+  // once the content is there, and stays unchosen when the download fails.
+  void SelectOnceDownloaded(Map* map);
   Map* GetMapByID(const std::string& id);
   // With `keepRedirect` the matching map itself, and a miss is a plain message.
   Map* GetMapByID(const std::string& id, bool keepRedirect);
@@ -49,6 +52,8 @@ class MapsManager : public engine::Behaviour {
 
  private:
   engine::Routine LoadMapRoutine();
+  engine::Routine SelectOnceDownloadedRoutine(engine::Ref<Map> map);
+  engine::RoutineHandle pendingSelect_;
   engine::Routine ToTitleRoutine();
   bool SceneLoadRunning() const;
 };

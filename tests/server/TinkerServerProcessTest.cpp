@@ -1,5 +1,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -233,4 +234,37 @@ TEST(TinkerServer, MessagesNameTheRealProblem) {
     EXPECT_NE(proc.err.find(says), std::string::npos) << proc.err;
   }
   close(taken);
+}
+
+// The content server writes one line a request, as a web server does: method and path, status, bytes.
+TEST(TinkerServer, TheContentServerLogsEachRequest) {
+  if (!std::filesystem::exists(ServerBinary())) GTEST_SKIP() << "tinker-server is not built";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tinker-content-log-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::FILE* f = std::fopen((folder / "forest.manifest").c_str(), "w");
+    std::fputs("0123456789", f);
+    std::fclose(f);
+  }
+  ServerProcess proc;
+  ASSERT_TRUE(proc.Start(
+      {"--bind", "127.0.0.1", "--port", "0", "--chat-port", "0", "--content", folder.string(), "--content-port", "0"}));
+  char line[512] = {};
+  ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);  // the ports
+  ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+  unsigned contentPort = 0;
+  ASSERT_EQ(std::sscanf(line, "tinker-server content on http://127.0.0.1:%u/content/", &contentPort), 1) << line;
+  httplib::Client client("127.0.0.1", int(contentPort));
+  ASSERT_TRUE(client.Get("/content/forest.manifest"));
+  ASSERT_TRUE(client.Get("/content/missing"));
+  ASSERT_TRUE(client.Head("/content/forest.manifest"));
+  for (const char* expected : {"tinker-server content: \"GET /content/forest.manifest\" 200 10\n",
+                               "tinker-server content: \"GET /content/missing\" 404 ",
+                               "tinker-server content: \"HEAD /content/forest.manifest\" 200 0\n"}) {
+    ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+    EXPECT_EQ(std::string(line).rfind(expected, 0), 0u) << line;
+  }
+  EXPECT_EQ(proc.Terminate(), 0);
+  std::filesystem::remove_all(folder);
 }

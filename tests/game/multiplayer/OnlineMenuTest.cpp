@@ -138,6 +138,28 @@ TEST_F(OnlineMenu, AJoinWithoutALobbyForTenSecondsIsALostConnection) {
   EXPECT_TRUE(Logged("Disconnecting"));
 }
 
+// A create whose name check never comes back (the chat's answer lost on a bad link) does not keep
+// the loading screen up: the player is told, and the next try goes through.
+TEST_F(OnlineMenu, ACreateWithoutAnAnswerTimesOutWithAMessageAndATryAgainWorks) {
+  MenuMultiPlayerManager* menu = MakeMenu(nullptr);
+  Step(2);
+  menu->createRoomInput->SetText("Den");
+  menu->OnApplyCreateClicked();
+  StepSeconds(MenuMultiPlayerManager::kAnswerSeconds - 1.0);
+  EXPECT_FALSE(menu->errorFade->active);
+  StepSeconds(2.0);
+  EXPECT_TRUE(menu->errorFade->active);
+  EXPECT_EQ(menu->errorText->text(), MenuMultiPlayerManager::kNoAnswer);
+  EXPECT_FALSE(menu->chatController()->onModerated) << "a late answer to the lost check is not taken";
+
+  menu->errorFade->ForceClose(false);
+  menu->OnApplyCreateClicked();  // the second try, this time answered
+  ASSERT_TRUE(menu->chatController()->onModerated);
+  menu->chatController()->onModerated("Den");
+  StepSeconds(MenuMultiPlayerManager::kAnswerSeconds + 1.0);
+  EXPECT_FALSE(menu->errorFade->active) << "an answered check has no time-out";
+}
+
 TEST_F(OnlineMenu, RowsShowLockIconAndVersion) {
   auto forestIcon = Sprite::White();
   OnlineLinks::findMap = [&](const std::string& id) {
