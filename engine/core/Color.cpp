@@ -1,6 +1,7 @@
 #include "engine/core/Color.h"
 
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -103,7 +104,12 @@ void Color::RGBToHSV(const Color& color, float& h, float& s, float& v) {
 }
 
 Color Color::HSVToRGB(float h, float s, float v, bool hdr) {
+  // A hue, saturation or value that is not a number reads as 0: casting NaN to an index is undefined.
+  if (!std::isfinite(h)) h = 0.f;
+  if (std::isnan(s)) s = 0.f;
+  if (std::isnan(v)) v = 0.f;
   float sector = Mathf::Repeat(h, 1.f) * 6.f;
+  if (!(sector >= 0.f && sector < 6.f)) sector = 0.f;
   int index = static_cast<int>(sector) % 6;
   float f = sector - static_cast<float>(static_cast<int>(sector));
   float p = v * (1.f - s);

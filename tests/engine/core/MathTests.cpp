@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <string>
@@ -713,6 +714,21 @@ TEST(ColorTest, HsvRoundTrip) {
   EXPECT_EQ(Color::HSVToRGB(0.f, 1.f, 2.f, true), Color(2.f, 0.f, 0.f));
   EXPECT_EQ(Color::HSVToRGB(0.f, 1.f, 2.f, false), Color::red);
   EXPECT_EQ(Color::HSVToRGB(1.f, 1.f, 1.f), Color::red);
+}
+
+TEST(ColorTest, HsvThatIsNotANumberGivesADefinedColour) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float h, s, v;
+    Color expected;
+  };
+  for (const Case& c :
+       {Case{nan, 1.f, 1.f, Color::red}, Case{inf, 1.f, 1.f, Color::red}, Case{-inf, 1.f, 1.f, Color::red},
+        Case{0.5f, nan, 1.f, Color::white}, Case{0.5f, 1.f, nan, Color::black}, Case{nan, nan, nan, Color::black}}) {
+    SCOPED_TRACE(testing::Message() << c.h << " " << c.s << " " << c.v);
+    EXPECT_EQ(Color::HSVToRGB(c.h, c.s, c.v), c.expected);
+    EXPECT_EQ(Color::HSVToRGB(c.h, c.s, c.v, false), c.expected);
+  }
 }
 
 TEST(ColorTest, ParsesHtmlStrings) {
