@@ -1,5 +1,6 @@
 #include "engine/platform/DateTime.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cmath>
@@ -104,8 +105,11 @@ std::optional<DateTime> ParseHttpDate(const std::string& text) {
   int d = 0, y = 0, h = 0, mi = 0, s = 0;
   int n = 0;
   // "Fri, 25 Dec 2026 20:47:08 GMT", "Friday, 25-Dec-26 20:47:08 GMT", "Fri Dec 25 20:47:08 2026".
+  // Fields are unsigned digits: scanf's %d would also take "-5" or "+5" and read a time that is not there.
+  if (text.find('+') != std::string::npos) return std::nullopt;
   const size_t comma = text.find(',');
   bool matched = false;
+  int dashesAllowed = 0;
   if (comma != std::string::npos) {
     const std::string rest = text.substr(comma + 1);
     if (std::sscanf(rest.c_str(), " %2d %3s %4d %2d:%2d:%2d %3s%n", &d, mon, &y, &h, &mi, &s, zone, &n) == 7 &&
@@ -116,6 +120,7 @@ std::optional<DateTime> ParseHttpDate(const std::string& text) {
                size_t(n) == rest.size()) {
       y += y < 70 ? 2000 : 1900;
       matched = true;
+      dashesAllowed = 2;  // the date's own separators
     }
     if (matched && std::string(zone) != "GMT") return std::nullopt;
   } else {
@@ -124,11 +129,12 @@ std::optional<DateTime> ParseHttpDate(const std::string& text) {
         size_t(n) == text.size())
       matched = true;
   }
-  if (!matched) return std::nullopt;
+  if (!matched || std::count(text.begin(), text.end(), '-') != dashesAllowed) return std::nullopt;
   int m = 0;
   for (int i = 0; i < 12; ++i)
     if (std::string(mon) == months[i]) m = i + 1;
-  if (m == 0 || y < 1 || d < 1 || d > DaysInMonth(y, m) || h > 23 || mi > 59 || s > 60) return std::nullopt;
+  if (m == 0 || y < 1 || d < 1 || d > DaysInMonth(y, m) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    return std::nullopt;
   return DateTime::FromCivil(y, m, d, h, mi, s == 60 ? 59 : s);
 }
 

@@ -28,7 +28,11 @@ TEST(DateTimeTest, HttpDatesInTheirThreeFormsAndNothingElse) {
   EXPECT_EQ(engine::ParseHttpDate("Fri Dec 25 20:47:08 2026"), expected);
   for (const char* bad :
        {"", "yesterday", "Fri, 32 Dec 2026 20:47:08 GMT", "Fri, 25 Dez 2026 20:47:08 GMT",
-        "Fri, 25 Dec 2026 20:47:08 CET", "Fri, 25 Dec 2026 20:47:08 GMT trailing", "Fri, 29 Feb 2026 20:47:08 GMT"})
+        "Fri, 25 Dec 2026 20:47:08 CET", "Fri, 25 Dec 2026 20:47:08 GMT trailing", "Fri, 29 Feb 2026 20:47:08 GMT",
+        // Signed fields are no time of day: "-5:-5:-5" once read as 18:54:55 the day before.
+        "Fri, 25 Dec 2026 -5:-5:-5 GMT", "Fri, 25 Dec 2026 +5:+5:+5 GMT", "Fri, -5 Dec 2026 20:47:08 GMT",
+        "Fri, 25 Dec -202 20:47:08 GMT", "Friday, 25-Dec--6 20:47:08 GMT", "Friday, 25-Dec-26 -5:47:08 GMT",
+        "Fri Dec -5 20:47:08 2026", "Fri Dec 25 20:-7:08 2026", "Fri Dec 25 20:47:08 +2026"})
     EXPECT_FALSE(engine::ParseHttpDate(bad)) << bad;
 }
 
