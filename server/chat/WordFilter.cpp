@@ -48,9 +48,13 @@ std::u32string Normalised(char32_t cp) {
 // Hangul fillers draw nothing yet are letters to Unicode: as spacers they separate like a space.
 bool IsFiller(char32_t c) { return c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0; }
 
+// Beyond Unicode: what an invalid byte reads as, equal to no letter of a valid text.
+constexpr char32_t kInvalidChar = 0x110000u;
+const std::u32string kInvalidByte(1, kInvalidChar);
+
 Unit Classify(char32_t cp, size_t begin, size_t length, bool valid) {
   // An invalid byte stands alone and matches nothing.
-  if (!valid) return {std::u32string(1, 0x110000u), begin, length, Kind::Letter};
+  if (!valid) return {kInvalidByte, begin, length, Kind::Letter};
   if (cp < 0x80) {
     const bool alnum = (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9');
     const char32_t lower = (cp >= U'A' && cp <= U'Z') ? cp + 32 : cp;
@@ -105,8 +109,13 @@ void WordFilter::SetWords(std::vector<std::string> words) {
   std::vector<std::pair<std::u32string, std::string>> entries;
   for (auto& w : words) {
     std::u32string letters;
-    for (const Unit& u : Decode(w))
+    bool invalid = false;
+    for (const Unit& u : Decode(w)) {
       if (u.kind == Kind::Letter) letters += u.folded;
+      invalid = invalid || u.folded == kInvalidByte;
+    }
+    // A listed word that is not UTF-8 matches nothing: its invalid byte would stand for any other.
+    if (invalid) continue;
     std::transform(w.begin(), w.end(), w.begin(),
                    [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
     if (!letters.empty()) entries.emplace_back(std::move(letters), std::move(w));

@@ -162,6 +162,16 @@ TEST(WordFilter, NormalisedTextCannotHideAListedWord) {
   for (const auto& [text, masked] : cases) EXPECT_EQ(f.Mask(text), masked) << text;
 }
 
+// A listed word that is not UTF-8 masks nothing: its invalid byte once matched any invalid byte,
+// and masking one byte of a broken sequence left its continuation bytes behind.
+TEST(WordFilter, AnInvalidByteInAListedWordMatchesNothing) {
+  server::WordFilter f;
+  f.SetWords({"a\xFF", "b\xC3", "idiot"});
+  const std::string cases[] = {"a\xFF", "a\xFE", "a\x80\x80", "b\xC3", "b\xC3\x28", "xb\xE2\x82", "ab"};
+  for (const std::string& text : cases) EXPECT_EQ(f.Mask(text), text) << testing::PrintToString(text);
+  EXPECT_EQ(f.Mask("an idiot\xFF"), "an *****\xFF") << "valid listed words still mask beside invalid bytes";
+}
+
 TEST(ChatService, ControlCharactersCannotForgeAnotherPlayersLine) {
   ChatRig rig;
   Member& a = rig.Add("Anna");
