@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioClip.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr size_t kMaxIndexBytes = 4u << 20;
 constexpr size_t kMaxAssetBytes = 256u << 20;
 constexpr size_t kMaxAssets = 100000;
+constexpr size_t kDefaultMaxUnpackedBytes = size_t(512) << 20;
+std::atomic<size_t> g_maxUnpackedBytes{kDefaultMaxUnpackedBytes};
 
 zip_t* Archive(void* p) { return static_cast<zip_t*>(p); }
 
@@ -82,6 +85,20 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string bytes, std::stri
   zip_error_fini(&zerr);
   b->archive_ = za;
 
+  // The sizes the archive declares are the most its entries are ever read to.
+  const size_t maxUnpacked = maxUnpackedBytes();
+  uint64_t unpacked = 0;
+  const zip_int64_t entries = zip_get_num_entries(za, 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+      return fail("Bundle " + b->name_ + " has an unreadable entry");
+    unpacked += st.size;
+    if (unpacked > maxUnpacked)
+      return fail("Bundle " + b->name_ + " unpacks to more than " + std::to_string(maxUnpacked) + " bytes");
+  }
+
   auto indexText = b->ReadEntry("index.json", kMaxIndexBytes);
   if (!indexText) return fail("Bundle " + b->name_ + " has no readable index");
   try {
@@ -101,6 +118,9 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string bytes, std::stri
   }
   return b;
 }
+
+size_t AssetBundle::maxUnpackedBytes() { return g_maxUnpackedBytes.load(); }
+void AssetBundle::SetMaxUnpackedBytes(size_t bytes) { g_maxUnpackedBytes.store(bytes); }
 
 void AssetBundle::Unload() {
   if (archive_) zip_discard(Archive(archive_));

@@ -55,6 +55,11 @@ class AssetBundle {
     return std::dynamic_pointer_cast<T>(LoadAsset(assetName));
   }
 
+  // The most the whole archive may unpack to, its entries' sizes summed (512 MB unless set): each
+  // asset's own bound alone lets many large entries together fill the memory.
+  static size_t maxUnpackedBytes();
+  static void SetMaxUnpackedBytes(size_t bytes);
+
   // Frees the archive. Assets already taken stay usable; later loads give nothing.
   void Unload();
   bool isLoaded() const { return archive_ != nullptr; }

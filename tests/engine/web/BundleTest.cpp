@@ -385,6 +385,23 @@ TEST_F(BundleTest, MalformedBundlesAreRefused) {
   }
 }
 
+// Each entry within its own bound, yet all together more than the bundle may unpack to: refused
+// before any is read. The bound is a setting, 512 MB unless set.
+TEST_F(BundleTest, ABundleUnpackingToMoreThanItsBoundIsRefused) {
+  EXPECT_EQ(AssetBundle::maxUnpackedBytes(), size_t(512) << 20);
+  const std::string index =
+      R"({"assets":[{"name":"a","kind":"texture","entry":"assets/0"},{"name":"b","kind":"texture","entry":"assets/1"}]})";
+  const std::string zeros(6000, '\0');
+  const std::string bytes = MakeZip({{"index.json", index}, {"assets/0", zeros}, {"assets/1", zeros}});
+  ASSERT_TRUE(AssetBundle::FromBytes(bytes, "fits"));
+  AssetBundle::SetMaxUnpackedBytes(10000);
+  std::string error;
+  EXPECT_FALSE(AssetBundle::FromBytes(bytes, "bomb", &error));
+  EXPECT_NE(error.find("unpacks to more than"), std::string::npos) << error;
+  AssetBundle::SetMaxUnpackedBytes(size_t(512) << 20);
+  EXPECT_TRUE(AssetBundle::FromBytes(bytes, "fits again"));
+}
+
 TEST_F(BundleTest, BundleNamesNeverReachTheDisk) {
   // Entry and asset names that look like paths are only keys inside the archive.
   const std::string index = R"({"assets":[{"name":"../../escape","kind":"template","entry":"../../escape.json"}]})";
