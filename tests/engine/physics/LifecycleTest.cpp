@@ -193,14 +193,12 @@ TEST_F(PhysicsTest, SettingTheMassOfAMachineKeepsItsCompound) {
   Step(1);
   const Vector3 tensorOf3 = rb->inertiaTensor();
   const auto before = PhysicsWorld::Current().compoundRebuilds();
-  // What a placement does: a block, the mass summed again, the centre and tensor reset.
+  // What a placement does: a block, and the mass summed again.
   auto* part = GameObject::Create("block");
   part->transform()->SetParent(root->transform());
   part->transform()->SetLocalPosition({3, 0, 0});
   part->AddComponent<BoxCollider>();
   rb->SetMass(4);
-  rb->ResetCenterOfMass();
-  rb->ResetInertiaTensor();
   Step(1);
   rb->SetMass(4);
   Step(1);
