@@ -1,11 +1,16 @@
 // Writing and reading a world of 10,000 painted blocks (10 bodies of 1,000) through the save
-// records, as ratios to the JSON library's own dump and parse of the same document.
+// records, as ratios to the JSON library's own dump and parse of the same document, without and
+// with the file written and read.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/platform/Files.h"
+#include "game/persistence/SaveFileStore.h"
 #include "game/persistence/SaveRecords.h"
 #include "game/persistence/WorldFileFormat.h"
 
@@ -58,6 +63,22 @@ void BM_SaveAndLoad10000BlockWorldAgainstTheLibrary(benchmark::State& state) {
     const double dump = Seconds(kRepeats, [&] { sink += tree.dump(2).size(); });
     const double load = Seconds(kRepeats, [&] { sink += game::WorldFileFormat::ReadWorld(text)->DynamicRoots.size(); });
     const double parse = Seconds(kRepeats, [&] { sink += nlohmann::ordered_json::parse(text).size(); });
+    // With the file: the game's atomic write and its read, the same calls on the library's side.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tinker-bench-world-" + std::to_string(::getpid()) + ".json"))
+            .string();
+    const double saveFile = Seconds(
+        kRepeats, [&] { sink += engine::Files::WriteAtomic(path, game::WorldFileFormat::WriteWorld(world)) ? 1 : 0; });
+    const double dumpFile = Seconds(kRepeats, [&] { sink += engine::Files::WriteAtomic(path, tree.dump(2)) ? 1 : 0; });
+    const double loadFile = Seconds(kRepeats, [&] {
+      sink += game::WorldFileFormat::ReadWorld(game::SaveFileStore::ReadFile(path))->DynamicRoots.size();
+    });
+    const double parseFile =
+        Seconds(kRepeats, [&] { sink += nlohmann::ordered_json::parse(game::SaveFileStore::ReadFile(path)).size(); });
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    state.counters["save_write_over_dump_write"] = saveFile / dumpFile;
+    state.counters["read_load_over_read_parse"] = loadFile / parseFile;
     benchmark::DoNotOptimize(sink);
     const double mb = double(text.size()) / 1e6;
     state.counters["file_MB"] = mb;

@@ -3,6 +3,8 @@
 //   0.005 s sub-steps with plain box shapes;
 // - one body of box colliders: what placing one more block costs (the block, and the physics brought up
 //   to date before the step), for the 1,000th block over the first.
+// - one body of 1,000 box colliders resting on the ground: the engine's fixed step over raw Bullet
+//   stepping one compound of the same boxes with the same mass and sub-steps.
 // Times are the thread's CPU time and medians of several runs: the machine is shared and noisy.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -199,5 +201,90 @@ void BM_PlacingTheThousandthBlockOverTheFirst(benchmark::State& state) {
   state.counters["thousandth_over_first"] = thousandth / first;
 }
 BENCHMARK(BM_PlacingTheThousandthBlockOverTheFirst)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A 10 x 10 x 10 machine just above the ground, the boxes' centres at these offsets from its origin.
+Vector3 MachineCell(int i) { return {float(i % 10), float(i / 100), float((i / 10) % 10)}; }
+constexpr float kMachineMass = 1000.f;
+
+double EngineMachine() {
+  engine::Engine world;
+  auto* ground = engine::GameObject::Create("ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<engine::BoxCollider>()->SetSize({100, 1, 100});
+  auto* root = engine::GameObject::Create("machine");
+  root->transform()->SetPosition({0, 0.5f, 0});
+  auto* rb = root->AddComponent<engine::Rigidbody>();
+  rb->SetMass(kMachineMass);
+  for (int i = 0; i < kBoxes; ++i) {
+    auto* part = engine::GameObject::Create("block");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition(MachineCell(i));
+    part->AddComponent<engine::BoxCollider>();
+  }
+  world.Frame(0.02);
+  world.Frame(0.02);
+  const std::vector<engine::Rigidbody*> bodies{rb};
+  const double t0 = CpuNow();
+  RunEngineSteps(world, bodies, false);
+  return CpuNow() - t0;
+}
+
+double RawMachine() {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+  world.setGravity(btVector3(0, -9.81f, 0));
+  world.getSolverInfo().m_numIterations = 20;
+  world.getSolverInfo().m_splitImpulse = 1;
+  world.getSolverInfo().m_splitImpulsePenetrationThreshold = -0.001f;
+  btBoxShape groundShape(btVector3(50, 0.5f, 50));
+  btRigidBody groundBody(0.0f, nullptr, &groundShape);
+  groundBody.setFriction(0.6f);
+  groundBody.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  world.addRigidBody(&groundBody);
+  // Children about the centre of mass, as a body's compound must be.
+  btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+  btCompoundShape compound(true, kBoxes);
+  const btVector3 centre(4.5f, 4.5f, 4.5f);
+  for (int i = 0; i < kBoxes; ++i) {
+    const Vector3 p = MachineCell(i);
+    compound.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z) - centre), &box);
+  }
+  btVector3 inertia;
+  compound.calculateLocalInertia(kMachineMass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(kMachineMass, nullptr, &compound, inertia);
+  info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0) + centre);
+  info.m_friction = 0.6f;
+  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  bodies.push_back(std::make_unique<btRigidBody>(info));
+  world.addRigidBody(bodies.back().get());
+  const int sub = engine::PhysicsWorld().subSteps();
+  const float h = 0.02f / static_cast<float>(sub);
+  for (int k = 0; k < 2 * sub; ++k) world.stepSimulation(h, 0, h);
+  const double t0 = CpuNow();
+  RunRawSteps(world, bodies, sub);
+  const double s = CpuNow() - t0;
+  world.removeRigidBody(bodies.back().get());
+  world.removeRigidBody(&groundBody);
+  return s;
+}
+
+void BM_OneBodyOf1000BoxesOverRawCompound(benchmark::State& state) {
+  std::vector<double> ours, raw;
+  bool rawFirst = false;
+  for (auto _ : state) {
+    if (rawFirst) raw.push_back(RawMachine());
+    ours.push_back(EngineMachine());
+    if (!rawFirst) raw.push_back(RawMachine());
+    rawFirst = !rawFirst;
+  }
+  const double o = Median(ours), r = Median(raw);
+  state.counters["step_ms"] = o * 1e3 / kFrames;
+  state.counters["raw_ms"] = r * 1e3 / kFrames;
+  state.counters["step_over_raw"] = o / r;
+}
+BENCHMARK(BM_OneBodyOf1000BoxesOverRawCompound)->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,7 +54,10 @@ game::Preview* Ghost() {
   return ghost;
 }
 
-// A floating machine, a row of `blocks` blocks along +x, and a build controller holding a block.
+// Cells filled layer by layer, ten by ten.
+Vector3 Cell(int i) { return {float(i % 10), float(i / 100), float((i / 10) % 10)}; }
+
+// A floating machine of `blocks` blocks, and a build controller holding a block.
 struct Workshop {
   engine::Engine world;
   game::Root* root = nullptr;
@@ -62,6 +65,7 @@ struct Workshop {
   game::BuildController* build = nullptr;
   std::shared_ptr<game::ItemPlacementTool> tool;
   int blocks = 0;
+  Vector3 target;
 
   explicit Workshop(int count) : blocks(count) {
     world.headless = true;
@@ -71,8 +75,7 @@ struct Workshop {
     root = game::Root::Create(Vector3(0, 50, 0), engine::Quaternion::identity);
     root->rigidbody()->SetUseGravity(false);
     for (int i = 0; i < count; ++i) {
-      engine::GameObject* go =
-          engine::Instantiate("blocks/block", root->transform()->TransformPoint(Vector3(float(i), 0, 0)));
+      engine::GameObject* go = engine::Instantiate("blocks/block", root->transform()->TransformPoint(Cell(i)));
       go->GetComponent<game::MultiBlock>()->SetRoot(root, true);
     }
     camera = engine::GameObject::Create("Camera")->transform();
@@ -101,24 +104,31 @@ struct Workshop {
     build->selectedItem = item;
     build->Change(item);
     for (int f = 0; f < 40; ++f) world.Frame(0.02);
-    // The player looks at the +x face of the row's last block.
-    const Vector3 face = root->transform()->TransformPoint(Vector3(float(count - 1) + 0.5f, 0, 0));
-    camera->SetPosition(face + Vector3(3, 0.2f, 0.1f));
+    // The player looks down at the top face of the last block placed.
+    target = Cell(count - 1) + Vector3(0, 1, 0);
+    const Vector3 face = root->transform()->TransformPoint(Cell(count - 1) + Vector3(0, 0.5f, 0));
+    camera->SetPosition(face + Vector3(0.1f, 3, 0.2f));
     camera->SetRotation(engine::Quaternion::LookRotation(face - camera->position()));
     for (int f = 0; f < 4; ++f) world.Frame(0.02);
   }
   ~Workshop() { game::BuildLinks::Reset(); }
 
-  // CPU seconds of one placement; the part is taken away again afterwards, untimed.
-  [[gnu::noinline]] double PlaceOnce() {
-    auto& physics = engine::PhysicsWorld::Current();
-    const size_t before = root->_matrix.Keys().size();
-    const double t0 = CpuNow();
+  // The timed part alone, out of line so an instruction count can be taken of it
+  // (valgrind --tool=callgrind --toggle-collect=*PlaceTimed* ...).
+  [[gnu::noinline]] void PlaceTimed(engine::PhysicsWorld& physics) {
     build->Place();
     build->Update();
     physics.Sync();
+  }
+
+  // CPU seconds of one placement; the part is taken away again afterwards, untimed.
+  double PlaceOnce() {
+    auto& physics = engine::PhysicsWorld::Current();
+    const size_t before = root->_matrix.Keys().size();
+    const double t0 = CpuNow();
+    PlaceTimed(physics);
     const double cost = CpuNow() - t0;
-    const game::Point cell(Vector3(float(blocks), 0, 0));
+    const game::Point cell(target);
     if (root->_matrix.Keys().size() == before + 1) {
       game::Block* b = root->_matrix.Get(cell);
       game::MultiBlock* m = b ? b->MultiBlock.get() : nullptr;

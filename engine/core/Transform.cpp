@@ -17,19 +17,24 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::MarkMoved() {
+  ++localVersion_;
+  MarkDirty();
+}
+
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkMoved();
 }
 
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = Quaternion::Normalize(q);
-  MarkDirty();
+  MarkMoved();
 }
 
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
-  MarkDirty();
+  MarkMoved();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -56,7 +61,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  MarkDirty();
+  MarkMoved();
 }
 
 Quaternion Transform::rotation() const {
@@ -66,7 +71,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
-  MarkDirty();
+  MarkMoved();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -198,7 +203,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     engine.AddRoot(gameObject());
   }
   dirty_ = false;  // force MarkDirty to reach the children
-  MarkDirty();
+  MarkMoved();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -218,7 +223,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                     ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
       }
     }
-    MarkDirty();
+    MarkMoved();
   }
   gameObject()->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
   gameObject()->VisitHierarchy(true, [](const GameObject* g) {

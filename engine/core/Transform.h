@@ -78,12 +78,15 @@ class Transform final : public Component {
 
   // Incremented whenever this transform's world pose changes (its own or a parent's move).
   uint64_t poseVersion() const { return poseVersion_; }
+  // Incremented when this transform's own local pose or parent is set; a parent's move leaves it.
+  uint64_t localVersion() const { return localVersion_; }
   bool hasChanged = false;
 
  private:
   friend class GameObject;
   friend class Engine;
   void MarkDirty();
+  void MarkMoved();
 
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
@@ -94,6 +97,7 @@ class Transform final : public Component {
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
   uint64_t poseVersion_ = 0;
+  uint64_t localVersion_ = 0;
 };
 
 }  // namespace engine

@@ -89,6 +89,14 @@ struct CcdSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 // Defined with the compound code below.
 btTransform LocalPoseInBody(const Collider* c, const Transform* bodyT);
+
+// The local versions of `t` and its parents below `bodyT`, mixed into one number; UINT64_MAX when
+// `t` is not below `bodyT`.
+uint64_t ChainKey(const Transform* t, const Transform* bodyT) {
+  uint64_t key = 1469598103934665603ull;
+  for (; t && t != bodyT; t = t->parent()) key = (key ^ t->localVersion()) * 1099511628211ull;
+  return t == bodyT ? key : UINT64_MAX;
+}
 MassTerm TermOf(const Collider* c, const ColliderRuntime& crt);
 
 }  // namespace
@@ -408,6 +416,7 @@ void PhysicsWorld::Reattach(Collider* c) {
       // A block placed on a machine joins its compound; the mass follows once before the step.
       rt.localInBody = LocalPoseInBody(c, body->transform());
       rt.poseVersion = c->transform()->poseVersion();
+      rt.chainKey = ChainKey(c->transform(), body->transform());
       rt.childIndex = static_cast<int>(brt.colliders.size()) - 1;
       rt.massTerm = TermOf(c, *c->rt_);
       brt.massSum += rt.massTerm;
@@ -569,6 +578,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
     Collider* c = rt.colliders[i];
     c->rt_->localInBody = LocalPoseInBody(c, bt);
     c->rt_->poseVersion = c->transform()->poseVersion();
+    c->rt_->chainKey = ChainKey(c->transform(), bt);
     c->rt_->childIndex = static_cast<int>(i);
     c->rt_->massTerm = TermOf(c, *c->rt_);
     rt.massSum += c->rt_->massTerm;
@@ -661,11 +671,32 @@ void PhysicsWorld::Sync() {
     Transform* bt = b->transform();
     // Children that moved within the body are moved in place; a change of scale reshapes the compound.
     bool blocksMoved = false;
+    // A body that moved moves every child's pose: while its scale stays the same and uniform, a
+    // child whose own chain up to the body is unchanged still sits where it sat.
+    bool scaleSame = false;
+    if (!rt.colliders.empty()) {
+      if (rt.scaleVersion != bt->poseVersion()) {
+        const Vector3 s = ShapeScale(bt);
+        scaleSame = s == rt.checkedScale;
+        rt.checkedScale = s;
+        rt.scaleVersion = bt->poseVersion();
+        scaleSame = scaleSame && std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) &&
+                    std::fabs(s.y - s.z) <= 1e-6f * std::fabs(s.y);
+      } else {
+        const Vector3 s = rt.checkedScale;
+        scaleSame = std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.y - s.z) <= 1e-6f * std::fabs(s.y);
+      }
+    }
     for (Collider* c : rt.colliders) {
       auto& crt = *c->rt_;
       Transform* t = c->transform();
       if (crt.poseVersion == t->poseVersion() && !crt.shapeDirty) continue;
       crt.poseVersion = t->poseVersion();
+      if (scaleSame && !crt.shapeDirty && crt.chainKey != UINT64_MAX && ChainKey(t, bt) == crt.chainKey) {
+        // Brought up to date all the same: a transform left dirty would not count its next move.
+        t->localToWorldMatrix();
+        continue;
+      }
       if (crt.shapeDirty || ShapeScale(t) != crt.shapeScale) {
         BuildShape(c);
         rt.compoundDirty = true;
@@ -673,6 +704,7 @@ void PhysicsWorld::Sync() {
       }
       if (t == bt) continue;  // on the body's own object: it moves with the body
       const btTransform now = LocalPoseInBody(c, bt);
+      crt.chainKey = ChainKey(t, bt);
       if ((now.getOrigin() - crt.localInBody.getOrigin()).length2() <= 1e-10f &&
           std::fabs(std::fabs(now.getRotation().dot(crt.localInBody.getRotation())) - 1.0f) <= 1e-6f)
         continue;

@@ -58,6 +58,9 @@ struct ColliderRuntime {
   Vector3 shapeScale = Vector3::one;
   uint64_t poseVersion = UINT64_MAX;
   btTransform localInBody = btTransform::getIdentity();
+  // The local versions of the transforms from the collider up to its body when localInBody was
+  // taken: while they stand, a new pose is the body's own move and the child stays where it is.
+  uint64_t chainKey = UINT64_MAX;
   MassTerm massTerm;
 };
 
@@ -76,7 +79,10 @@ struct RigidbodyRuntime {
   MassTerm massSum;
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
-  std::vector<Collider*> colliders;              // compound children, in child order
+  std::vector<Collider*> colliders;  // compound children, in child order
+  // The body's world scale when its children's shapes were last checked, and its pose then.
+  Vector3 checkedScale = Vector3::one;
+  uint64_t scaleVersion = UINT64_MAX;
   btTransform com = btTransform::getIdentity();  // centre of mass frame in the body's local space
   Vector3 principal = Vector3::one;              // inertia per unit of the body's mass
   uint64_t poseVersion = UINT64_MAX;

@@ -270,15 +270,13 @@ Vector3 Rigidbody::centerOfMass() const {
   return Vector3::zero;
 }
 void Rigidbody::SetCenterOfMass(const Vector3& c) {
-  if (customCenterOfMass_ && centerOfMass_ == c) return;
   customCenterOfMass_ = true;
   centerOfMass_ = c;
-  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 void Rigidbody::ResetCenterOfMass() {
-  if (!customCenterOfMass_) return;
   customCenterOfMass_ = false;
-  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 Vector3 Rigidbody::worldCenterOfMass() const { return transform()->TransformPoint(centerOfMass()); }
 Vector3 Rigidbody::inertiaTensor() const {
@@ -290,10 +288,9 @@ Vector3 Rigidbody::inertiaTensor() const {
   return Vector3::one * (mass_ / 6.0f);
 }
 void Rigidbody::SetInertiaTensor(const Vector3& t) {
-  if (customInertia_ && inertiaTensor_ == t) return;
   customInertia_ = true;
   inertiaTensor_ = t;
-  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 Quaternion Rigidbody::inertiaTensorRotation() const {
   if (customInertia_) return inertiaRotation_;
@@ -301,9 +298,8 @@ Quaternion Rigidbody::inertiaTensorRotation() const {
   return Quaternion::identity;
 }
 void Rigidbody::ResetInertiaTensor() {
-  if (!customInertia_) return;
   customInertia_ = false;
-  if (rt_ && rt_->world) rt_->world->MarkMassDirty(this);
+  if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 
 bool Rigidbody::IsSleeping() const { return rt_ && rt_->body && rt_->body->getActivationState() == ISLAND_SLEEPING; }

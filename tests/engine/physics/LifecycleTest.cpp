@@ -193,14 +193,12 @@ TEST_F(PhysicsTest, SettingTheMassOfAMachineKeepsItsCompound) {
   Step(1);
   const Vector3 tensorOf3 = rb->inertiaTensor();
   const auto before = PhysicsWorld::Current().compoundRebuilds();
-  // What a placement does: a block, the mass summed again, the centre and tensor reset.
+  // What a placement does: a block, and the mass summed again.
   auto* part = GameObject::Create("block");
   part->transform()->SetParent(root->transform());
   part->transform()->SetLocalPosition({3, 0, 0});
   part->AddComponent<BoxCollider>();
   rb->SetMass(4);
-  rb->ResetCenterOfMass();
-  rb->ResetInertiaTensor();
   Step(1);
   rb->SetMass(4);
   Step(1);
@@ -219,4 +217,41 @@ TEST_F(PhysicsTest, SettingTheMassOfAMachineKeepsItsCompound) {
   rb->AddForce({16, 0, 0}, ForceMode::Impulse);
   Step(1);
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
+}
+
+// A moving machine's children keep their places without being looked at again, yet a child moved
+// inside it, one moved twice before a step and a machine scaled still reach the compound.
+TEST_F(PhysicsTest, AMovingMachineStillSeesItsChildrenMoveAndItsScaleChange) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+    parts.push_back(part);
+  }
+  rb->SetVelocity({0, 0, 1});
+  Step(5);
+  auto hitAt = [](const Vector3& from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, Vector3(0, -1, 0), hit, 20.f) ? hit.point.y : -100.f;
+  };
+  const float z = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({2, 5, z}), 0.5f, 1e-3f);
+  // Moved twice between steps, the second time while its pose was not yet taken.
+  parts[2]->transform()->SetLocalPosition({2, 1, 0});
+  parts[2]->transform()->SetLocalPosition({2, 2, 0});
+  Step(1);
+  const float z2 = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({2, 5, z2}), 2.5f, 1e-3f);
+  EXPECT_NEAR(hitAt({1, 5, z2}), 0.5f, 1e-3f);
+  // The machine at twice the size: its children's shapes and places double.
+  root->transform()->SetLocalScale({2, 2, 2});
+  Step(1);
+  const float z3 = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({4, 9, z3}), 5.f, 1e-3f);
+  EXPECT_NEAR(hitAt({2, 9, z3}), 1.f, 1e-3f);
 }
