@@ -32,7 +32,8 @@ using namespace engine;
 
 namespace {
 
-const Color kPanel(0.16f, 0.19f, 0.25f, 0.96f);
+// Opaque: a panel on top hides an error panel or any other left open under it.
+const Color kPanel(0.16f, 0.19f, 0.25f, 1.f);
 const Color kRow(0.24f, 0.28f, 0.36f, 1.f);
 const Color kLight(0.95f, 0.96f, 0.98f, 1.f);
 const Color kAccent(0.98f, 0.62f, 0.18f, 1.f);

@@ -122,7 +122,7 @@ namespace {
 TEST_F(TitleScene, MenuPanelsHideThePanelsUnderThem) {
   SceneManager::LoadScene("Menu");
   Step(5);
-  const std::vector<std::string> names = {"NewOrLoad", "Languages", "SelectWorld", "BuyingWindow"};
+  const std::vector<std::string> names = {"NewOrLoad", "Languages", "SelectWorld", "BuyingWindow", "OnlineError"};
   for (const std::string& name : names) {
     Image* panel = nullptr;
     for (Image* image : FindObjectsOfType<Image>(true))
