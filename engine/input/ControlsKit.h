@@ -14,6 +14,8 @@ enum class KitControlType { Button, Joystick, Touchpad };
 // moves through the Queue* calls; game code reads it by name.
 struct KitControl {
   std::string name;
+  // What a button shows; its name when empty. Names are for code ("ChangeCamera"), labels for players.
+  std::string label;
   KitControlType type = KitControlType::Button;
   bool enabled = true;
   // Names this stick's axes answer to through GetAxis, such as "Horizontal" and "Vertical".

@@ -66,8 +66,8 @@ void KitControlView::Build(const KitControl& control) {
     knob_ = k;
   }
   if (type_ == KitControlType::Button) {
-    Text* t = UIFactory::CreateText("Label", transform(), control.name, 18, Vector2(10.f, 10.f),
-                                    TextAnchor::MiddleCenter, Color(1.f, 1.f, 1.f, 0.95f));
+    Text* t = UIFactory::CreateText("Label", transform(), control.label.empty() ? control.name : control.label, 18,
+                                    Vector2(10.f, 10.f), TextAnchor::MiddleCenter, Color(1.f, 1.f, 1.f, 0.95f));
     UIFactory::Stretch(t->GetComponent<RectTransform>());
     label_ = t;
   }

@@ -31,7 +31,8 @@ using namespace engine;
 
 namespace {
 
-const Color kPanel(0.16f, 0.19f, 0.25f, 0.96f);
+// Opaque: a panel on top hides an error panel or any other left open under it.
+const Color kPanel(0.16f, 0.19f, 0.25f, 1.f);
 const Color kRow(0.24f, 0.28f, 0.36f, 1.f);
 const Color kLight(0.95f, 0.96f, 0.98f, 1.f);
 const Color kAccent(0.98f, 0.62f, 0.18f, 1.f);
@@ -149,11 +150,12 @@ void BuildStatus() {
   GameObject* go = UIFactory::CreateCanvas("NetworkStatusDebug", 140)->gameObject();
   go->AddComponent<NetworkSettings>();
   Text* label =
-      LabelAt(go->transform(), "", 12, {260.f, 140.f}, {0.f, 0.f}, Color(1.f, 1.f, 1.f, 0.6f), TextAnchor::LowerRight);
+      LabelAt(go->transform(), "", 12, {260.f, 140.f}, {0.f, 0.f}, Color(1.f, 1.f, 1.f, 0.6f), TextAnchor::UpperLeft);
   RectTransform* r = label->rectTransform();
-  r->SetAnchorMin({1.f, 0.f});
-  r->SetAnchorMax({1.f, 0.f});
-  r->SetAnchoredPosition({-136.f, 190.f});
+  // Top left, under the clock: the lower right belongs to the phone layout's jump button.
+  r->SetAnchorMin({0.f, 1.f});
+  r->SetAnchorMax({0.f, 1.f});
+  r->SetAnchoredPosition({140.f, -170.f});
   go->AddComponent<NetworkStatusDebug>()->connectionStatusText = label;
 }
 

@@ -18,6 +18,7 @@
 #include "game/shell/Fade.h"
 #include "game/shell/HideOnPC.h"
 #include "game/shell/InterfaceManager.h"
+#include "game/shell/KitControlSets.h"
 #include "game/shell/Palette.h"
 
 namespace game {
@@ -177,6 +178,11 @@ InterfaceManager* ShellScenes::BuildHud(ItemsHud& items) {
   Label(driving->transform(), "Driving", 22, {200.f, 36.f}, {0.f, 300.f});
   driving->gameObject()->SetActive(false);
   hud->CarUI = driving->gameObject();
+  // The phone layout shows the car controls in a driver seat and the walking ones on foot.
+  auto* sets = hudObject->AddComponent<KitControlSets>();
+  sets->drivingPanel = driving->gameObject();
+  sets->walking = {"Move Joystick", "Action"};
+  sets->driving = {"CarLeft", "CarRight", "CarUp", "CarDown", "CarExit", "ChangeCamera"};
 
   // Colour tools: the block colour panel, the colour changer's panels, the paint palette.
   Image* colours = UIFactory::CreateImage("BlockColors", root, Color(0.f, 0.f, 0.f, 0.f), {300.f, 60.f});

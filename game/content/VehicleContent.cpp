@@ -205,9 +205,12 @@ GameObject* PanelButton(GameObject& root, const Color& color) {
   return &root;
 }
 
-void Arrow(engine::ControlsKit& kit, const char* action, float x, float y, float size) {
+void Arrow(engine::ControlsKit& kit, const char* action, const char* label, float x, float y, float size) {
   engine::KitControl& c = kit.Exists(action) ? *kit.Find(action) : kit.Add(action, engine::KitControlType::Button);
+  c.label = label;
   c.areaX = x, c.areaY = y, c.areaWidth = size, c.areaHeight = size;
+  // Shown only in a driver seat; the HUD's control sets switch them.
+  c.enabled = false;
 }
 
 // The suspension's setup window: the force or the height field, and the up button.
@@ -405,12 +408,13 @@ void VehicleContent::BuildGameScene() {
 
   // The phone's driving controls sit where the arrows are drawn (screen pixels from bottom left).
   engine::ControlsKit& kit = engine::ControlsKit::Current();
-  Arrow(kit, "CarLeft", 40.f, 65.f, 90.f);
-  Arrow(kit, "CarRight", 160.f, 65.f, 90.f);
-  Arrow(kit, "CarUp", 1120.f, 125.f, 90.f);
-  Arrow(kit, "CarDown", 1120.f, 15.f, 90.f);
-  Arrow(kit, "CarExit", 1180.f, 600.f, 70.f);
-  Arrow(kit, "ChangeCamera", 1100.f, 600.f, 70.f);
+  // The seat's buttons sit below the chat and pause buttons, clear of the steering and pedals.
+  Arrow(kit, "CarLeft", "<", 40.f, 65.f, 90.f);
+  Arrow(kit, "CarRight", ">", 160.f, 65.f, 90.f);
+  Arrow(kit, "CarUp", "Gas", 1120.f, 125.f, 90.f);
+  Arrow(kit, "CarDown", "Brake", 1120.f, 15.f, 90.f);
+  Arrow(kit, "CarExit", "Exit", 1190.f, 260.f, 70.f);
+  Arrow(kit, "ChangeCamera", "View", 1100.f, 260.f, 70.f);
 
   if (!injector) return;
   GameObject* holder = injector->CarCamera ? injector->CarCamera.get() : nullptr;

@@ -12,6 +12,7 @@
 #include "game/persistence/SaveLinks.h"
 #include "game/world/AssignGroundRoot.h"
 #include "game/world/Map.h"
+#include "game/world/MapIcon.h"
 #include "game/world/MapsManager.h"
 
 namespace game {
@@ -47,6 +48,7 @@ bool BuildMapList(engine::GameObject& parent, const std::string& text, std::stri
       map->downloadable = e.value("downloadable", false);
       map->sceneName = e.value("sceneName", std::string("level1"));
       map->gamemode = ModeOf(e.value("gamemode", std::string("Creative")));
+      map->icon = MapIcon::For(id);
       byId.emplace(id, map);
       if (e.contains("redirectTo")) redirects.emplace_back(map, e.at("redirectTo").get<std::string>());
     }

@@ -4,7 +4,13 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/IconRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "game/construction/Colorful.h"
 
 namespace game {
 
@@ -53,6 +59,30 @@ std::shared_ptr<engine::Sprite> ItemIcons::Make(const engine::Color& color, Icon
   tex->Apply();
   auto sprite = engine::Sprite::Create(tex);
   cache[key] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<engine::Sprite> ItemIcons::OfTemplate(const std::string& path, const engine::Color* paint) {
+  using Key = std::tuple<std::string, bool, float, float, float>;
+  static std::map<Key, std::shared_ptr<engine::Sprite>> made;
+  const Key key{path, paint != nullptr, paint ? paint->r : 0.f, paint ? paint->g : 0.f, paint ? paint->b : 0.f};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  engine::IconRenderer::View view;
+  view.size = kPictureSize;
+  view.colourOf = [paint](const engine::MeshRenderer& r) {
+    engine::Color c = r.firstMaterial() ? r.firstMaterial()->GetColor("_Color") : engine::Color::white;
+    if (!paint) return c;
+    const engine::Transform* top = r.transform();
+    while (top->parent()) top = top->parent();
+    if (const auto* colorful = top->gameObject()->GetComponent<Colorful>())
+      for (const auto& entry : colorful->colorfulRenderers)
+        if (entry.renderer.get() == &r) return *paint;
+    return c;
+  };
+  std::shared_ptr<engine::Sprite> sprite;
+  if (auto texture = engine::IconRenderer::RenderTemplate(path, view))
+    sprite = engine::Sprite::Create(texture, engine::Vector4::zero, path);
+  made.emplace(key, sprite);
   return sprite;
 }
 

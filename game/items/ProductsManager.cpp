@@ -70,6 +70,13 @@ void FillInventory(InventoryItem& item, const CatalogueEntry& e) {
   Fill(item, e);
   item.itemType = e.kind;
   item.oldID = e.oldID;
+  // A part shows itself: its template drawn as the preview camera sees it. The block colours share
+  // one template, so their paintable body takes the entry's colour.
+  if (e.iconFile.empty() && item.prefab) {
+    const bool painted =
+        e.kind == ItemKind::block || e.kind == ItemKind::cornerblock || e.kind == ItemKind::realcornerblock;
+    if (auto picture = ItemIcons::OfTemplate(item.prefab.path, painted ? &e.color : nullptr)) item.icon = picture;
+  }
 }
 
 }  // namespace

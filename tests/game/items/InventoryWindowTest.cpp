@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/items/InventoryPopup.h"
+#include "game/items/ProductsManager.h"
 #include "game/items/QuickAccessPanel.h"
+#include "game/items/QuickAccessSlot.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/DependencyInjector.h"
 #include "game/shell/Fade.h"
@@ -140,6 +144,40 @@ TEST_F(InventoryWindow, WindowsAndMenuPanelsHideWhatIsUnderThem) {
     ++seen;
   }
   EXPECT_EQ(seen, static_cast<int>(names.size()));
+}
+
+// Each part's picture is the part itself drawn from its template, so parts that differ look
+// different; blocks of one template differ by their colour; countable items keep their count.
+TEST_F(InventoryWindow, PartsShowThemselvesInTheBarAndTheInventory) {
+  ProductsManager* products = ProductsManager::instance.get();
+  ASSERT_NE(products, nullptr);
+  auto pixels = [&](const std::string& id) {
+    InventoryItem* item = products->GetInventoryItem(id);
+    EXPECT_TRUE(item && item->icon && item->icon->texture) << id;
+    return item && item->icon && item->icon->texture ? item->icon->texture->GetPixels32() : std::vector<Color32>{};
+  };
+  const std::vector<std::string> parts = {"block.yellow", "block", "bearing", "wheel", "engine", "driverseat", "tnt"};
+  std::vector<std::vector<Color32>> seen;
+  for (const std::string& id : parts) {
+    const std::vector<Color32> px = pixels(id);
+    ASSERT_FALSE(px.empty()) << id;
+    const auto clear = std::count_if(px.begin(), px.end(), [](Color32 c) { return c.a == 0; });
+    EXPECT_GT(clear, 0) << id << ": drawn on a clear ground";
+    EXPECT_LT(clear, static_cast<long>(px.size())) << id << ": something is drawn";
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_NE(px, seen[i]) << id << " looks like " << parts[i];
+    seen.push_back(px);
+  }
+  // The bar shows those pictures, with the count of a countable item beside it.
+  QuickAccessPanel* bar = hud->QuickAccessPanel.get();
+  ASSERT_TRUE(bar && bar->QuickAccess);
+  bar->QuickAccess->SetItem("tnt", 2);
+  Step(2);
+  ASSERT_GT(bar->views.size(), 2u);
+  QuickAccessSlot* slot = bar->views[2].get();
+  ASSERT_TRUE(slot && slot->icon);
+  EXPECT_EQ(slot->icon->sprite, products->GetInventoryItem("tnt")->icon);
+  ASSERT_TRUE(slot->countText);
+  EXPECT_EQ(slot->countText->text(), std::to_string(products->GetInventoryItem("tnt")->count()));
 }
 
 }  // namespace

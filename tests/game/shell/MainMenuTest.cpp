@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/shell/DialogWindow.h"
@@ -12,6 +15,9 @@
 #include "game/shell/MobileConsole.h"
 #include "game/shell/ShellDemo.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/Map.h"
+#include "game/world/MapButton.h"
+#include "game/world/MapIcon.h"
 #include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
@@ -116,13 +122,48 @@ namespace {
 TEST_F(TitleScene, MenuPanelsHideThePanelsUnderThem) {
   SceneManager::LoadScene("Menu");
   Step(5);
-  const std::vector<std::string> names = {"NewOrLoad", "Languages", "SelectWorld", "BuyingWindow"};
+  const std::vector<std::string> names = {"NewOrLoad", "Languages", "SelectWorld", "BuyingWindow", "OnlineError"};
   for (const std::string& name : names) {
     Image* panel = nullptr;
     for (Image* image : FindObjectsOfType<Image>(true))
       if (image->gameObject()->name() == name) panel = image;
     ASSERT_NE(panel, nullptr) << name;
     EXPECT_FLOAT_EQ(panel->color().a, 1.f) << name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Every map of the title's list has a picture of its own: a landscape drawn in its ground's
+// colours, not a blank white box, and the world list shows it.
+TEST_F(TitleScene, EveryMapHasItsOwnPictureInTheWorldList) {
+  SceneManager::LoadScene("Menu");
+  Step(5);
+  const std::vector<Map*> maps = FindObjectsOfType<Map>(true);
+  ASSERT_GE(maps.size(), 3u);
+  std::vector<std::vector<Color32>> pictures;
+  for (Map* map : maps) {
+    SCOPED_TRACE(map->id);
+    ASSERT_TRUE(map->icon && map->icon->texture);
+    const Texture2D& t = *map->icon->texture;
+    EXPECT_EQ(t.width(), MapIcon::kWidth);
+    const std::vector<Color32>& px = t.GetPixels32();
+    const auto white =
+        std::count_if(px.begin(), px.end(), [](Color32 c) { return c.r > 245 && c.g > 245 && c.b > 245; });
+    EXPECT_LT(white, static_cast<long>(px.size() / 10)) << "mostly white";
+    // Sky above, ground below: the top row is bluer than the bottom one.
+    const Color32 top = px[px.size() - 1 - size_t(t.width() / 2)], bottom = px[size_t(t.width() / 2)];
+    EXPECT_GT(int(top.b) - int(top.g), int(bottom.b) - int(bottom.g));
+    if (!map->redirectTo) pictures.push_back(px);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j;
+  const std::vector<MapButton*> buttons = FindObjectsOfType<MapButton>(true);
+  for (MapButton* b : buttons) {
+    if (!b->map || !b->iconImage) continue;
+    EXPECT_EQ(b->iconImage->sprite, b->map->icon) << b->map->id;
   }
 }
 
