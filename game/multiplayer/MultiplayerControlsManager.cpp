@@ -246,9 +246,12 @@ std::string MultiplayerControlsManager::FreeSaveName(const std::string& name) {
 void MultiplayerControlsManager::SaveBackup(NetworkClient* c) {
   std::string name;
   if (!c || !c->InRoom()) {
+    // Named after the map of the world being saved, the room's: a guest's own menu may have
+    // another map chosen.
+    const std::string id = LevelSaveService::Instance().CurrentMapId();
     MapsManager* maps = MapsManager::Instance.get();
-    Map* map = maps ? maps->currentMap.get() : nullptr;
-    const std::string mapName = map ? map->name : std::string(MapsManager::kFallbackMap);
+    Map* map = maps && !id.empty() ? maps->GetMapByID(id, true) : nullptr;
+    const std::string mapName = map ? map->name : !id.empty() ? id : std::string(MapsManager::kFallbackMap);
     const DateTime now = TimeManager::instance ? TimeManager::instance->currentDateTime() : DeviceClock::LocalNow();
     name = LostConnectionSaveName(mapName, now.Day(), now.Month(), now.TimeOfDaySeconds());
   } else if (c->IsMasterClient()) {
@@ -262,6 +265,9 @@ void MultiplayerControlsManager::SaveBackup(NetworkClient* c) {
     Debug::Log("[Multiplayer]: world saved as " + name);
   } else {
     Debug::LogError("[Multiplayer]: the backup " + name + " could not be saved: " + saved.error);
+    // The title tells a master that the world was saved; after a failed write it must not.
+    PlayerPrefs::SetInt("master", 0);
+    PlayerPrefs::Save();
   }
 }
 

@@ -19,7 +19,15 @@ Fade* Blueprint::fade() {
 }
 
 void Blueprint::LoadObject() {
-  if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) saver->Create(objectSave);
+  SaveLoadManager* saver = SaveLoadManager::Instance.get();
+  if (!saver) {
+    // Said, not skipped: the player chose a blueprint and must learn why nothing appears.
+    engine::Debug::LogError("[Blueprints]: no rebuilder in this scene; the blueprint is not placed");
+    if (DialogWindow* dialog = DialogWindow::Instance.get())
+      dialog->Open("The blueprint cannot be placed here.", "Warning", {});
+    return;
+  }
+  saver->Create(objectSave);
   if (InterfaceManager* hud = InterfaceManager::Instance.get())
     if (hud->controllerLoadFade) hud->controllerLoadFade->Close();
 }

@@ -9,6 +9,7 @@
 #include "game/persistence/SaveFileStore.h"
 #include "game/persistence/WorldFileFormat.h"
 #include "game/shell/BlueprintNames.h"
+#include "game/shell/Fade.h"
 
 namespace game {
 
@@ -24,9 +25,18 @@ void Skip(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-void BlueprintsWindow::OnEnable() {
+void BlueprintsWindow::Awake() {
+  // A window that stays active while closed is listed again whenever it opens, so a blueprint
+  // saved since the last showing is there.
+  if (Fade* fade = GetComponent<Fade>()) fade->onOpenEvents.AddListener([this] { Relist(); }, this);
+}
+
+void BlueprintsWindow::OnEnable() { Relist(); }
+
+void BlueprintsWindow::Relist() {
+  StopRoutine(listRoutine_);
   listing_ = true;
-  StartRoutine(OnEnableCoroutine());
+  listRoutine_ = StartRoutine(OnEnableCoroutine());
 }
 
 void BlueprintsWindow::ClearList() {

@@ -25,12 +25,17 @@ class BlueprintsWindow : public engine::Behaviour {
   // True while the listing runs.
   bool listing() const { return listing_; }
 
+  // Lists the folder again, stopping a listing under way.
+  void Relist();
+
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override { listing_ = false; }
 
  private:
   engine::Routine OnEnableCoroutine();
   bool listing_ = false;
+  engine::RoutineHandle listRoutine_;
 };
 
 }  // namespace game

@@ -209,9 +209,14 @@ engine::Future<std::vector<std::string>> LevelSaveService::GetSaveFilesAsync(std
   });
 }
 
+const std::string& LevelSaveService::CurrentMapId() {
+  if (SaveLinks::currentMap) mapName = SaveLinks::currentMap();
+  return mapName;
+}
+
 LevelSave LevelSaveService::BuildLevelSave(bool takeLocalPlayer) {
   LevelSave save;
-  if (SaveLinks::currentMap) mapName = SaveLinks::currentMap();
+  CurrentMapId();
   save.Version = LevelSave::kVersion;
   save.MapName = mapName;
   DayNightManager* dayNight = DayNightManager::Instance.get();

@@ -48,6 +48,8 @@ class LevelSaveService {
   engine::Ref<Root> groundRoot;
   std::string saveName;
   std::string mapName = "forest";
+  // The id of the map a save made now names: the scene's ground, else mapName (which it updates).
+  const std::string& CurrentMapId();
   engine::Ref<engine::Transform> playerTransform;
   std::shared_ptr<QuickAccessSlots> quickAccessSlots;
   bool debug = false;

@@ -563,7 +563,10 @@ void SaveLoadManager::Recalculate(const std::vector<Root*>& roots) {
     if (!root || root->gameObject()->CompareTag("Terrain")) continue;
     if (engine::Rigidbody* body = root->rigidbody()) body->SetIsKinematic(false);
     Root* top = root->GetRoot();
-    if (top && corrected.insert(top).second) top->CorrectIfNeed(false);
+    // Re-centred keeping each hanging body's saved rotation. Turned into its base pose instead, a
+    // body saved in another pose about a locked axis would be wrenched by the joint made in the
+    // file's pose, or swung into the block it hangs on, and the machine thrown.
+    if (top && corrected.insert(top).second) top->CorrectIfNeed(true);
   }
 }
 

@@ -83,6 +83,7 @@ class RoomControls : public multiplayer_testing::MultiplayerRoom {
     ground->gameObject()->SetName("island");
     ground->gameObject()->SetTag("Terrain");
     game::LevelSaveService::Instance().groundRoot = ground;
+    game::LevelSaveService::Instance().mapName = "island";  // as the scene bootstrap sets it
     if (!game::DayNightManager::Instance) GameObject::Create("DayNight")->AddComponent<game::DayNightManager>();
     PlayerOf(c);
   }
@@ -228,6 +229,21 @@ TEST_F(RoomControls, ALostServerSavesUnderTheMapAndTheTrustedTimeAndOwnLeavesSav
   EXPECT_TRUE(forAnn->disconnecting);
   EXPECT_EQ(game::LevelSaveService::GetSaveNames(), std::vector<std::string>{"island_733723"});
   EXPECT_NE(PlayerPrefs::GetString("Error"), "");
+}
+
+TEST_F(RoomControls, ALostMasterIsNotToldTheWorldWasSavedWhenTheBackupFailed) {
+  NetworkClient& ann = CreateRoomWith({"ann"});
+  MultiplayerControlsManager* forAnn = Controls(ann);
+  Saveable(ann);
+  Frames(2);
+  PlayerPrefs::SetInt("master", 1);
+  engine::Files::SetWriteFaultForTesting([](size_t) { return false; });  // a full disk
+  server->Stop();
+  Frames(4);
+  engine::Files::SetWriteFaultForTesting(nullptr);
+  EXPECT_TRUE(forAnn->disconnecting);
+  EXPECT_TRUE(game::LevelSaveService::GetSaveNames().empty());
+  EXPECT_EQ(PlayerPrefs::GetInt("master"), 0) << "the title adds \"world was saved\" only when it was";
 }
 
 TEST(RoomBackupName, DayMonthAndSecondsAreWrittenPlainly) {

@@ -9,6 +9,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/persistence/Blueprint.h"
 #include "game/persistence/SaveFileStore.h"
 #include "game/player/PlayerController.h"
 #include "game/shell/BlueprintNames.h"
@@ -224,6 +225,15 @@ TEST_F(Blueprints, LeavingTheSceneMidPlacementHoldsNoPartBack) {
   engine::Object::Destroy(saver->gameObject());
   Step(2);
   EXPECT_FALSE(game::LevelSaveService::Instance().isLoading);
+}
+
+TEST_F(Blueprints, ChoosingABlueprintWhereNothingCanPlaceItSaysSo) {
+  auto* entry = GameObject::Create("Entry")->AddComponent<game::Blueprint>();
+  engine::Object::Destroy(saver->gameObject());
+  Step(1);
+  ASSERT_FALSE(game::SaveLoadManager::Instance);
+  entry->LoadObject();
+  EXPECT_TRUE(DialogSaid("cannot be placed"));
 }
 
 }  // namespace

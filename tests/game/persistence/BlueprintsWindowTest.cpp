@@ -149,4 +149,34 @@ TEST_F(BlueprintsList, DeletingAsksFirstAndAGoneFileStillClosesTheEntry) {
   EXPECT_TRUE(Names().empty());
 }
 
+TEST_F(BlueprintsList, AWindowThatStaysActiveListsWhatWasSavedSinceItsLastShowing) {
+  // The HUD's panel fades out without being switched off, so it is never enabled a second time.
+  Canvas* canvas = UIFactory::CreateCanvas("HudCanvas");
+  GameObject* panel = UIFactory::CreateElement("LoadPanel", canvas->transform(), {600.f, 400.f})->gameObject();
+  panel->AddComponent<CanvasGroup>();
+  Fade* fade = panel->AddComponent<Fade>();
+  fade->disableOnFade = false;
+  BlueprintsWindow* hud = panel->AddComponent<BlueprintsWindow>();
+  hud->blueprintPrefab = Template{"test/blueprintEntry"};
+  hud->blueprintsParent = UIFactory::CreateElement("HudList", panel->transform(), {600.f, 400.f})->transform();
+  window = hud;
+  auto wait = [&] {
+    for (int i = 0; i < 200 && hud->listing(); ++i) {
+      SaveFileStore::Pool().WaitIdle();
+      Step(1);
+    }
+  };
+  Write("First", "block", 10);
+  fade->Open();
+  wait();
+  EXPECT_EQ(Names(), std::vector<std::string>{"First"});
+  fade->Close();
+  StepSeconds(1.0);
+  ASSERT_TRUE(panel->activeSelf());
+  Write("JustSaved", "block", 0);
+  fade->Open();
+  wait();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"JustSaved", "First"}));
+}
+
 }  // namespace

@@ -351,3 +351,24 @@ TEST_F(WorldRestore, ARunStartedOverKeepsTheFlagUntilTheNewRunEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldRestore, ABodyKeepsTheMassItsRecordGives) {
+  BuildThreeMachines();
+  LevelSaveService& s = LevelSaveService::Instance();
+  LevelSave before = s.BuildLevelSave(false);
+  RootSave& towerRecord = before.DynamicRoots.back();
+  ASSERT_EQ(towerRecord.Multiblocks.size(), 3u);
+  ASSERT_FLOAT_EQ(towerRecord.Mass, 1.5f) << "three blocks of 0.5";
+  towerRecord.Mass = 4.f;  // as a file may hold it
+  ClearMachines();
+  Rebuild(before);
+  Root* back = ByGuid(*towerRecord.GUID);
+  ASSERT_NE(back, nullptr);
+  EXPECT_FLOAT_EQ(back->rigidbody()->mass(), 4.f);
+  const LevelSave again = s.BuildLevelSave(false);
+  EXPECT_FLOAT_EQ(again.DynamicRoots.back().Mass, 4.f) << "a re-save keeps it";
+}
+
+}  // namespace
