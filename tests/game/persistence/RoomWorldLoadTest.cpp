@@ -159,20 +159,56 @@ class RoomWorldLoad : public multiplayer_testing::MultiplayerRoom {
     return seen;
   }
 
+  void EnterRoomAsMaster() {
+    game = &Network::Install(*world);
+    game->SetClock([this] { return now; });
+    game->SetNickName("ann");
+    game->Connect(net->NewTransport(), "", server->port());
+    Run(4);
+    game->CreateRoom("room");
+    Run(4);
+    ASSERT_TRUE(game->InRoom());
+  }
+  game::MultiplayerControlsManager* Controls(NetworkClient& c) {
+    GameObject* go = GameObject::Create("MultiplayerControlsManager");
+    auto* view = go->AddComponent<NetworkView>();
+    view->synchronization = ViewSynchronization::Off;
+    auto* m = go->AddComponent<game::MultiplayerControlsManager>();
+    m->clientOverride = &c;
+    EXPECT_TRUE(c.RegisterSceneView(view, game::MultiplayerControlsManager::kSceneViewId));
+    return m;
+  }
+  // The backup's machines, parts, bearings and wires.
+  std::vector<size_t> Backup() {
+    const std::vector<std::string> names = game::LevelSaveService::GetSaveNames();
+    EXPECT_EQ(names.size(), 1u);
+    if (names.size() != 1) return {};
+    EXPECT_EQ(names[0].rfind("superflat_", 0), 0u) << names[0];
+    auto text = Files::ReadText(data / (names[0] + "_brassmoth.txt"));
+    auto save = text ? game::WorldFileFormat::ReadWorld(*text) : std::nullopt;
+    if (!save) return {};
+    std::vector<size_t> held(4, 0);
+    for (const game::RootSave& root : save->DynamicRoots) {
+      ++held[0];
+      held[1] += root.Multiblocks.size();
+      held[2] += root.Bearings.size();
+      for (const game::MultiblockSave& part : root.Multiblocks)
+        if (part.Connection) held[3] += part.Connection->OutgoingConnections.size();
+      for (const game::BearingSave& b : root.Bearings)
+        if (b.Connection) held[3] += b.Connection->OutgoingConnections.size();
+    }
+    return held;
+  }
+  // Three machines (the row and the two hung blocks), six parts, two bearings, two wires.
+  static std::vector<size_t> WholeWorld() { return {3, 6, 2, 2}; }
+
   testing_support::TempFolder data;
   NetworkClient* game = nullptr;
 };
 
 TEST_F(RoomWorldLoad, ASecondPlayerAndALateJoinerSeeEveryBearingInPlaceAndEveryWire) {
   const game::LevelSave save = SavedWorld();
-  game = &Network::Install(*world);
-  game->SetClock([this] { return now; });
-  game->SetNickName("ann");
-  game->Connect(net->NewTransport(), "", server->port());
-  Run(4);
-  game->CreateRoom("room");
-  Run(4);
-  ASSERT_TRUE(game->InRoom());
+  EnterRoomAsMaster();
   NetworkClient& bob = AddClient("bob");
   bob.JoinRoom("room");
   Run(4);
@@ -195,6 +231,38 @@ TEST_F(RoomWorldLoad, ASecondPlayerAndALateJoinerSeeEveryBearingInPlaceAndEveryW
     EXPECT_EQ(seen.bearings, master.bearings);
     EXPECT_EQ(seen.wires, master.wires);
   }
+}
+
+TEST_F(RoomWorldLoad, AGuestKeepsTheLoadedWorldWhenTheMastersGameAndServerStop) {
+  const game::LevelSave save = SavedWorld();
+  EnterRoomAsMaster();
+  NetworkClient& bob = AddClient("bob");
+  bob.JoinRoom("room");
+  Run(4);
+  game::MultiplayerControlsManager* controls = Controls(bob);
+  LoadInRoom(save);
+  // The master's game ends: its own objects go with it, nothing is sent.
+  std::vector<GameObject*> gone;
+  for (NetworkView* v : game->Views())
+    if (v->transform()->parent() == nullptr && v->viewID() >= proto::kViewsPerActor) gone.push_back(v->gameObject());
+  for (GameObject* go : gone) Object::DestroyImmediate(go);
+  game->Disconnect();
+  Run(2);
+  server->Stop();
+  Run(4);
+  EXPECT_TRUE(controls->disconnecting);
+  EXPECT_EQ(Backup(), WholeWorld());
+}
+
+TEST_F(RoomWorldLoad, TheMasterKeepsTheLoadedWorldWhenTheServerStops) {
+  const game::LevelSave save = SavedWorld();
+  EnterRoomAsMaster();
+  game::MultiplayerControlsManager* controls = Controls(*game);
+  LoadInRoom(save);
+  server->Stop();
+  Run(4);
+  EXPECT_TRUE(controls->disconnecting);
+  EXPECT_EQ(Backup(), WholeWorld());
 }
 
 }  // namespace
