@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/net/Network.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "game/construction/Bearing.h"
@@ -9,12 +10,16 @@
 #include "game/construction/Root.h"
 #include "game/content/BattleContent.h"
 #include "game/content/PropulsionContent.h"
+#include "game/content/WorldContent.h"
 #include "game/logic/ItemsConnector.h"
 #include "game/multiplayer/MultiplayerControlsManager.h"
 #include "game/persistence/LevelSaveService.h"
+#include "game/persistence/SaveLinks.h"
 #include "game/persistence/WorldFileFormat.h"
 #include "game/player/PlayerController.h"
+#include "game/world/AssignGroundRoot.h"
 #include "game/world/DayNightManager.h"
+#include "game/world/MapsManager.h"
 #include "tests/engine/platform/TempFolder.h"
 #include "tests/game/construction/Hanging.h"
 #include "tests/game/multiplayer/MultiplayerFixture.h"
@@ -183,6 +188,53 @@ TEST_F(RoomBackup, AMasterWhoseServerGoesKeepsEveryBlock) {
   EXPECT_EQ(held.parts, 4u);
   EXPECT_EQ(held.bearings, 1u);
   EXPECT_EQ(held.wires, 1u);
+}
+
+// The guest's own menu had the island chosen; the room plays on the flat map, and the backup is
+// named after the world it holds.
+TEST_F(RoomBackup, AGuestsBackupIsNamedAfterTheRoomsMapNotItsOwnMenusChoice) {
+  game::RegisterWorldContent();
+  Instantiate("world/MapsManager");
+  ASSERT_TRUE(game::MapsManager::Instance);
+  game::MapsManager::Instance->SelectMap("island");
+  NetworkClient& ann = AddClient("ann");
+  ann.CreateRoom("room");
+  Pump();
+  ann.SetRoomProperties({{"map", NetValue(std::string("superflat"))}});
+  NetworkClient& bob = Network::Install(*world);
+  bob.SetClock([this] { return now; });
+  bob.SetNickName("bob");
+  bob.Connect(net->NewTransport(), "", server->port());
+  Frames(4);
+  bob.JoinRoom("room");
+  Frames(4);
+  ASSERT_TRUE(bob.InRoom());
+  // The scene's grounds: only the room's map stays.
+  for (const char* id : {"island", "superflat"}) {
+    GameObject* ground = GameObject::Create(id);
+    ground->SetTag("Terrain");
+    ground->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    ground->AddComponent<game::Root>();
+    ground->AddComponent<game::AssignGroundRoot>();
+  }
+  Frames(2);
+  ASSERT_TRUE(game::LevelSaveService::Instance().groundRoot);
+  EXPECT_EQ(game::LevelSaveService::Instance().groundRoot->gameObject()->name(), "superflat");
+  game::LevelSaveService::Instance().playerTransform = GameObject::Create("Player")->transform();
+  Controls(bob);
+  Frames(2);
+  server->Stop();
+  Frames(4);
+  const std::string name = OnlyName();
+  EXPECT_EQ(name.rfind("Superflat_", 0), 0u) << name;
+  auto text = Files::ReadText(data / (name + "_brassmoth.txt"));
+  ASSERT_TRUE(text);
+  auto save = game::WorldFileFormat::ReadWorld(*text);
+  ASSERT_TRUE(save);
+  EXPECT_EQ(save->MapName, "superflat");
+  game::SaveLinks::Reset();
+  game::UnregisterWorldContent();
+  game::MapsManager::Instance.Reset();
 }
 
 }  // namespace
