@@ -9,6 +9,7 @@
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/BattleContent.h"
+#include "game/content/EnvironmentContent.h"
 #include "game/content/PropulsionContent.h"
 #include "game/content/WorldContent.h"
 #include "game/logic/ItemsConnector.h"
@@ -188,6 +189,52 @@ TEST_F(RoomBackup, AMasterWhoseServerGoesKeepsEveryBlock) {
   EXPECT_EQ(held.parts, 4u);
   EXPECT_EQ(held.bearings, 1u);
   EXPECT_EQ(held.wires, 1u);
+}
+
+// Parts built straight on the ground belong to the map's ground, which every device has in its own
+// scene: a copy must join the receiver's ground, or the backups lose everything built on it.
+TEST_F(RoomBackup, APartBuiltOnTheGroundJoinsTheOthersGroundAndTheirBackup) {
+  NetworkClient& ann = AddClient("ann");
+  ann.CreateRoom("room");
+  Pump();
+  ann.SetRoomProperties({{"map", NetValue(std::string("superflat"))}});
+  NetworkClient& bob = Network::Install(*world);
+  bob.SetClock([this] { return now; });
+  bob.SetNickName("bob");
+  bob.Connect(net->NewTransport(), "", server->port());
+  Frames(4);
+  bob.JoinRoom("room");
+  Frames(4);
+  ASSERT_TRUE(bob.InRoom());
+  game::EnvironmentContent::BuildGrounds();
+  Frames(2);
+  game::Root* bobsGround = game::LevelSaveService::Instance().groundRoot.get();
+  ASSERT_TRUE(bobsGround);
+  ASSERT_EQ(bobsGround->gameObject()->name(), "superflat");
+  // The master's own scene: the same map's ground under the same view.
+  GameObject* annsGroundObject = GameObject::Create("superflat");
+  annsGroundObject->SetTag("Terrain");
+  auto* annsView = annsGroundObject->AddComponent<NetworkView>();
+  annsView->synchronization = ViewSynchronization::Off;
+  ASSERT_TRUE(ann.RegisterSceneView(annsView, game::EnvironmentContent::kFirstGroundViewId + 1));
+  auto* annsGround = annsGroundObject->AddComponent<game::Root>();
+  Put(ann, annsGround, "blocks/block", Vector3(3, 0.5f, 3));
+  Frames(4);
+  EXPECT_EQ(bobsGround->_matrix.Count(), 1u) << "the copy is in the guest's ground";
+
+  game::LevelSaveService::Instance().playerTransform = GameObject::Create("Player")->transform();
+  Controls(bob);
+  Frames(2);
+  EndDevice(ann);
+  Frames(2);
+  server->Stop();
+  Frames(4);
+  const std::string name = OnlyName();
+  auto text = Files::ReadText(data / (name + "_brassmoth.txt"));
+  ASSERT_TRUE(text) << name;
+  auto save = game::WorldFileFormat::ReadWorld(*text);
+  ASSERT_TRUE(save && save->GroundRoot);
+  EXPECT_EQ(save->GroundRoot->Multiblocks.size(), 1u);
 }
 
 // The guest's own menu had the island chosen; the room plays on the flat map, and the backup is
