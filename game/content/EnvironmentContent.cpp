@@ -283,9 +283,15 @@ void EnvironmentContent::BuildGrounds() {
   } maps[] = {{"island", Color(0.45f, 0.6f, 0.4f), Color(0.70f, 0.80f, 0.90f), 0.6f},
               {"superflat", Color(0.78f, 0.74f, 0.58f), Color(0.86f, 0.84f, 0.78f), 0.3f},
               {"forest", Color(0.26f, 0.42f, 0.24f), Color(0.62f, 0.72f, 0.66f), 1.2f}};
+  int viewId = kFirstGroundViewId;
   for (const auto& m : maps) {
     GameObject* root = GameObject::Create(m.id);
     root->SetTag("Terrain");
+    // In a room a part built on the ground names this Root by its view, so the others' copies
+    // join their own ground's grid too (and the backups hold what was built on the ground).
+    auto* view = root->AddComponent<NetworkView>();
+    view->synchronization = ViewSynchronization::Off;
+    SceneViews::Register(viewId++, view);
     // Parts built on the ground join this Root, which has no body, so they stay put.
     root->AddComponent<Root>();
     root->AddComponent<AssignGroundRoot>();

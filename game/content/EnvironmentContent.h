@@ -20,6 +20,8 @@ struct EnvironmentContent {
   // One ground per map that plays in this scene, named after the map: the ground of the chosen
   // map stays, lights the scene, starts the day and night and brings its air.
   static void BuildGrounds();
+  // The grounds' scene views, in the order of BuildGrounds' maps (island, superflat, forest).
+  static constexpr int kFirstGroundViewId = 910;
   static void BuildGameScene(Brassmoth::Interface::InterfaceManager* hud);
   // The title scene's world list and its buying window under `root`, hidden until shown.
   static SelectWorldMenu* BuildWorldMenu(engine::Transform* root);
