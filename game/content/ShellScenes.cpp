@@ -343,7 +343,7 @@ void BuildControlsKit() {
   stick.verticalAxisName = "Vertical";
   place(stick, margin, margin, side, side);
   // Clear of every button, so a touch on one never turns the view.
-  place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, hgt * 0.47f, w * 0.3f, hgt * 0.4f);
+  place(kit.Add("Look Touchpad", KitControlType::Touchpad), w * 0.5f, hgt * 0.47f, w * 0.3f, hgt * 0.3f);
   // Above the quick-access bar, left of the HUD's touch buttons; the small ones below the balance.
   place(kit.Add("Action", KitControlType::Button), w - 380.f, 230.f, button, button);
   const float small = button * 0.6f, top = hgt - 150.f;

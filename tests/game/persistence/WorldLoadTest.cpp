@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "engine/platform/Files.h"
 #include "engine/render/Light.h"
@@ -73,9 +75,12 @@ class WorldLoad : public restore_testing::RestoreWorld {
     MapsManager::Instance.Reset();
   }
   bool StepUntil(const std::function<bool()>& done, int most = 400) {
+    // Files are read and parsed on the thread pool: each frame also gives it real time, so a busy
+    // machine cannot run out the frames before the parse is done.
     for (int i = 0; i < most; ++i) {
       if (done()) return true;
       Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
   }
