@@ -123,7 +123,8 @@ class HeadlessGame {
     game::LevelSaveService& service = game::LevelSaveService::Instance();
     service.levelSave.reset();
     service.loadNotices.clear();
-    Step(2);
+    // What was destroyed goes at the end of this frame.
+    Step(1);
   }
 
   const std::filesystem::path& dir() const { return dir_; }
