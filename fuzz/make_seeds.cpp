@@ -5,6 +5,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Texture.h"
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/HeadlessGame.h"
+#include "game/construction/Bearing.h"
+#include "game/construction/Block.h"
+#include "game/construction/Colorful.h"
+#include "game/construction/Connection.h"
+#include "game/items/InventoryItem.h"
+#include "game/logic/ItemsConnector.h"
+#include "game/persistence/LevelSaveService.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "server/RoomServer.h"
 
 namespace fs = std::filesystem;
@@ -195,6 +205,117 @@ void TextSeeds() {
   WriteText("colour_guid", "guid", Guid::NewGuid().ToString());
 }
 
+// A part from the catalogue entry of `prefab`, placed as the build tool places it.
+game::MultiBlock* Put(game::Root* root, const std::string& prefab, const Vector3& at) {
+  game::InventoryItem* entry = nullptr;
+  for (game::InventoryItem* item : game::SaveLoadManager::items())
+    if (!entry && item->prefab.path == prefab) entry = item;
+  GameObject* go = Instantiate(prefab, at, Quaternion::identity);
+  game::MultiBlock* part = go ? go->GetComponent<game::MultiBlock>() : nullptr;
+  if (!part) {
+    if (go) Object::Destroy(go);
+    std::cerr << "make_seeds: no part from " << prefab << "\n";
+    return nullptr;
+  }
+  if (entry) part->SetIndificator(entry->indificator());
+  if (root && !part->SetRoot(root, true)) {
+    Object::Destroy(go);
+    return nullptr;
+  }
+  return part;
+}
+
+game::Connection* WireEnd(game::MultiBlock* part) {
+  return part ? part->gameObject()->GetComponentInChildren<game::Connection>(true) : nullptr;
+}
+
+void Wire(game::MultiBlock* from, game::MultiBlock* to) {
+  game::Connection *a = WireEnd(from), *b = WireEnd(to);
+  if (a && b && game::ItemsConnector::Instance->CanConnect(a, b)) game::ItemsConnector::Instance->Connect(a, b);
+}
+
+// A bearing on the face of `block` toward `outward` with `part` hung on it, as the bearing tool
+// makes them.
+void Hang(game::Block& block, const Vector3& outward, game::MultiBlock& part) {
+  const Vector3 at = block.transform()->TransformPoint(outward * 0.5f);
+  GameObject* object =
+      Instantiate("blocks/BearingPrefab", at,
+                  Quaternion::FromToRotation(Vector3::up, block.transform()->TransformDirection(outward)));
+  auto* bearing = object->GetComponent<game::Bearing>();
+  bearing->SetIndificator("bearing");
+  block.SetBearing(object);
+  bearing->IsControlledByEngine = true;
+  game::Root* parent = block.Root.get();
+  game::Root* hanging =
+      game::Root::CreateHanging("blocks/objectjoint", part.transform()->position(), part.transform()->rotation());
+  ConfigurableJoint* joint = hanging->configurableJoint();
+  hanging->SetMultiblockAttachedToBearing(&part);
+  hanging->ConfigurableJointSetConnectedBody(parent);
+  parent->AddRigidbody(hanging->rigidbody());
+  block.AddJoint(joint);
+  hanging->SetConfigurableJointDirection(block.GetSideByPosition(at), &block, part.Blocks()[0].get());
+  joint->SetXMotion(ConfigurableJointMotion::Locked);
+  joint->SetYMotion(ConfigurableJointMotion::Locked);
+  joint->SetZMotion(ConfigurableJointMotion::Locked);
+  hanging->SetConnectionSide(bearing->Side);
+  hanging->SetMultiBlockConnectedTo(bearing->connectedToMultiBlock.get());
+  joint->SetEnableCollision(true);
+  part.SetRoot(hanging, true);
+  hanging->SyncJoint();
+}
+
+// Saves the scene through the game's own save and keeps the file as a seed of both world targets.
+void SaveWorldSeed(const std::string& name) {
+  game::LevelSaveService& service = game::LevelSaveService::Instance();
+  service.saveName = name;
+  if (const engine::FileResult saved = service.SaveGame(name); !saved) {
+    std::cerr << "make_seeds: the world " << name << " was not saved: " << saved.error << "\n";
+    return;
+  }
+  const auto text = ReadBytes(game::LevelSaveService::WorldFilePath(name));
+  Write("world_rebuild", name, text);
+  std::vector<uint8_t> seed{0};
+  seed.insert(seed.end(), text.begin(), text.end());
+  Write("save_files", name, seed);
+}
+
+// Worlds the game builds and saves itself: the scene as it starts, and a machine of many kinds of
+// parts with wires, a painted block, a wheel on a bearing and a block on the ground.
+void WorldSeeds() {
+  fuzz::HeadlessGame game;
+  if (!fuzz::HeadlessGame::Ready()) {
+    std::cerr << "make_seeds: the game scene did not start\n";
+    return;
+  }
+  SaveWorldSeed("empty");
+
+  const Vector3 at(8.f, 1.5f, 8.f);
+  game::Root* machine = game::Root::Create(at, Quaternion::identity);
+  machine->rigidbody()->SetIsKinematic(true);
+  std::vector<game::MultiBlock*> row;
+  for (int x = 0; x < 8; ++x) row.push_back(Put(machine, "blocks/YellowBlockPrefab", at + Vector3(float(x), 0.f, 0.f)));
+  if (row[1]) row[1]->colorful()->SetColor(Color(1.f, 0.2f, 0.1f, 1.f), false);
+  std::map<std::string, game::MultiBlock*> parts;
+  const char* kinds[] = {"blocks/switch", "blocks/suspension", "blocks/driverseat", "blocks/engine",
+                         "blocks/button", "blocks/timer",      "blocks/logicgate",  "blocks/textsign"};
+  float x = 0.f;
+  for (const char* kind : kinds) {
+    parts[kind] = Put(machine, kind, at + Vector3(x, 1.f, 0.f));
+    x += 1.f;
+  }
+  Wire(parts["blocks/switch"], parts["blocks/suspension"]);
+  Wire(parts["blocks/driverseat"], parts["blocks/engine"]);
+  Wire(parts["blocks/button"], parts["blocks/timer"]);
+  Wire(parts["blocks/timer"], parts["blocks/logicgate"]);
+  if (game::MultiBlock* axle = row.back()) {
+    if (game::MultiBlock* wheel = Put(nullptr, "blocks/wheel", at + Vector3(8.f, 0.f, 0.f)))
+      Hang(*axle->Blocks()[0], Vector3::right, *wheel);
+  }
+  if (game::Root* ground = game.ground()) Put(ground, "blocks/YellowBlockPrefab", Vector3(4.f, 0.5f, 4.f));
+  game.Step(5);
+  SaveWorldSeed("machine");
+}
+
 void FileSeeds(const fs::path& assets) {
   Texture2D picture(8, 6, Color32(10, 200, 30, 255));
   picture.SetPixel(1, 1, Color(1, 0, 0, 0.5f));
@@ -268,6 +389,8 @@ int main(int argc, char** argv) {
   fuzz::Quiet();
   g_out = argv[1];
   fs::create_directories(g_out);
+  // First, before the room seeds stand in for the network's instantiation.
+  WorldSeeds();
   CodecSeeds();
   RoomSeeds();
   ChatSeeds();

@@ -24,12 +24,12 @@ constexpr const char* kEmission = "_EmissionColor";
 
 bool Gone(const engine::Ref<Connection>& c) { return !c || c->IsPendingDestroy(); }
 
-// Drops the wires whose partner is gone while their line is still there, destroying the line.
+// Drops the wires whose partner is gone, destroying the line when the partner did not take it.
 void DropDeadPartners(std::vector<ConnectionLinerendererCombination>& wires) {
   for (size_t i = wires.size(); i-- > 0;) {
     auto& w = wires[i];
-    if (!Gone(w.Connection) || !w.LineRenderer) continue;
-    engine::Object::Destroy(w.LineRenderer->gameObject());
+    if (!Gone(w.Connection)) continue;
+    if (w.LineRenderer) engine::Object::Destroy(w.LineRenderer->gameObject());
     wires.erase(wires.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
@@ -55,6 +55,14 @@ void Connection::Awake() {
 }
 
 void Connection::Start() { cachedTransform = transform(); }
+
+void Connection::OnDestroy() {
+  // A wire needs both ends. The partner drops a wire whose far end went, but when both ends go
+  // together (a machine deleted whole) nobody would, and the line stayed with its collider.
+  for (auto* wires : {&OutgoingConnections, &IncomingConnections})
+    for (auto& w : *wires)
+      if (w.LineRenderer) engine::Object::Destroy(w.LineRenderer->gameObject());
+}
 
 engine::NetworkView* Connection::networkView() {
   if (!view_) view_ = GetComponent<engine::NetworkView>();

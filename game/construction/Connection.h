@@ -72,6 +72,7 @@ class Connection : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   static const bool rpcRegistered;
 

@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/logic/LineRendererInit.h"
 #include "game/propulsion/Engine.h"
 #include "tests/game/persistence/RestoreFixture.h"
 
@@ -369,6 +370,29 @@ TEST_F(WorldRestore, ABodyKeepsTheMassItsRecordGives) {
   EXPECT_FLOAT_EQ(back->rigidbody()->mass(), 4.f);
   const LevelSave again = s.BuildLevelSave(false);
   EXPECT_FLOAT_EQ(again.DynamicRoots.back().Mass, 4.f) << "a re-save keeps it";
+}
+
+TEST_F(WorldRestore, AWireGoesWithItsEndsWhenARebuiltMachineIsDeleted) {
+  auto lines = [] { return engine::FindObjectsOfType<LineRendererInit>(true).size(); };
+  for (bool whole : {true, false}) {
+    SCOPED_TRACE(whole ? "the whole machine" : "one end");
+    BuildThreeMachines();
+    const LevelSave save = LevelSaveService::Instance().BuildLevelSave(false);
+    ClearMachines();
+    Step(1);
+    ASSERT_EQ(lines(), 0u);
+    Rebuild(save);
+    ASSERT_EQ(lines(), 1u) << "the button's wire to the engine";
+    if (whole) {
+      ClearMachines();
+    } else {
+      for (MultiBlock* m : engine::FindObjectsOfType<MultiBlock>(false))
+        if (m->ItemType == ItemKind::Engine) engine::Object::Destroy(m->gameObject());
+    }
+    Step(2);
+    EXPECT_EQ(lines(), 0u) << "no wire is left hanging in the scene";
+    ClearMachines();
+  }
 }
 
 }  // namespace
