@@ -273,6 +273,8 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   std::vector<Sorted> transparent;
   Material* fallback = nullptr;
   static const Matrix4x4 kIdentity;
+  const Vector3 camForward = cam->transform()->forward();
+  const float nearPlane = cam->nearClipPlane;
   // One mesh into this camera's lists, culled against the camera and the shadow camera.
   auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
                      RenderComponent* r, GameObject* go) {
@@ -280,7 +282,9 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     const bool transparentMat = mat->shader() == ShaderKind::Transparent;
     if (d.shadows && castShadows && !transparentMat) {
       if (InShadowBox(lightVP, bound, d.shadowRadius)) {
-        const uint32_t slot = r ? CasterSlot(r, mesh) : PartCasterSlot(mesh);
+        // The shadow camera clamps depth rather than clipping, so no caster is ever cut open.
+        const CasterKey key{mesh, FacesToCull(*mesh, model, false)};
+        const uint32_t slot = r ? CasterSlot(r, key) : PartCasterSlot(key);
         casters_[slot].models.push_back(model);
       } else {
         ++rec.shadowCulled;
@@ -291,6 +295,9 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       return;
     }
     ++rec.meshesDrawn;
+    // Through glass the far side of a solid shows: only opaque solids leave faces out.
+    const bool nearPlaneCuts = Vector3::Dot(bound.center - d.cameraPosition, camForward) - nearPlane < bound.radius;
+    const FaceCull cull = transparentMat ? FaceCull::None : FacesToCull(*mesh, model, nearPlaneCuts);
     if (recordDraws) {
       DrawRecord dr;
       dr.object = go ? go->name() : std::string("Merged");
@@ -299,14 +306,15 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       dr.shader = ShaderName(mat->shader());
       dr.cameraId = cam->GetInstanceID();
       dr.color = mat->color();
+      dr.cull = cull;
       rec.draws.push_back(std::move(dr));
     }
     if (transparentMat) {
-      transparent.push_back(
-          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, receiveShadows}});
+      transparent.push_back({Vector3::Distance(model.GetPosition(), d.cameraPosition),
+                             {mesh, mat, {model}, receiveShadows, FaceCull::None}});
       return;
     }
-    const BatchKey key{mesh, mat, receiveShadows};
+    const BatchKey key{mesh, mat, receiveShadows, cull};
     batches_[r ? BatchSlot(r, key) : PartSlot(key)].models.push_back(model);
   };
   CompactRenderers();
@@ -363,12 +371,12 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     }
   // Slots stay from frame to frame; the camera's list takes only this frame's non-empty ones.
   for (auto& b : batches_)
-    if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows});
+    if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows, b.cull});
   size_t next = 0;
   for (auto& b : batches_)
     if (!b.models.empty()) d.opaque[next++].models.swap(b.models);
   for (auto& b : casters_)
-    if (!b.models.empty()) d.shadowCasters.push_back({b.mesh, b.material, {}, true});
+    if (!b.models.empty()) d.shadowCasters.push_back({b.mesh, b.material, {}, true, b.cull});
   next = 0;
   for (auto& b : casters_)
     if (!b.models.empty()) d.shadowCasters[next++].models.swap(b.models);
@@ -404,11 +412,13 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   next = 0;
   for (auto& b : batches_)
     if (b.models.empty() && next < d.opaque.size() && d.opaque[next].mesh == b.mesh &&
-        d.opaque[next].material == b.material && d.opaque[next].receiveShadows == b.receiveShadows)
+        d.opaque[next].material == b.material && d.opaque[next].receiveShadows == b.receiveShadows &&
+        d.opaque[next].cull == b.cull)
       b.models.swap(d.opaque[next++].models);
   next = 0;
   for (auto& b : casters_)
-    if (b.models.empty() && next < d.shadowCasters.size() && d.shadowCasters[next].mesh == b.mesh)
+    if (b.models.empty() && next < d.shadowCasters.size() && d.shadowCasters[next].mesh == b.mesh &&
+        d.shadowCasters[next].cull == b.cull)
       b.models.swap(d.shadowCasters[next++].models);
   if (batches_.size() + casters_.size() > 1024 && batches_.size() + casters_.size() > 8 * (d.opaque.size() + 1))
     ForgetBatches();
@@ -416,36 +426,48 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
 
 size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const noexcept {
   const size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
-  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ size_t(k.receiveShadows);
+  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ size_t(k.receiveShadows) ^ (size_t(k.cull) << 1);
+}
+
+size_t Renderer::CasterKeyHash::operator()(const CasterKey& k) const noexcept {
+  return std::hash<const void*>()(k.mesh) ^ size_t(k.cull);
+}
+
+FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts) {
+  if (!mesh.closed() || nearPlaneCuts) return FaceCull::None;
+  return glm::determinant(glm::mat3(glm::mat4(model))) < 0.f ? FaceCull::Front : FaceCull::Back;
 }
 
 uint32_t Renderer::BatchSlot(RenderComponent* r, const BatchKey& key) {
   if (r->batchSlot_ < batches_.size()) {
     const DrawBatch& b = batches_[r->batchSlot_];
-    if (b.mesh == key.mesh && b.material == key.material && b.receiveShadows == key.receiveShadows)
+    if (b.mesh == key.mesh && b.material == key.material && b.receiveShadows == key.receiveShadows &&
+        b.cull == key.cull)
       return r->batchSlot_;
   }
   auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
-  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows, key.cull});
   return r->batchSlot_ = it->second;
 }
 
-uint32_t Renderer::CasterSlot(RenderComponent* r, Mesh* mesh) {
-  if (r->casterSlot_ < casters_.size() && casters_[r->casterSlot_].mesh == mesh) return r->casterSlot_;
-  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
-  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+uint32_t Renderer::CasterSlot(RenderComponent* r, const CasterKey& key) {
+  if (r->casterSlot_ < casters_.size() && casters_[r->casterSlot_].mesh == key.mesh &&
+      casters_[r->casterSlot_].cull == key.cull)
+    return r->casterSlot_;
+  auto [it, fresh] = casterSlots_.try_emplace(key, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({key.mesh, nullptr, {}, true, key.cull});
   return r->casterSlot_ = it->second;
 }
 
 uint32_t Renderer::PartSlot(const BatchKey& key) {
   auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
-  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows, key.cull});
   return it->second;
 }
 
-uint32_t Renderer::PartCasterSlot(Mesh* mesh) {
-  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
-  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+uint32_t Renderer::PartCasterSlot(const CasterKey& key) {
+  auto [it, fresh] = casterSlots_.try_emplace(key, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({key.mesh, nullptr, {}, true, key.cull});
   return it->second;
 }
 
