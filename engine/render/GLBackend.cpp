@@ -263,6 +263,8 @@ int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint i
 
 }  // namespace
 
+EngineShaderSources GetEngineShaderSources() { return {kMeshVS, kMeshFS, kDepthFS, kSkyVS, kSkyFS}; }
+
 // The sun's view of a sphere around `center`: an orthographic box just holding it.
 Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius) {
   const glm::vec3 dir = glm::normalize(glm::vec3(sunDir.x, sunDir.y, sunDir.z));
