@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -74,6 +75,11 @@ enum class FaceCull : uint8_t { None, Back, Front };
 // The faces to leave out for `mesh` drawn with `model`, opaque; `nearPlaneCuts`: the camera's near
 // plane passes through the mesh's bounds.
 FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts);
+
+// Sorts each batch's copies nearest first along `forward` from `eye`, then the batches by their
+// nearest copy; returns, for each place in the new order, the batch's index before.
+std::vector<uint32_t> OrderFrontToBack(std::vector<DrawBatch>& batches, const Vector3& eye, const Vector3& forward,
+                                       std::vector<std::pair<float, uint32_t>>& keys, std::vector<Matrix4x4>& scratch);
 
 // A draw the null renderer recorded (the GL path records the same, so tests and the bench agree).
 struct DrawRecord {
@@ -223,6 +229,9 @@ class Renderer : public EngineSystem {
   std::vector<DrawBatch> batches_;
   std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchSlots_;
   std::vector<DrawBatch> casters_;
+  // Scratch of the front-to-back ordering, kept from frame to frame.
+  std::vector<std::pair<float, uint32_t>> sortKeys_;
+  std::vector<Matrix4x4> sorted_;
   struct CasterKey {
     Mesh* mesh;
     FaceCull cull;

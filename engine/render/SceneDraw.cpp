@@ -70,6 +70,41 @@ bool InShadowBox(const Matrix4x4& lightVP, const Sphere& s, float radius) {
   return std::fabs(c.x) <= reach && std::fabs(c.y) <= reach && std::fabs(c.z) <= reach;
 }
 
+}  // namespace
+
+std::vector<uint32_t> OrderFrontToBack(std::vector<DrawBatch>& batches, const Vector3& eye, const Vector3& forward,
+                                       std::vector<std::pair<float, uint32_t>>& keys, std::vector<Matrix4x4>& scratch) {
+  std::vector<std::pair<float, uint32_t>> nearest;
+  nearest.reserve(batches.size());
+  for (uint32_t i = 0; i < uint32_t(batches.size()); ++i) {
+    DrawBatch& b = batches[i];
+    const Vector3 centre = b.mesh->CullingBounds().center;
+    keys.clear();
+    for (uint32_t k = 0; k < uint32_t(b.models.size()); ++k)
+      keys.push_back({Vector3::Dot(b.models[k].MultiplyPoint3x4(centre) - eye, forward), k});
+    std::sort(keys.begin(), keys.end());  // equal depths keep their order: the index breaks the tie
+    if (keys.size() > 1) {
+      scratch.clear();
+      for (const auto& k : keys) scratch.push_back(b.models[k.second]);
+      b.models.swap(scratch);
+    }
+    nearest.push_back({keys.empty() ? 0.f : keys.front().first, i});
+  }
+  std::sort(nearest.begin(), nearest.end());
+  std::vector<uint32_t> order;
+  std::vector<DrawBatch> sortedBatches;
+  order.reserve(batches.size());
+  sortedBatches.reserve(batches.size());
+  for (const auto& n : nearest) {
+    order.push_back(n.second);
+    sortedBatches.push_back(std::move(batches[n.second]));
+  }
+  batches.swap(sortedBatches);
+  return order;
+}
+
+namespace {
+
 void AddQuad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
              const Color& ca, const Color& cb, const Color& cc, const Color& cd, Vector2 uva = {0, 0},
              Vector2 uvb = {0, 1}, Vector2 uvc = {1, 1}, Vector2 uvd = {1, 0}) {
@@ -399,7 +434,13 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   rec.drawCalls += calls;
 
   if (backend_->hasGL()) {
+    // Opaque nearest first, so pixels behind nearer ones fail the depth test before they are
+    // shaded; the batches go back to slot order afterwards, keeping their storage.
+    const std::vector<uint32_t> order = OrderFrontToBack(d.opaque, d.cameraPosition, camForward, sortKeys_, sorted_);
     backend_->DrawCamera(d);
+    std::vector<DrawBatch> slotOrder(d.opaque.size());
+    for (size_t i = 0; i < order.size(); ++i) slotOrder[order[i]] = std::move(d.opaque[i]);
+    d.opaque.swap(slotOrder);
     if (target) target->drawnOnGPU_ = true;
   } else if (d.clearColor) {
     // Headless: the target shows the clear colour, so read-back and previews still work.
