@@ -58,6 +58,15 @@ class Frustum {
       if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius) return false;
     return true;
   }
+  // Whether the sphere swept on without end along `dir` reaches the view: a shadow caster whose
+  // swept sphere misses it darkens nothing that can be seen.
+  bool SeesSwept(const Sphere& s, const Vector3& dir) const {
+    for (const glm::vec4& p : planes_)
+      if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius &&
+          p.x * dir.x + p.y * dir.y + p.z * dir.z <= 0.f)
+        return false;
+    return true;
+  }
 
  private:
   glm::vec4 planes_[6];
@@ -310,13 +319,16 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   static const Matrix4x4 kIdentity;
   const Vector3 camForward = cam->transform()->forward();
   const float nearPlane = cam->nearClipPlane;
+  // Seen pixels sample the map a little off themselves (the normal offset, the soft filter's texels).
+  const float shadowMargin = d.shadows ? 8.f * d.shadowRadius / float(d.shadowResolution) : 0.f;
   // One mesh into this camera's lists, culled against the camera and the shadow camera.
   auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
                      RenderComponent* r, GameObject* go) {
     const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
     const bool transparentMat = mat->shader() == ShaderKind::Transparent;
     if (d.shadows && castShadows && !transparentMat) {
-      if (InShadowBox(lightVP, bound, d.shadowRadius)) {
+      if (InShadowBox(lightVP, bound, d.shadowRadius) &&
+          view.SeesSwept({bound.center, bound.radius + shadowMargin}, d.sunDirection)) {
         // The shadow camera clamps depth rather than clipping, so no caster is ever cut open.
         const CasterKey key{mesh, FacesToCull(*mesh, model, false)};
         const uint32_t slot = r ? CasterSlot(r, key) : PartCasterSlot(key);
