@@ -210,19 +210,30 @@ void BM_TenThousandCubesFacingAway(benchmark::State& state) {
     benchmark::DoNotOptimize(px.data());
     return Ms(t0, Clock::now());
   };
-  world.Frame(1.0 / 60);
+  // Rounds of each in turn, so a change in the machine's load falls on both alike.
   std::vector<double> awayMs, clearMs;
-  for (auto _ : state) awayMs.push_back(frameMs());
-  state.counters["drawCalls"] = r.lastFrame().drawCalls;
-  for (auto* go : field.cubes) engine::Object::DestroyImmediate(go);
-  world.Frame(1.0 / 60);
-  for (size_t i = 0; i < std::max<size_t>(awayMs.size(), 30); ++i) clearMs.push_back(frameMs());
+  for (auto _ : state) {
+    if (field.cubes.empty())
+      for (int i = 0; i < kCubes; ++i) {
+        auto* go = engine::CreatePrimitive("Cube", field.material);
+        go->transform()->SetPosition(CubeAt(i));
+        field.cubes.push_back(go);
+      }
+    world.Frame(1.0 / 60);
+    for (int i = 0; i < 12; ++i) awayMs.push_back(frameMs());
+    state.counters["drawCalls"] = r.lastFrame().drawCalls;
+    state.counters["shadowCasters"] = r.lastFrame().shadowCasters;
+    for (auto* go : field.cubes) engine::Object::DestroyImmediate(go);
+    field.cubes.clear();
+    world.Frame(1.0 / 60);
+    for (int i = 0; i < 12; ++i) clearMs.push_back(frameMs());
+  }
   state.counters["facing_away_ms"] = Median(awayMs);
   state.counters["clear_only_ms"] = Median(clearMs);
   state.counters["facing_away_over_clear_only"] = Median(awayMs) / std::max(1e-6, Median(clearMs));
   r.UseNullBackend();
 }
-BENCHMARK(BM_TenThousandCubesFacingAway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandCubesFacingAway)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A machine of 10,648 blocks (22 x 22 x 22) drawn as separate cubes, then as one merge group.
 void BM_SolidMachineMergedOverSeparate(benchmark::State& state) {
