@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,7 +169,15 @@ void BM_TenThousandCubesOverRawGLInstancing(benchmark::State& state) {
   RawLitCubes rawLit(models, *cam, *field.sun, *field.material);
   std::vector<engine::Color32> px;
   raw.Draw(r.screenWidth(), r.screenHeight(), px);
+  // The plain side draws the engine's picture: the share of pixels that differ shows it.
+  world.Frame(1.0 / 60);
+  const std::vector<engine::Color32> enginePx = r.ReadScreenPixels();
   rawLit.Draw(r.screenWidth(), r.screenHeight(), px);
+  size_t differing = 0;
+  for (size_t i = 0; i < std::min(px.size(), enginePx.size()); ++i)
+    if (std::abs(px[i].r - enginePx[i].r) + std::abs(px[i].g - enginePx[i].g) + std::abs(px[i].b - enginePx[i].b) > 12)
+      ++differing;
+  state.counters["raw_lit_pixels_differing"] = double(differing) / double(std::max<size_t>(1, px.size()));
   std::vector<double> engineMs, rawMs, rawLitMs;
   for (auto _ : state) {
     auto t0 = Clock::now();
