@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/RawLitCubes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -33,19 +35,29 @@ double Median(std::vector<double> v) {
 
 engine::Vector3 CubeAt(int i) { return {float(i % 100) - 50.f, float(i / 2500), float((i / 100) % 25) * 2.f}; }
 
+struct Field {
+  engine::Camera* cam = nullptr;
+  engine::Light* sun = nullptr;
+  std::shared_ptr<engine::Material> material;
+  std::vector<engine::GameObject*> cubes;
+};
+
 // The scene of the 10,000-block bench: a camera above and behind a field of cubes, and a sun.
-engine::Camera* BuildField(std::vector<engine::Matrix4x4>* models = nullptr) {
-  auto* cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
-  cam->transform()->SetPosition({0, 60, -90});
-  cam->transform()->SetEulerAngles({35, 0, 0});
-  engine::GameObject::Create("sun")->AddComponent<engine::Light>()->transform()->SetEulerAngles({50, 30, 0});
-  auto mat = std::make_shared<engine::Material>();
+Field BuildField(std::vector<engine::Matrix4x4>* models = nullptr) {
+  Field f;
+  f.cam = engine::GameObject::Create("cam")->AddComponent<engine::Camera>();
+  f.cam->transform()->SetPosition({0, 60, -90});
+  f.cam->transform()->SetEulerAngles({35, 0, 0});
+  f.sun = engine::GameObject::Create("sun")->AddComponent<engine::Light>();
+  f.sun->transform()->SetEulerAngles({50, 30, 0});
+  f.material = std::make_shared<engine::Material>();
   for (int i = 0; i < kCubes; ++i) {
-    auto* go = engine::CreatePrimitive("Cube", mat);
+    auto* go = engine::CreatePrimitive("Cube", f.material);
     go->transform()->SetPosition(CubeAt(i));
+    f.cubes.push_back(go);
     if (models) models->push_back(go->transform()->localToWorldMatrix());
   }
-  return cam;
+  return f;
 }
 
 std::unique_ptr<engine::Window> OpenOffscreen(benchmark::State& state) {
@@ -138,7 +150,10 @@ class RawInstancedCubes {
   GLuint program_ = 0, vao_ = 0;
 };
 
-// One run measures both, frame by frame in turn, so the machine's load falls on each alike.
+// One run measures all three, frame by frame in turn, so the machine's load falls on each alike.
+// engine_over_raw_lit_culled is the fair ratio: the plain GL side shades with the engine's own
+// programs, sky, light and shadow map and culls back faces; engine_over_raw keeps the old
+// comparison with a plain unshadowed shader.
 void BM_TenThousandCubesOverRawGLInstancing(benchmark::State& state) {
   engine::Engine world;
   auto window = OpenOffscreen(state);
@@ -146,13 +161,24 @@ void BM_TenThousandCubesOverRawGLInstancing(benchmark::State& state) {
   window->Attach();
   auto& r = engine::Renderer::Current();
   std::vector<engine::Matrix4x4> models;
-  engine::Camera* cam = BuildField(&models);
+  const Field field = BuildField(&models);
+  engine::Camera* cam = field.cam;
   world.Frame(1.0 / 60);
   RawInstancedCubes raw(models,
                         engine::Matrix4x4(glm::mat4(cam->projectionMatrix()) * glm::mat4(cam->worldToCameraMatrix())));
+  RawLitCubes rawLit(models, *cam, *field.sun, *field.material);
   std::vector<engine::Color32> px;
   raw.Draw(r.screenWidth(), r.screenHeight(), px);
-  std::vector<double> engineMs, rawMs;
+  // The plain side draws the engine's picture: the share of pixels that differ shows it.
+  world.Frame(1.0 / 60);
+  const std::vector<engine::Color32> enginePx = r.ReadScreenPixels();
+  rawLit.Draw(r.screenWidth(), r.screenHeight(), px);
+  size_t differing = 0;
+  for (size_t i = 0; i < std::min(px.size(), enginePx.size()); ++i)
+    if (std::abs(px[i].r - enginePx[i].r) + std::abs(px[i].g - enginePx[i].g) + std::abs(px[i].b - enginePx[i].b) > 12)
+      ++differing;
+  state.counters["raw_lit_pixels_differing"] = double(differing) / double(std::max<size_t>(1, px.size()));
+  std::vector<double> engineMs, rawMs, rawLitMs;
   for (auto _ : state) {
     auto t0 = Clock::now();
     world.Frame(1.0 / 60);
@@ -160,35 +186,63 @@ void BM_TenThousandCubesOverRawGLInstancing(benchmark::State& state) {
     auto t1 = Clock::now();
     raw.Draw(r.screenWidth(), r.screenHeight(), px);
     auto t2 = Clock::now();
+    rawLit.Draw(r.screenWidth(), r.screenHeight(), px);
+    auto t3 = Clock::now();
     engineMs.push_back(Ms(t0, t1));
     rawMs.push_back(Ms(t1, t2));
+    rawLitMs.push_back(Ms(t2, t3));
   }
   state.counters["engine_ms"] = Median(engineMs);
   state.counters["raw_gl_ms"] = Median(rawMs);
+  state.counters["raw_lit_culled_ms"] = Median(rawLitMs);
   state.counters["engine_over_raw"] = Median(engineMs) / std::max(1e-6, Median(rawMs));
+  state.counters["engine_over_raw_lit_culled"] = Median(engineMs) / std::max(1e-6, Median(rawLitMs));
   state.counters["drawCalls"] = r.lastFrame().drawCalls;
   r.UseNullBackend();
 }
 BENCHMARK(BM_TenThousandCubesOverRawGLInstancing)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
+// Facing away from every cube the picture is the empty scene's: the frame should cost little more
+// than the same camera's frame with no cubes at all (facing_away_over_clear_only).
 void BM_TenThousandCubesFacingAway(benchmark::State& state) {
   engine::Engine world;
   auto window = OpenOffscreen(state);
   if (!window) return;
   window->Attach();
   auto& r = engine::Renderer::Current();
-  engine::Camera* cam = BuildField();
-  cam->transform()->SetEulerAngles({-35, 180, 0});
-  world.Frame(1.0 / 60);
-  for (auto _ : state) {
+  Field field = BuildField();
+  field.cam->transform()->SetEulerAngles({-35, 180, 0});
+  auto frameMs = [&] {
+    const auto t0 = Clock::now();
     world.Frame(1.0 / 60);
     auto px = r.ReadScreenPixels();
     benchmark::DoNotOptimize(px.data());
+    return Ms(t0, Clock::now());
+  };
+  // Rounds of each in turn, so a change in the machine's load falls on both alike.
+  std::vector<double> awayMs, clearMs;
+  for (auto _ : state) {
+    if (field.cubes.empty())
+      for (int i = 0; i < kCubes; ++i) {
+        auto* go = engine::CreatePrimitive("Cube", field.material);
+        go->transform()->SetPosition(CubeAt(i));
+        field.cubes.push_back(go);
+      }
+    world.Frame(1.0 / 60);
+    for (int i = 0; i < 12; ++i) awayMs.push_back(frameMs());
+    state.counters["drawCalls"] = r.lastFrame().drawCalls;
+    state.counters["shadowCasters"] = r.lastFrame().shadowCasters;
+    for (auto* go : field.cubes) engine::Object::DestroyImmediate(go);
+    field.cubes.clear();
+    world.Frame(1.0 / 60);
+    for (int i = 0; i < 12; ++i) clearMs.push_back(frameMs());
   }
-  state.counters["drawCalls"] = r.lastFrame().drawCalls;
+  state.counters["facing_away_ms"] = Median(awayMs);
+  state.counters["clear_only_ms"] = Median(clearMs);
+  state.counters["facing_away_over_clear_only"] = Median(awayMs) / std::max(1e-6, Median(clearMs));
   r.UseNullBackend();
 }
-BENCHMARK(BM_TenThousandCubesFacingAway)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandCubesFacingAway)->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // A machine of 10,648 blocks (22 x 22 x 22) drawn as separate cubes, then as one merge group.
 void BM_SolidMachineMergedOverSeparate(benchmark::State& state) {

@@ -225,6 +225,17 @@ void ReadBackBuffer(int width, int height, Color32* out) {
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
+// Our triangles wind clockwise seen from their front (left-handed space), which GL is told once
+// per camera; a batch then leaves out the faces its meshes never show.
+void ApplyCull(FaceCull cull) {
+  if (cull == FaceCull::None) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(cull == FaceCull::Back ? GL_BACK : GL_FRONT);
+}
+
 // Draws a batch's copies with the current program: one instanced call, or one call per copy.
 int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint instancedLoc, GLint modelLoc) {
   const GLsizei indices = GLsizei(b.mesh->indexCount());
@@ -251,6 +262,8 @@ int DrawGeometry(const DrawBatch& b, bool instanced, GLuint instanceVbo, GLint i
 }
 
 }  // namespace
+
+EngineShaderSources GetEngineShaderSources() { return {kMeshVS, kMeshFS, kDepthFS, kSkyVS, kSkyFS}; }
 
 // The sun's view of a sphere around `center`: an orthographic box just holding it.
 Matrix4x4 LightViewProjection(const Vector3& sunDir, const Vector3& center, float radius) {
@@ -383,6 +396,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   Matrix4x4 lightVP;
   // No caster in the shadow camera's box: nothing to draw into the map and nothing to darken.
   const bool shadows = d.shadows && d.hasSun && d.shadowRadius > 0.f && !d.shadowCasters.empty();
+  glFrontFace(GL_CW);
   if (shadows) {
     I.EnsureShadowMap(d.shadowResolution);
     lightVP = LightViewProjection(d.sunDirection, d.shadowCenter, d.shadowRadius);
@@ -394,7 +408,6 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
     // Casters nearer the sun than the box still shadow it: their depth is clamped, not clipped.
     glEnable(GL_DEPTH_CLAMP);
     glUseProgram(I.depth);
@@ -404,8 +417,10 @@ int GLBackend::DrawCamera(CameraDraw& d) {
       const GLuint vao = b.mesh->GLVertexArray();
       if (!vao || b.models.empty()) continue;
       glBindVertexArray(vao);
+      ApplyCull(b.cull);
       calls += DrawGeometry(b, d.instancing && b.models.size() > 1, I.instanceVbo, inst, model);
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_CLAMP);
     glBindVertexArray(0);
   }
@@ -442,7 +457,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // block shapes are seen from inside as well when clipping
+  glDisable(GL_CULL_FACE);
 
   glUseProgram(I.mesh);
   glUniformMatrix4fv(I.U("uViewProj"), 1, GL_FALSE, glm::value_ptr(glm::mat4(vp)));
@@ -509,6 +524,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
     setMaterial(b.material);
     glUniform1i(I.U("uShadows"), shadows && b.receiveShadows);
     glBindVertexArray(vao);
+    ApplyCull(b.cull);
     const bool instanced = d.instancing && b.material->enableInstancing && b.models.size() > 1;
     calls += DrawGeometry(b, instanced, I.instanceVbo, I.U("uInstanced"), I.U("uModel"));
   };
@@ -520,6 +536,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   glDepthMask(GL_FALSE);
   for (auto& b : d.transparent) drawBatch(b);
 
+  glDisable(GL_CULL_FACE);  // lines, particles and labels show from both sides
   glUniform1i(I.U("uInstanced"), 0);
   glUniform1i(I.U("uShadows"), 0);
   glUniformMatrix4fv(I.U("uModel"), 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
@@ -549,6 +566,7 @@ int GLBackend::DrawCamera(CameraDraw& d) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width_, height_);

@@ -9,6 +9,17 @@
 namespace engine {
 
 // Draws frames with OpenGL 3.3 core into the current context (a window or an offscreen surface).
+// The sources of the engine's programs, for a benchmark's plain GL side that must shade exactly as
+// the engine does.
+struct EngineShaderSources {
+  const char* meshVertex;
+  const char* meshFragment;
+  const char* depthFragment;
+  const char* skyVertex;
+  const char* skyFragment;
+};
+EngineShaderSources GetEngineShaderSources();
+
 class GLBackend : public RenderBackend {
  public:
   // `swap` presents the frame; the context must be current for the backend's whole life.

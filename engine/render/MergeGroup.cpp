@@ -39,6 +39,7 @@ struct Shape {
   std::vector<unsigned> triangles;
   std::vector<int> sides;  // per triangle
   std::array<float, 6> cover{};
+  bool solid = false;  // a closed mesh, not mirrored: its faces still face out once placed
 };
 
 bool SameLook(const Material& a, const Material& b) { return &a == &b || a.SameLook(b); }
@@ -137,6 +138,7 @@ void MergeGroup::Rebuild() {
       if (!mesh.colors.empty()) s.colors.push_back(k < mesh.colors.size() ? mesh.colors[k] : Color::white);
     }
     s.triangles = mesh.triangles;
+    s.solid = mesh.closed() && glm::determinant(glm::mat3(glm::mat4(model))) > 0.f;
     const Vector3 centre = origin_ + Vector3(float(s.cell.x), float(s.cell.y), float(s.cell.z)) * cellSize_;
     for (size_t t = 0; t + 2 < s.triangles.size(); t += 3) {
       const Vector3 a = s.positions[s.triangles[t]], b = s.positions[s.triangles[t + 1]],
@@ -187,10 +189,15 @@ void MergeGroup::Rebuild() {
     return parts.size() - 1;
   };
   const float full = cellSize_ * cellSize_ * (1.f - 1e-3f);
+  // Faces between two full cells go from both sides, so solids merged stay one closed surface.
+  std::vector<char> solidParts;
   for (size_t i = 0; i < members_.size(); ++i) {
     Shape& s = shapes[i];
     if (s.positions.empty()) continue;
-    Mesh& out = *parts[partFor(members_[i])].mesh;
+    const size_t part = partFor(members_[i]);
+    solidParts.resize(parts.size(), 1);
+    solidParts[part] = solidParts[part] && s.solid;
+    Mesh& out = *parts[part].mesh;
     const bool hasColors = !out.colors.empty() || (out.vertices.empty() && !s.colors.empty());
     std::vector<int> remap(s.positions.size(), -1);
     for (size_t t = 0, tri = 0; t + 2 < s.triangles.size(); t += 3, ++tri) {
@@ -214,9 +221,11 @@ void MergeGroup::Rebuild() {
       ++triangles_;
     }
   }
-  for (auto& p : parts) {
-    p.mesh->RecalculateBounds();
-    p.mesh->MarkChanged();
+  solidParts.resize(parts.size(), 1);
+  for (size_t p = 0; p < parts.size(); ++p) {
+    parts[p].mesh->RecalculateBounds();
+    parts[p].mesh->MarkChanged();
+    parts[p].mesh->SetClosed(solidParts[p] != 0);
   }
   parts_ = std::move(parts);
 }

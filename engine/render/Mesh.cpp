@@ -14,7 +14,9 @@ Mesh::Mesh(const Mesh& other)
       uv(other.uv),
       colors(other.colors),
       triangles(other.triangles),
-      bounds_(other.bounds_) {}
+      bounds_(other.bounds_) {
+  SetClosed(other.closed());
+}
 
 Mesh::~Mesh() { DestroyGL(); }
 
@@ -109,10 +111,12 @@ void Tri(Mesh& m, Vector3 a, Vector3 b, Vector3 c) {
   m.triangles.insert(m.triangles.end(), {base, base + 1, base + 2});
 }
 
-std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name) {
+// `closed`: the shape is a solid's whole surface, so its back faces are never seen from outside.
+std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m, const char* name, bool closed) {
   m->SetName(name);
   m->RecalculateBounds();
   m->MarkChanged();
+  m->SetClosed(closed);
   return m;
 }
 
@@ -174,7 +178,7 @@ std::shared_ptr<Mesh> Mesh::CreateCube(float size) {
   Quad(*m, p[1], p[2], p[6], p[5]);  // right
   Quad(*m, p[3], p[7], p[6], p[2]);  // top
   Quad(*m, p[4], p[0], p[1], p[5]);  // bottom
-  return Finish(m, "Cube");
+  return Finish(m, "Cube", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreatePlane(float size, int subdivisions) {
@@ -193,14 +197,14 @@ std::shared_ptr<Mesh> Mesh::CreatePlane(float size, int subdivisions) {
       const unsigned i = z * w + x;
       m->triangles.insert(m->triangles.end(), {i, i + w, i + w + 1, i, i + w + 1, i + 1});
     }
-  return Finish(m, "Plane");
+  return Finish(m, "Plane", false);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateQuad() {
   auto m = std::make_shared<Mesh>();
   Quad(*m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0},
        {0.5f, -0.5f, 0});  // faces -Z, towards a default camera
-  return Finish(m, "Quad");
+  return Finish(m, "Quad", false);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) {
@@ -212,7 +216,7 @@ std::shared_ptr<Mesh> Mesh::CreateSphere(float radius, int segments, int rings) 
   }
   Lathe(*m, profile, segments);
   for (size_t i = 0; i < m->vertices.size(); ++i) m->normals[i] = m->vertices[i].normalized();
-  return Finish(m, "Sphere");
+  return Finish(m, "Sphere", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segments) {
@@ -222,7 +226,7 @@ std::shared_ptr<Mesh> Mesh::CreateCylinder(float radius, float height, int segme
   for (auto& n : m->normals) n = Vector3(n.x, 0, n.z).normalized();
   Disc(*m, radius, h, true, segments);
   Disc(*m, radius, -h, false, segments);
-  return Finish(m, "Cylinder");
+  return Finish(m, "Cylinder", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateCapsule(float radius, float height, int segments) {
@@ -239,7 +243,7 @@ std::shared_ptr<Mesh> Mesh::CreateCapsule(float radius, float height, int segmen
     profile.push_back({radius * std::cos(a), half + radius * std::sin(a)});
   }
   Lathe(*m, profile, segments);
-  return Finish(m, "Capsule");
+  return Finish(m, "Capsule", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateWedge() {
@@ -262,7 +266,7 @@ std::shared_ptr<Mesh> Mesh::CreateWedge() {
   }
   Tri(*m, b0, b3, t0);  // left
   Tri(*m, b1, t1, b2);  // right
-  return Finish(m, "Wedge");
+  return Finish(m, "Wedge", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateCorner() {
@@ -282,7 +286,7 @@ std::shared_ptr<Mesh> Mesh::CreateCorner() {
       for (int k = 0; k < 3; ++k) m->normals[m->triangles[t + size_t(k)]] = -m->normals[m->triangles[t + size_t(k)]];
     }
   }
-  return Finish(m, "Corner");
+  return Finish(m, "Corner", true);
 }
 
 std::shared_ptr<Mesh> Mesh::CreateWheel(float radius, float width, int segments) {
@@ -296,7 +300,7 @@ std::shared_ptr<Mesh> Mesh::CreateWheel(float radius, float width, int segments)
   const Quaternion q = Quaternion::Euler(0, 0, 90);
   for (auto& v : m->vertices) v = q * v;
   for (auto& n : m->normals) n = q * n;
-  return Finish(m, "Wheel");
+  return Finish(m, "Wheel", true);
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(const std::string& name) {

@@ -42,6 +42,14 @@ class Mesh : public Object {
   const Bounds& CullingBounds() const;
   void MarkChanged() { version_++; }
   unsigned version() const { return version_; }
+  // A closed mesh is the outside of a solid, every triangle wound to face out: the renderer leaves
+  // out its back faces. The mark holds until the mesh next changes (an edit may open it); meshes
+  // not marked draw both sides.
+  bool closed() const { return closed_ && closedVersion_ == version_; }
+  void SetClosed(bool closed) {
+    closed_ = closed;
+    closedVersion_ = version_;
+  }
 
   // Shapes the game draws, built once and shared: "Cube", "Plane", "Quad", "Sphere", "Cylinder",
   // "Capsule", "Wedge", "Corner", "Wheel". Null for another name.
@@ -72,6 +80,8 @@ class Mesh : public Object {
   mutable const Vector3* cullData_ = nullptr;
   mutable size_t cullCount_ = 0;
   unsigned version_ = 1;
+  bool closed_ = false;
+  unsigned closedVersion_ = 0;
   unsigned glVersion_ = 0;
   int glGeneration_ = -1;
   unsigned vao_ = 0, vbo_ = 0, ebo_ = 0;

@@ -20,6 +20,7 @@ struct DrawBatch {
   Material* material = nullptr;
   std::vector<Matrix4x4> models;
   bool receiveShadows = true;
+  FaceCull cull = FaceCull::None;
 };
 
 // Vertices built on the CPU each frame (lines, particles, labels), in world space.

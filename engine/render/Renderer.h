@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -66,6 +67,20 @@ class OverlayContext {
   Rect clip_;
 };
 
+// Which faces of a mesh are left out when it is drawn: none (open meshes, and solids the near
+// plane cuts into, whose inside then shows), the back ones (solids), or the front ones (solids
+// mirrored by a negative scale, whose triangles then wind the other way round on screen).
+enum class FaceCull : uint8_t { None, Back, Front };
+
+// The faces to leave out for `mesh` drawn with `model`, opaque; `nearPlaneCuts`: the camera's near
+// plane passes through the mesh's bounds.
+FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts);
+
+// Sorts each batch's copies nearest first along `forward` from `eye`, then the batches by their
+// nearest copy; returns, for each place in the new order, the batch's index before.
+std::vector<uint32_t> OrderFrontToBack(std::vector<DrawBatch>& batches, const Vector3& eye, const Vector3& forward,
+                                       std::vector<std::pair<float, uint32_t>>& keys, std::vector<Matrix4x4>& scratch);
+
 // A draw the null renderer recorded (the GL path records the same, so tests and the bench agree).
 struct DrawRecord {
   std::string object;
@@ -75,6 +90,7 @@ struct DrawRecord {
   int cameraId = 0;
   int instances = 1;
   Color color;
+  FaceCull cull = FaceCull::None;
 };
 
 struct FrameRecord {
@@ -204,6 +220,7 @@ class Renderer : public EngineSystem {
     Mesh* mesh;
     Material* material;
     bool receiveShadows;
+    FaceCull cull;
     bool operator==(const BatchKey&) const = default;
   };
   struct BatchKeyHash {
@@ -212,14 +229,25 @@ class Renderer : public EngineSystem {
   std::vector<DrawBatch> batches_;
   std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchSlots_;
   std::vector<DrawBatch> casters_;
-  std::unordered_map<Mesh*, uint32_t> casterSlots_;
+  // Scratch of the front-to-back ordering, kept from frame to frame.
+  std::vector<std::pair<float, uint32_t>> sortKeys_;
+  std::vector<Matrix4x4> sorted_;
+  struct CasterKey {
+    Mesh* mesh;
+    FaceCull cull;
+    bool operator==(const CasterKey&) const = default;
+  };
+  struct CasterKeyHash {
+    size_t operator()(const CasterKey& k) const noexcept;
+  };
+  std::unordered_map<CasterKey, uint32_t, CasterKeyHash> casterSlots_;
   std::vector<std::unique_ptr<MergeGroup>> mergeGroups_;
   int nextMergeGroup_ = 0;
   uint32_t BatchSlot(RenderComponent* r, const BatchKey& key);
-  uint32_t CasterSlot(RenderComponent* r, Mesh* mesh);
+  uint32_t CasterSlot(RenderComponent* r, const CasterKey& key);
   void ForgetBatches();
   uint32_t PartSlot(const BatchKey& key);
-  uint32_t PartCasterSlot(Mesh* mesh);
+  uint32_t PartCasterSlot(const CasterKey& key);
   Color lastScreenClear_ = Color::black;
 };
 

@@ -58,6 +58,15 @@ class Frustum {
       if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius) return false;
     return true;
   }
+  // Whether the sphere swept on without end along `dir` reaches the view: a shadow caster whose
+  // swept sphere misses it darkens nothing that can be seen.
+  bool SeesSwept(const Sphere& s, const Vector3& dir) const {
+    for (const glm::vec4& p : planes_)
+      if (p.x * s.center.x + p.y * s.center.y + p.z * s.center.z + p.w < -s.radius &&
+          p.x * dir.x + p.y * dir.y + p.z * dir.z <= 0.f)
+        return false;
+    return true;
+  }
 
  private:
   glm::vec4 planes_[6];
@@ -69,6 +78,41 @@ bool InShadowBox(const Matrix4x4& lightVP, const Sphere& s, float radius) {
   const float reach = 1.f + s.radius / std::max(radius, 1e-6f);
   return std::fabs(c.x) <= reach && std::fabs(c.y) <= reach && std::fabs(c.z) <= reach;
 }
+
+}  // namespace
+
+std::vector<uint32_t> OrderFrontToBack(std::vector<DrawBatch>& batches, const Vector3& eye, const Vector3& forward,
+                                       std::vector<std::pair<float, uint32_t>>& keys, std::vector<Matrix4x4>& scratch) {
+  std::vector<std::pair<float, uint32_t>> nearest;
+  nearest.reserve(batches.size());
+  for (uint32_t i = 0; i < uint32_t(batches.size()); ++i) {
+    DrawBatch& b = batches[i];
+    const Vector3 centre = b.mesh->CullingBounds().center;
+    keys.clear();
+    for (uint32_t k = 0; k < uint32_t(b.models.size()); ++k)
+      keys.push_back({Vector3::Dot(b.models[k].MultiplyPoint3x4(centre) - eye, forward), k});
+    std::sort(keys.begin(), keys.end());  // equal depths keep their order: the index breaks the tie
+    if (keys.size() > 1) {
+      scratch.clear();
+      for (const auto& k : keys) scratch.push_back(b.models[k.second]);
+      b.models.swap(scratch);
+    }
+    nearest.push_back({keys.empty() ? 0.f : keys.front().first, i});
+  }
+  std::sort(nearest.begin(), nearest.end());
+  std::vector<uint32_t> order;
+  std::vector<DrawBatch> sortedBatches;
+  order.reserve(batches.size());
+  sortedBatches.reserve(batches.size());
+  for (const auto& n : nearest) {
+    order.push_back(n.second);
+    sortedBatches.push_back(std::move(batches[n.second]));
+  }
+  batches.swap(sortedBatches);
+  return order;
+}
+
+namespace {
 
 void AddQuad(std::vector<ImmediateVertex>& out, const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
              const Color& ca, const Color& cb, const Color& cc, const Color& cd, Vector2 uva = {0, 0},
@@ -273,14 +317,21 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   std::vector<Sorted> transparent;
   Material* fallback = nullptr;
   static const Matrix4x4 kIdentity;
+  const Vector3 camForward = cam->transform()->forward();
+  const float nearPlane = cam->nearClipPlane;
+  // Seen pixels sample the map a little off themselves (the normal offset, the soft filter's texels).
+  const float shadowMargin = d.shadows ? 8.f * d.shadowRadius / float(d.shadowResolution) : 0.f;
   // One mesh into this camera's lists, culled against the camera and the shadow camera.
   auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
                      RenderComponent* r, GameObject* go) {
     const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
     const bool transparentMat = mat->shader() == ShaderKind::Transparent;
     if (d.shadows && castShadows && !transparentMat) {
-      if (InShadowBox(lightVP, bound, d.shadowRadius)) {
-        const uint32_t slot = r ? CasterSlot(r, mesh) : PartCasterSlot(mesh);
+      if (InShadowBox(lightVP, bound, d.shadowRadius) &&
+          view.SeesSwept({bound.center, bound.radius + shadowMargin}, d.sunDirection)) {
+        // The shadow camera clamps depth rather than clipping, so no caster is ever cut open.
+        const CasterKey key{mesh, FacesToCull(*mesh, model, false)};
+        const uint32_t slot = r ? CasterSlot(r, key) : PartCasterSlot(key);
         casters_[slot].models.push_back(model);
       } else {
         ++rec.shadowCulled;
@@ -291,6 +342,9 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       return;
     }
     ++rec.meshesDrawn;
+    // Through glass the far side of a solid shows: only opaque solids leave faces out.
+    const bool nearPlaneCuts = Vector3::Dot(bound.center - d.cameraPosition, camForward) - nearPlane < bound.radius;
+    const FaceCull cull = transparentMat ? FaceCull::None : FacesToCull(*mesh, model, nearPlaneCuts);
     if (recordDraws) {
       DrawRecord dr;
       dr.object = go ? go->name() : std::string("Merged");
@@ -299,14 +353,15 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
       dr.shader = ShaderName(mat->shader());
       dr.cameraId = cam->GetInstanceID();
       dr.color = mat->color();
+      dr.cull = cull;
       rec.draws.push_back(std::move(dr));
     }
     if (transparentMat) {
-      transparent.push_back(
-          {Vector3::Distance(model.GetPosition(), d.cameraPosition), {mesh, mat, {model}, receiveShadows}});
+      transparent.push_back({Vector3::Distance(model.GetPosition(), d.cameraPosition),
+                             {mesh, mat, {model}, receiveShadows, FaceCull::None}});
       return;
     }
-    const BatchKey key{mesh, mat, receiveShadows};
+    const BatchKey key{mesh, mat, receiveShadows, cull};
     batches_[r ? BatchSlot(r, key) : PartSlot(key)].models.push_back(model);
   };
   CompactRenderers();
@@ -363,12 +418,12 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     }
   // Slots stay from frame to frame; the camera's list takes only this frame's non-empty ones.
   for (auto& b : batches_)
-    if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows});
+    if (!b.models.empty()) d.opaque.push_back({b.mesh, b.material, {}, b.receiveShadows, b.cull});
   size_t next = 0;
   for (auto& b : batches_)
     if (!b.models.empty()) d.opaque[next++].models.swap(b.models);
   for (auto& b : casters_)
-    if (!b.models.empty()) d.shadowCasters.push_back({b.mesh, b.material, {}, true});
+    if (!b.models.empty()) d.shadowCasters.push_back({b.mesh, b.material, {}, true, b.cull});
   next = 0;
   for (auto& b : casters_)
     if (!b.models.empty()) d.shadowCasters[next++].models.swap(b.models);
@@ -391,7 +446,13 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   rec.drawCalls += calls;
 
   if (backend_->hasGL()) {
+    // Opaque nearest first, so pixels behind nearer ones fail the depth test before they are
+    // shaded; the batches go back to slot order afterwards, keeping their storage.
+    const std::vector<uint32_t> order = OrderFrontToBack(d.opaque, d.cameraPosition, camForward, sortKeys_, sorted_);
     backend_->DrawCamera(d);
+    std::vector<DrawBatch> slotOrder(d.opaque.size());
+    for (size_t i = 0; i < order.size(); ++i) slotOrder[order[i]] = std::move(d.opaque[i]);
+    d.opaque.swap(slotOrder);
     if (target) target->drawnOnGPU_ = true;
   } else if (d.clearColor) {
     // Headless: the target shows the clear colour, so read-back and previews still work.
@@ -404,11 +465,13 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   next = 0;
   for (auto& b : batches_)
     if (b.models.empty() && next < d.opaque.size() && d.opaque[next].mesh == b.mesh &&
-        d.opaque[next].material == b.material && d.opaque[next].receiveShadows == b.receiveShadows)
+        d.opaque[next].material == b.material && d.opaque[next].receiveShadows == b.receiveShadows &&
+        d.opaque[next].cull == b.cull)
       b.models.swap(d.opaque[next++].models);
   next = 0;
   for (auto& b : casters_)
-    if (b.models.empty() && next < d.shadowCasters.size() && d.shadowCasters[next].mesh == b.mesh)
+    if (b.models.empty() && next < d.shadowCasters.size() && d.shadowCasters[next].mesh == b.mesh &&
+        d.shadowCasters[next].cull == b.cull)
       b.models.swap(d.shadowCasters[next++].models);
   if (batches_.size() + casters_.size() > 1024 && batches_.size() + casters_.size() > 8 * (d.opaque.size() + 1))
     ForgetBatches();
@@ -416,36 +479,48 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
 
 size_t Renderer::BatchKeyHash::operator()(const BatchKey& k) const noexcept {
   const size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
-  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ size_t(k.receiveShadows);
+  return a ^ (b * 0x9e3779b97f4a7c15ull) ^ size_t(k.receiveShadows) ^ (size_t(k.cull) << 1);
+}
+
+size_t Renderer::CasterKeyHash::operator()(const CasterKey& k) const noexcept {
+  return std::hash<const void*>()(k.mesh) ^ size_t(k.cull);
+}
+
+FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts) {
+  if (!mesh.closed() || nearPlaneCuts) return FaceCull::None;
+  return glm::determinant(glm::mat3(glm::mat4(model))) < 0.f ? FaceCull::Front : FaceCull::Back;
 }
 
 uint32_t Renderer::BatchSlot(RenderComponent* r, const BatchKey& key) {
   if (r->batchSlot_ < batches_.size()) {
     const DrawBatch& b = batches_[r->batchSlot_];
-    if (b.mesh == key.mesh && b.material == key.material && b.receiveShadows == key.receiveShadows)
+    if (b.mesh == key.mesh && b.material == key.material && b.receiveShadows == key.receiveShadows &&
+        b.cull == key.cull)
       return r->batchSlot_;
   }
   auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
-  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows, key.cull});
   return r->batchSlot_ = it->second;
 }
 
-uint32_t Renderer::CasterSlot(RenderComponent* r, Mesh* mesh) {
-  if (r->casterSlot_ < casters_.size() && casters_[r->casterSlot_].mesh == mesh) return r->casterSlot_;
-  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
-  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+uint32_t Renderer::CasterSlot(RenderComponent* r, const CasterKey& key) {
+  if (r->casterSlot_ < casters_.size() && casters_[r->casterSlot_].mesh == key.mesh &&
+      casters_[r->casterSlot_].cull == key.cull)
+    return r->casterSlot_;
+  auto [it, fresh] = casterSlots_.try_emplace(key, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({key.mesh, nullptr, {}, true, key.cull});
   return r->casterSlot_ = it->second;
 }
 
 uint32_t Renderer::PartSlot(const BatchKey& key) {
   auto [it, fresh] = batchSlots_.try_emplace(key, uint32_t(batches_.size()));
-  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows});
+  if (fresh) batches_.push_back({key.mesh, key.material, {}, key.receiveShadows, key.cull});
   return it->second;
 }
 
-uint32_t Renderer::PartCasterSlot(Mesh* mesh) {
-  auto [it, fresh] = casterSlots_.try_emplace(mesh, uint32_t(casters_.size()));
-  if (fresh) casters_.push_back({mesh, nullptr, {}, true});
+uint32_t Renderer::PartCasterSlot(const CasterKey& key) {
+  auto [it, fresh] = casterSlots_.try_emplace(key, uint32_t(casters_.size()));
+  if (fresh) casters_.push_back({key.mesh, nullptr, {}, true, key.cull});
   return it->second;
 }
 

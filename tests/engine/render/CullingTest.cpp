@@ -89,12 +89,45 @@ TEST_F(CullingTest, ShadowCastersBehindTheCameraStillCastButFarOnesDoNot) {
   const float before = QualitySettings::shadowDistance;
   QualitySettings::shadowDistance = 40.f;
   Cube({0, 0, 10});   // seen and casting
-  Cube({0, 0, -3});   // behind the camera, inside the shadow camera's box around 0,0,20
+  Cube({0, 6, -2});   // above and behind the camera, its shadow falling into the view
   Cube({0, 0, 500});  // beyond both
   const FrameRecord& f = Frame();
   EXPECT_EQ(f.meshesDrawn, 1);
   EXPECT_EQ(f.shadowCasters, 2);
   EXPECT_EQ(f.shadowCulled, 1);
+  QualitySettings::shadowDistance = before;
+  QualitySettings::shadows = shadowsBefore;
+}
+
+// A caster out of view only matters where its shadow falls into the view.
+TEST_F(CullingTest, CastersOutOfViewWhoseShadowsMissItAreLeftOut) {
+  auto* sun = GameObject::Create("Sun")->AddComponent<Light>();
+  sun->shadows = LightShadows::Hard;
+  const bool shadowsBefore = QualitySettings::shadows;
+  QualitySettings::shadows = true;
+  const float before = QualitySettings::shadowDistance;
+  QualitySettings::shadowDistance = 40.f;
+  struct Case {
+    Vector3 sun;  // euler angles
+    Vector3 at;
+    bool casts;
+  };
+  const Case cases[] = {
+      {{50, 0, 0}, {0, 6, -2}, true},     // above and behind the camera, its shadow thrown ahead into view
+      {{50, 0, 0}, {0, 0, -3}, false},    // behind and low: the shadow passes under the view
+      {{50, 180, 0}, {0, 6, -2}, false},  // the sun throwing it further back
+      {{90, 0, 0}, {0, 12, 10}, true},    // above the view, straight down into it
+      {{-30, 0, 0}, {0, 12, 10}, false},  // above the view, the light going up and away
+      {{0, 90, 0}, {-15, 0, 10}, true},   // left of the view, thrown right across it
+      {{0, -90, 0}, {-15, 0, 10}, false}, {{50, 180, 0}, {0, 0, 10}, true},  // seen: always casts
+  };
+  for (const auto& c : cases) {
+    sun->transform()->SetEulerAngles(c.sun);
+    GameObject* go = Cube(c.at);
+    const FrameRecord& f = Frame();
+    EXPECT_EQ(f.shadowCasters, c.casts ? 1 : 0) << c.at.x << "," << c.at.y << "," << c.at.z << " sun " << c.sun.y;
+    Object::DestroyImmediate(go);
+  }
   QualitySettings::shadowDistance = before;
   QualitySettings::shadows = shadowsBefore;
 }

@@ -87,6 +87,41 @@ TEST_F(OffscreenGLTest, LitCubeOverColouredBackground) {
   EXPECT_EQ(tv[0], Color32(0, 0, 255, 255));
 }
 
+// Back faces are left out: a solid, a mirrored solid and the inside of a solid around the camera
+// must all still show (a wrong winding or cull side would leave the background).
+TEST_F(OffscreenGLTest, SolidsShowOutsideMirroredAndFromWithin) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real GL is not run under the sanitizer";
+#endif
+  std::string error;
+  if (!OpenWindow(&error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+  auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = Color(0.f, 0.f, 1.f, 1.f);
+  auto mat = std::make_shared<Material>();
+  mat->SetShader(ShaderKind::Unlit);
+  mat->SetColor(Color(1.f, 0.f, 0.f, 1.f));
+  struct Case {
+    const char* shape;
+    Vector3 camera, scale;
+  };
+  const Case cases[] = {
+      {"Cube", {0, 0, -4}, {1, 1, 1}},    {"Cube", {0, 0, -4}, {-1, 1, 1}},  {"Sphere", {0, 0, -4}, {1, -1, 1}},
+      {"Wheel", {0, 0, -4}, {1, 1, 1}},   {"Wedge", {0, 0, -4}, {1, 1, -1}}, {"Cube", {0, 0, 0}, {4, 4, 4}},
+      {"Cylinder", {0, 0, 0}, {3, 3, 3}},
+  };
+  for (const auto& c : cases) {
+    GameObject* go = CreatePrimitive(c.shape, mat);
+    go->transform()->SetLocalScale(c.scale);
+    cam->transform()->SetPosition(c.camera);
+    Step();
+    const Color32 centre = Renderer::Current().ReadScreenPixels()[size_t(60 * 160 + 80)];
+    EXPECT_TRUE(centre.r > 200 && centre.g < 60 && centre.b < 60)
+        << c.shape << " scale " << c.scale.x << "," << c.scale.y << "," << c.scale.z << " from " << c.camera.z;
+    Object::DestroyImmediate(go);
+  }
+}
+
 TEST_F(OffscreenGLTest, SunCastsAShadowFromItsMapAndTheSkyIsAGradient) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "real GL is not run under the sanitizer";
