@@ -288,3 +288,38 @@ TEST_F(PhysicsTest, AMovingMachineStillSeesItsChildrenMoveAndItsScaleChange) {
   EXPECT_NEAR(hitAt({4, 9, z3}), 5.f, 1e-3f);
   EXPECT_NEAR(hitAt({2, 9, z3}), 1.f, 1e-3f);
 }
+
+// A part two levels below a moving machine, whose pose nobody read while the machine moved: moving the
+// group it sits in, or the part itself, still reaches the compound.
+TEST_F(PhysicsTest, AMovingMachineSeesAPartMoveThroughTheGroupItSitsIn) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  auto* group = GameObject::Create("group");
+  group->transform()->SetParent(root->transform());
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(group->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+    parts.push_back(part);
+  }
+  rb->SetVelocity({0, 0, 1});
+  Step(5);
+  auto hitAt = [](const Vector3& from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, Vector3(0, -1, 0), hit, 20.f) ? hit.point.y : -100.f;
+  };
+  group->transform()->SetLocalPosition({0, 1, 0});
+  Step(1);
+  float z = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({0, 5, z}), 1.5f, 1e-3f);
+  EXPECT_NEAR(hitAt({2, 5, z}), 1.5f, 1e-3f);
+  Step(3);
+  parts[1]->transform()->SetLocalPosition({1, 2, 0});
+  Step(1);
+  z = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({1, 5, z}), 3.5f, 1e-3f);
+  EXPECT_NEAR(hitAt({2, 5, z}), 1.5f, 1e-3f);
+}
