@@ -19,6 +19,7 @@ void Transform::MarkDirty() {
 
 void Transform::MarkMoved() {
   ++localVersion_;
+  for (Transform* t = parent_; t; t = t->parent_) ++t->descendantsVersion_;
   MarkDirty();
 }
 
@@ -187,6 +188,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vector3 worldScale = lossyScale();
   Engine& engine = Engine::Current();
 
+  // The old parents lose a descendant: they count it as a change below them.
+  for (Transform* t = parent_; t; t = t->parent_) ++t->descendantsVersion_;
   if (parent_)
     std::erase(parent_->children_, this);
   else

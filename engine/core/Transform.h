@@ -80,6 +80,9 @@ class Transform final : public Component {
   uint64_t poseVersion() const { return poseVersion_; }
   // Incremented when this transform's own local pose or parent is set; a parent's move leaves it.
   uint64_t localVersion() const { return localVersion_; }
+  // Incremented when a transform anywhere below this one has its local pose or parent set; this
+  // transform's own moves leave it, so a moving machine can tell that none of its parts moved.
+  uint64_t descendantsVersion() const { return descendantsVersion_; }
   bool hasChanged = false;
 
  private:
@@ -98,6 +101,7 @@ class Transform final : public Component {
   mutable bool dirty_ = true;
   uint64_t poseVersion_ = 0;
   uint64_t localVersion_ = 0;
+  uint64_t descendantsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -687,16 +687,16 @@ void PhysicsWorld::Sync() {
         scaleSame = std::fabs(s.x - s.y) <= 1e-6f * std::fabs(s.x) && std::fabs(s.y - s.z) <= 1e-6f * std::fabs(s.y);
       }
     }
-    for (Collider* c : rt.colliders) {
+    // While the body's scale stays the same and uniform, a child sits where it sat unless something
+    // between it and the body was set: with nothing set below the body, no child is looked at.
+    const bool partsSame = scaleSame && rt.descendantsVersion == bt->descendantsVersion();
+    rt.descendantsVersion = bt->descendantsVersion();
+    for (size_t i = 0; !partsSame && i < rt.colliders.size(); ++i) {
+      Collider* c = rt.colliders[i];
       auto& crt = *c->rt_;
       Transform* t = c->transform();
-      if (crt.poseVersion == t->poseVersion() && !crt.shapeDirty) continue;
+      if (scaleSame && !crt.shapeDirty && crt.chainKey != UINT64_MAX && ChainKey(t, bt) == crt.chainKey) continue;
       crt.poseVersion = t->poseVersion();
-      if (scaleSame && !crt.shapeDirty && crt.chainKey != UINT64_MAX && ChainKey(t, bt) == crt.chainKey) {
-        // Brought up to date all the same: a transform left dirty would not count its next move.
-        t->localToWorldMatrix();
-        continue;
-      }
       if (crt.shapeDirty || ShapeScale(t) != crt.shapeScale) {
         BuildShape(c);
         rt.compoundDirty = true;

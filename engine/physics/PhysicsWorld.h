@@ -83,6 +83,8 @@ struct RigidbodyRuntime {
   // The body's world scale when its children's shapes were last checked, and its pose then.
   Vector3 checkedScale = Vector3::one;
   uint64_t scaleVersion = UINT64_MAX;
+  // The body transform's count of changes below it when its children were last looked at.
+  uint64_t descendantsVersion = UINT64_MAX;
   btTransform com = btTransform::getIdentity();  // centre of mass frame in the body's local space
   Vector3 principal = Vector3::one;              // inertia per unit of the body's mass
   uint64_t poseVersion = UINT64_MAX;

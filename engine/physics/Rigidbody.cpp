@@ -275,6 +275,7 @@ void Rigidbody::SetCenterOfMass(const Vector3& c) {
   if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
 void Rigidbody::ResetCenterOfMass() {
+  if (!customCenterOfMass_) return;
   customCenterOfMass_ = false;
   if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }
@@ -298,6 +299,7 @@ Quaternion Rigidbody::inertiaTensorRotation() const {
   return Quaternion::identity;
 }
 void Rigidbody::ResetInertiaTensor() {
+  if (!customInertia_) return;
   customInertia_ = false;
   if (rt_ && rt_->world) rt_->world->MarkBodyDirty(this);
 }

@@ -90,6 +90,36 @@ TEST_F(Transforms, PoseVersionChangesWithParentMoves) {
   EXPECT_NE(child->poseVersion(), v);
 }
 
+// A machine's own moves leave its count of changes below it; a part set anywhere below, one taken out
+// and one put in all change it, for every transform above them.
+TEST_F(Transforms, DescendantsVersionCountsChangesBelowOnly) {
+  auto* root = GameObject::Create("machine")->transform();
+  auto* mid = GameObject::Create("group")->transform();
+  auto* leaf = GameObject::Create("block")->transform();
+  mid->SetParent(root);
+  leaf->SetParent(mid);
+  auto v = root->descendantsVersion();
+  root->SetPosition(Vector3(1, 2, 3));
+  root->SetRotation(Quaternion::Euler(0, 30, 0));
+  EXPECT_EQ(root->descendantsVersion(), v);
+  const auto leafOwn = leaf->descendantsVersion();
+  leaf->SetLocalPosition(Vector3(0, 1, 0));
+  EXPECT_NE(root->descendantsVersion(), v);
+  EXPECT_EQ(leaf->descendantsVersion(), leafOwn);
+  v = root->descendantsVersion();
+  const auto m = mid->descendantsVersion();
+  mid->SetLocalScale(Vector3(2, 2, 2));
+  EXPECT_NE(root->descendantsVersion(), v);
+  EXPECT_EQ(mid->descendantsVersion(), m);
+  v = root->descendantsVersion();
+  leaf->SetParent(nullptr);
+  EXPECT_NE(root->descendantsVersion(), v);
+  EXPECT_NE(mid->descendantsVersion(), m);
+  v = root->descendantsVersion();
+  leaf->SetParent(root);
+  EXPECT_NE(root->descendantsVersion(), v);
+}
+
 TEST_F(Transforms, ReparentingUnderInactiveParentDeactivates) {
   auto* parent = GameObject::Create("p");
   auto* child = GameObject::Create("c");

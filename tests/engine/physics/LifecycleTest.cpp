@@ -219,6 +219,39 @@ TEST_F(PhysicsTest, SettingTheMassOfAMachineKeepsItsCompound) {
   EXPECT_NEAR(rb->velocity().x, 1.0f, 1e-3f);
 }
 
+// A placement resets the machine's centre of mass and tensor two steps later: when neither was ever set
+// that changes nothing and keeps the compound; one that was set still goes back to the blocks' own.
+TEST_F(PhysicsTest, ResettingACentreOfMassThatWasNeverSetKeepsTheCompound) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(root->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+  }
+  Step(1);
+  const Vector3 ownTensor = rb->inertiaTensor();
+  const auto before = PhysicsWorld::Current().compoundRebuilds();
+  rb->ResetCenterOfMass();
+  rb->ResetInertiaTensor();
+  Step(1);
+  EXPECT_EQ(PhysicsWorld::Current().compoundRebuilds() - before, 0);
+  EXPECT_NEAR(rb->centerOfMass().x, 1.0f, 1e-4f);
+
+  rb->SetCenterOfMass({0, 0, 0});
+  rb->SetInertiaTensor({5, 5, 5});
+  Step(1);
+  EXPECT_NEAR(rb->centerOfMass().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(rb->inertiaTensor().y, 5.0f, 1e-4f);
+  rb->ResetCenterOfMass();
+  rb->ResetInertiaTensor();
+  Step(1);
+  EXPECT_NEAR(rb->centerOfMass().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(rb->inertiaTensor().y, ownTensor.y, 1e-4f * ownTensor.y);
+}
+
 // A moving machine's children keep their places without being looked at again, yet a child moved
 // inside it, one moved twice before a step and a machine scaled still reach the compound.
 TEST_F(PhysicsTest, AMovingMachineStillSeesItsChildrenMoveAndItsScaleChange) {
@@ -254,4 +287,39 @@ TEST_F(PhysicsTest, AMovingMachineStillSeesItsChildrenMoveAndItsScaleChange) {
   const float z3 = root->transform()->position().z;
   EXPECT_NEAR(hitAt({4, 9, z3}), 5.f, 1e-3f);
   EXPECT_NEAR(hitAt({2, 9, z3}), 1.f, 1e-3f);
+}
+
+// A part two levels below a moving machine, whose pose nobody read while the machine moved: moving the
+// group it sits in, or the part itself, still reaches the compound.
+TEST_F(PhysicsTest, AMovingMachineSeesAPartMoveThroughTheGroupItSitsIn) {
+  auto* root = GameObject::Create("machine");
+  auto* rb = root->AddComponent<Rigidbody>();
+  rb->SetUseGravity(false);
+  auto* group = GameObject::Create("group");
+  group->transform()->SetParent(root->transform());
+  std::vector<GameObject*> parts;
+  for (int i = 0; i < 3; ++i) {
+    auto* part = GameObject::Create("block");
+    part->transform()->SetParent(group->transform());
+    part->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
+    part->AddComponent<BoxCollider>();
+    parts.push_back(part);
+  }
+  rb->SetVelocity({0, 0, 1});
+  Step(5);
+  auto hitAt = [](const Vector3& from) {
+    RaycastHit hit;
+    return Physics::Raycast(from, Vector3(0, -1, 0), hit, 20.f) ? hit.point.y : -100.f;
+  };
+  group->transform()->SetLocalPosition({0, 1, 0});
+  Step(1);
+  float z = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({0, 5, z}), 1.5f, 1e-3f);
+  EXPECT_NEAR(hitAt({2, 5, z}), 1.5f, 1e-3f);
+  Step(3);
+  parts[1]->transform()->SetLocalPosition({1, 2, 0});
+  Step(1);
+  z = root->transform()->position().z;
+  EXPECT_NEAR(hitAt({1, 5, z}), 3.5f, 1e-3f);
+  EXPECT_NEAR(hitAt({2, 5, z}), 1.5f, 1e-3f);
 }
