@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/net/NetworkClient.h"
 #include "engine/net/chat/ChatClient.h"
@@ -259,11 +261,18 @@ TEST(TinkerServer, TheContentServerLogsEachRequest) {
   ASSERT_TRUE(client.Get("/content/forest.manifest"));
   ASSERT_TRUE(client.Get("/content/missing"));
   ASSERT_TRUE(client.Head("/content/forest.manifest"));
+  // The server's threads may log the requests in another order than they were made.
+  std::vector<std::string> logged;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
+    logged.emplace_back(line);
+  }
   for (const char* expected : {"tinker-server content: \"GET /content/forest.manifest\" 200 10\n",
                                "tinker-server content: \"GET /content/missing\" 404 ",
                                "tinker-server content: \"HEAD /content/forest.manifest\" 200 0\n"}) {
-    ASSERT_NE(fgets(line, sizeof line, proc.out), nullptr);
-    EXPECT_EQ(std::string(line).rfind(expected, 0), 0u) << line;
+    const bool found =
+        std::any_of(logged.begin(), logged.end(), [&](const std::string& l) { return l.rfind(expected, 0) == 0; });
+    EXPECT_TRUE(found) << expected;
   }
   EXPECT_EQ(proc.Terminate(), 0);
   std::filesystem::remove_all(folder);

@@ -50,10 +50,14 @@ TEST_F(VehicleRootGone, AMachineMarkedWhileDrivenFirstRespawnsTheDriverThenGoes)
   root->destroy = true;
   Step(3);
   EXPECT_FALSE(root->isDestroying) << "the driver is taken out first";
+  // The machine may be gone altogether by the time the respawn is done.
+  engine::Ref<game::DriverSeat> seatRef = seat;
+  engine::Ref<game::Root> rootRef = root;
+  engine::Ref<engine::Transform> rootTransform = root->transform();
   StepSeconds(2.0);
-  EXPECT_EQ(seat->player.get(), nullptr) << "the respawn took the player out of the seat";
-  EXPECT_FALSE(game::RyCameraController::Instance->transform()->IsChildOf(root->transform()));
-  EXPECT_TRUE(root->isDestroying) << "and the machine went after";
+  EXPECT_TRUE(!seatRef || !seatRef->player.get()) << "the respawn took the player out of the seat";
+  EXPECT_FALSE(rootTransform && game::RyCameraController::Instance->transform()->IsChildOf(rootTransform.get()));
+  EXPECT_TRUE(!rootRef || rootRef->isDestroying) << "and the machine went after";
   ASSERT_TRUE(game::PlayerController::Instance);
   EXPECT_TRUE(player->gameObject()->activeInHierarchy());
 }
