@@ -41,8 +41,8 @@ namespace {
 
 // The game played from its title by one input script, the way a player plays it: consent, a new
 // world on the island, parts dragged from the inventory into the bar, a car built and wired.
-// PLAYTHROUGH_PROBE=1 prints what the player stands at and aims at each named step, for editing
-// the script when the HUD or a part changes.
+// PLAYTHROUGH_PROBE=1 prints what the player stands at and aims at each named step, and pictures
+// it, for editing the script when the HUD or a part changes.
 class PlayThrough : public shell_test::GameSceneTest {
  protected:
   void SetUp() override {
@@ -139,7 +139,10 @@ class PlayThrough : public shell_test::GameSceneTest {
       if (window) window->Swap();
       if (auto it = byFrame.find(int(frame)); it != byFrame.end())
         for (const std::string& name : it->second) {
-          if (std::getenv("PLAYTHROUGH_PROBE")) Probe(name);
+          if (std::getenv("PLAYTHROUGH_PROBE")) {
+            Probe(name);
+            Shot("probe_" + name);
+          }
           atStep(name);
         }
     }
