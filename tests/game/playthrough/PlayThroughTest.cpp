@@ -12,12 +12,14 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "game/construction/Bearing.h"
+#include "game/construction/Block.h"
 #include "game/construction/BuildController.h"
 #include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
@@ -119,6 +121,11 @@ class PlayThrough : public shell_test::GameSceneTest {
     for (MultiBlock* m : FindObjectsOfType<MultiBlock>()) {
       const Vector3 p = m->transform()->position();
       std::cerr << " " << m->gameObject()->name() << "@" << p.x << "," << p.y << "," << p.z;
+      if (Block* b = m->Blocks().empty() ? nullptr : m->Blocks()[0].get()) {
+        const Vector3 pillar = b->pillar();
+        if (pillar.sqrMagnitude() > 0.01f) std::cerr << " pillar " << pillar.x << "," << pillar.y << "," << pillar.z;
+      }
+      if (Root* r = m->Root()) std::cerr << " in " << r->gameObject()->name() << (r->rigidbody() ? "+body" : "");
     }
     for (DriverSeat* seat : FindObjectsOfType<DriverSeat>())
       std::cerr << " seat drives " << seat->mechanisms.size() << " steers " << seat->Bearings.size();
