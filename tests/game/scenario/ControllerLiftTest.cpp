@@ -79,6 +79,17 @@ TEST_F(ControllerLift, TheWholeCarLeavesTheGroundInOnePieceWhereItStood) {
         << parts[i]->gameObject()->name() << " stays where it was built";
   }
   EXPECT_EQ(ground->_matrix.Count(), 0u) << "nothing of the car is left in the ground";
+
+  // Let go, it settles where it was taken.
+  const Vector3 held = car.deck[1]->transform()->position();
+  build->Place();
+  StepSeconds(0.05);
+  EXPECT_FALSE(tool->heldTransform);
+  StepSeconds(2.0);
+  const Vector3 at = car.deck[1]->transform()->position();
+  EXPECT_LT(Vector3::Distance(Vector3(at.x, 0.f, at.z), Vector3(held.x, 0.f, held.z)), 0.3f);
+  EXPECT_LT(at.y, held.y + 0.1f) << "it does not jump";
+  EXPECT_GT(car.deck[1]->transform()->up().y, 0.95f) << "it does not tumble";
 }
 
 }  // namespace
