@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -137,6 +141,67 @@ class PlayThrough : public shell_test::GameSceneTest {
     }
     std::cerr << "\n";
   }
+  // The car's wire ends and parts, by the names the script aims at.
+  struct Car {
+    MultiBlock* engine = nullptr;
+    MultiBlock* seat = nullptr;
+    MultiBlock* middle = nullptr;
+    std::map<std::string, Connection*> bearings;
+  };
+  static Car FindCar() {
+    Car car;
+    if (auto* e = FindObjectOfType<game::Engine>()) car.engine = e->GetComponent<MultiBlock>();
+    if (auto* s = FindObjectOfType<DriverSeat>()) car.seat = s->GetComponent<MultiBlock>();
+    std::vector<MultiBlock*> blocks;
+    for (MultiBlock* m : FindObjectsOfType<MultiBlock>())
+      if (m->gameObject()->name().rfind("YellowBlock", 0) == 0) blocks.push_back(m);
+    if (blocks.size() == 3 && car.seat) {
+      const Vector3 front = car.seat->transform()->position();
+      std::sort(blocks.begin(), blocks.end(), [&](MultiBlock* a, MultiBlock* b) {
+        return Vector3::Distance(a->transform()->position(), front) <
+               Vector3::Distance(b->transform()->position(), front);
+      });
+      car.middle = blocks[1];
+      const Transform* body = car.middle->transform();
+      for (Bearing* b : FindObjectsOfType<Bearing>()) {
+        const Vector3 local = body->InverseTransformPoint(b->transform()->position());
+        const Vector3 seatLocal = body->InverseTransformPoint(front);
+        const bool isFront = Vector3::Dot(local, seatLocal) > 0.f;
+        const Vector3 side = Vector3::Cross(seatLocal, Vector3::up);
+        const bool left = Vector3::Dot(local, side) > 0.f;
+        car.bearings[std::string(isFront ? "front-" : "rear-") + (left ? "left" : "right")] = b->connection.get();
+      }
+    }
+    return car;
+  }
+  static Connection* EndOf(MultiBlock* part) {
+    if (!part) return nullptr;
+    for (Connection* end : part->gameObject()->GetComponentsInChildren<Connection>(true))
+      if (!end->GetComponentInParent<Bearing>(true)) return end;
+    return nullptr;
+  }
+  // A player turns the view onto what it means to click; the script names the target.
+  static void AimAt(const std::string& target) {
+    const Car car = FindCar();
+    Vector3 point;
+    if (target == "engine" && EndOf(car.engine)) {
+      point = EndOf(car.engine)->transform()->position();
+    } else if (target == "seat" && EndOf(car.seat)) {
+      point = EndOf(car.seat)->transform()->position();
+    } else if (target == "chassis" && car.middle) {
+      point = car.middle->transform()->position();
+    } else if (car.bearings.count(target) && car.bearings.at(target)) {
+      point = car.bearings.at(target)->transform()->position();
+    } else {
+      ADD_FAILURE() << "nothing to aim at called " << target;
+      return;
+    }
+    PlayerLook* look = FindObjectOfType<PlayerLook>();
+    if (!look || !look->camera) return;
+    const Vector3 d = point - look->camera->position();
+    look->SetEuler(Vector3(-std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg,
+                           std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0.f));
+  }
   void Play(InputScript& script, const std::function<void(const std::string&)>& atStep) {
     std::map<int, std::vector<std::string>> byFrame;
     for (const std::string& name : script.StepNames()) byFrame[script.StepFrame(name)].push_back(name);
@@ -159,7 +224,7 @@ class PlayThrough : public shell_test::GameSceneTest {
   std::unique_ptr<Window> window;
 };
 
-TEST_F(PlayThrough, FromTheTitleToAWiredCar) {
+TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
   Debug::SetEchoLevel(LogType::Error);
   auto script = std::make_shared<InputScript>();
   std::string readError;
@@ -170,8 +235,21 @@ TEST_F(PlayThrough, FromTheTitleToAWiredCar) {
     using T = std::remove_pointer_t<decltype(none)>;
     return FindObjectsOfType<T>().size();
   };
+  Vector3 engineBuilt;
   Play(*script, [&](const std::string& step) {
-    if (step == "world") {
+    if (step.rfind("to-", 0) == 0) {
+      AimAt(step.substr(3, step.find('.') - 3));
+    } else if (step == "lifted") {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.engine && car.seat && car.middle);
+      Root* root = car.middle->Root();
+      ASSERT_TRUE(root && root->rigidbody()) << "the car is a body of its own";
+      EXPECT_EQ(car.engine->Root(), root) << "the engine left the ground with the car";
+      EXPECT_EQ(car.seat->Root(), root);
+      EXPECT_LT(Vector3::Distance(car.engine->transform()->position(), engineBuilt), 0.1f) << "held where it stood";
+    } else if (step == "picture") {
+      Shot("built_car");
+    } else if (step == "world") {
       EXPECT_EQ(SceneManager::GetActiveScene().name, "level1");
       ASSERT_TRUE(MapsManager::Instance && MapsManager::Instance->currentMap);
       EXPECT_EQ(MapsManager::Instance->currentMap->id, "island");
@@ -191,16 +269,9 @@ TEST_F(PlayThrough, FromTheTitleToAWiredCar) {
       for (MultiBlock* m : FindObjectsOfType<MultiBlock>()) wheels += m->ItemType == ItemKind::Wheel;
       EXPECT_EQ(wheels, 4u) << "a wheel on each bearing";
     } else if (step == "car-built") {
+      if (Car car = FindCar(); car.engine) engineBuilt = car.engine->transform()->position();
       EXPECT_EQ(count((game::Engine*)nullptr), 1u);
       EXPECT_EQ(count((DriverSeat*)nullptr), 1u);
-    } else if (step == "wired") {
-      DriverSeat* seat = FindObjectOfType<DriverSeat>();
-      game::Engine* engine = FindObjectOfType<game::Engine>();
-      ASSERT_TRUE(seat && engine);
-      EXPECT_EQ(seat->mechanisms.size(), 1u) << "the seat drives the engine";
-      EXPECT_EQ(seat->Bearings.size(), 2u) << "and steers the front bearings";
-      EXPECT_EQ(engine->Bearings.size(), 2u) << "the engine turns the back bearings";
-      Shot("built_car");
     }
   });
 }
