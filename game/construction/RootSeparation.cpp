@@ -293,6 +293,9 @@ void Root::SeparateGroup() {
     if (!b) continue;
     const Vector3 pillar = b->pillar();
     const Point target(c.X + pillar.x, c.Y + pillar.y, c.Z + pillar.z);
+    // A part laid on its side leans along an empty cell: it stands on the group the flood fill
+    // reached it from, and stays with it instead of floating where the machine was.
+    if (!_matrix.ContainsKey(target)) continue;
     if (!Holds(separationGroup, target)) std::erase(separationGroup, c);
   }
   if (separationGroup.empty()) {
