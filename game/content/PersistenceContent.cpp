@@ -5,14 +5,11 @@
 #include "game/items/ItemsLinks.h"
 #include "game/persistence/LevelSaveService.h"
 #include "game/player/FirstPersonLinks.h"
-#include "game/player/PlayerLinks.h"
 #include "game/shell/DependencyInjector.h"
 
 namespace game {
 
 void RegisterPersistenceContent() {
-  // A player waiting for a saved world is not moved to the map's spawn point.
-  PlayerLinks::loadRequested = [] { return LevelSaveService::Instance().loadRequested; };
   // The HUD's model when the scene has one, else the model the save service carries.
   ItemsLinks::sceneQuickAccess = []() -> QuickAccessSlots* {
     if (auto* popup = engine::FindObjectOfType<InventoryPopup>(true))

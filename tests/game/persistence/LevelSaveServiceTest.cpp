@@ -405,13 +405,9 @@ class PersistenceLinks : public testing_support::TestWorld {
   }
 };
 
-TEST_F(PersistenceLinks, ThePlayerAndTheItemsReadTheServicesFlagAndModel) {
+TEST_F(PersistenceLinks, TheItemsReadTheServicesModel) {
   RegisterPersistenceContent();
   LevelSaveService& s = LevelSaveService::Instance();
-  ASSERT_TRUE(PlayerLinks::loadRequested);
-  EXPECT_FALSE(PlayerLinks::loadRequested());
-  s.loadRequested = true;
-  EXPECT_TRUE(PlayerLinks::loadRequested());
   EXPECT_EQ(ItemsLinks::sceneQuickAccess(), nullptr);
   s.quickAccessSlots = std::make_shared<QuickAccessSlots>();
   EXPECT_EQ(ItemsLinks::sceneQuickAccess(), s.quickAccessSlots.get());

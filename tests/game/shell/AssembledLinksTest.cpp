@@ -84,7 +84,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"FirstPersonLinks::saveName", bool(FirstPersonLinks::saveName)},
       {"FirstPersonLinks::setPlayerTransform", bool(FirstPersonLinks::setPlayerTransform)},
       {"FirstPersonLinks::respawnPlayer", bool(FirstPersonLinks::respawnPlayer)},
-      {"PlayerLinks::loadRequested", bool(PlayerLinks::loadRequested)},
       {"PlayerLinks::injectorExists", bool(PlayerLinks::injectorExists)},
       {"PlayerLinks::hudSetCamera", bool(PlayerLinks::hudSetCamera)},
       {"PlayerLinks::hudFlash", bool(PlayerLinks::hudFlash)},
