@@ -13,7 +13,6 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "game/construction/BuildController.h"
-#include "game/construction/BuildLinks.h"
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/PlacementAimer.h"
 #include "game/construction/Preview.h"
@@ -104,15 +103,7 @@ std::function<void()> ReleaseHeldTools() {
 
 }  // namespace
 
-void DependencyInjector::Awake() {
-  Instance = this;
-  // The build controller waits for the injection while a bootstrap is in the scene.
-  BuildLinks::injectorExists = [] { return static_cast<bool>(DependencyInjector::Instance); };
-  BuildLinks::injectorInjected = [] {
-    DependencyInjector* d = DependencyInjector::Instance.get();
-    return d && d->injected;
-  };
-}
+void DependencyInjector::Awake() { Instance = this; }
 
 void DependencyInjector::Start() { StartRoutine(StartUp()); }
 
