@@ -93,7 +93,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"PlayerLinks::hudShowInventory", bool(PlayerLinks::hudShowInventory)},
       {"PlayerLinks::hudMassiveButtonActive", bool(PlayerLinks::hudMassiveButtonActive)},
       {"PlayerLinks::hudBind", bool(PlayerLinks::hudBind)},
-      {"ItemsLinks::sceneQuickAccess", bool(ItemsLinks::sceneQuickAccess)},
       {"WorldLinks::gameScene", bool(WorldLinks::gameScene)},
   };
   for (const Hook& h : level) EXPECT_TRUE(h.set) << h.name << " is called in a game scene but nothing answers it";
@@ -106,7 +105,7 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   EXPECT_FALSE(GameSceneLinks::LoadRequested());
   InventoryPopup* popup = InterfaceManager::Instance->InventoryPopup.get();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), popup->QuickAccess.get()) << "the HUD's own bar";
+  EXPECT_EQ(ItemsLinks::SceneQuickAccess(), popup->QuickAccess.get()) << "the HUD's own bar";
 
   // Seams a test may replace: the game leaves them unset, and unset they make the real call.
   const Hook seams[] = {
