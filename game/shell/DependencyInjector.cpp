@@ -51,6 +51,7 @@
 #include "game/tools/PaintTool.h"
 #include "game/tools/SnowballThrowTool.h"
 #include "game/tools/ThrowTools.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -175,8 +176,8 @@ void DependencyInjector::FinishInjection() {
   CreateHandTools();
   StartRoutine(BuildControllerRoutine());
   SetupInventory();
-  const std::string map = GameSceneLinks::currentMapId ? GameSceneLinks::currentMapId() : std::string();
-  const bool haveMaps = GameSceneLinks::mapsManagerExists && GameSceneLinks::mapsManagerExists();
+  const std::string map = GameSceneLinks::currentMapId();
+  const bool haveMaps = static_cast<bool>(MapsManager::Instance);
   if (GameSceneLinks::setMapName) GameSceneLinks::setMapName(haveMaps ? map : "forest");
   injected = true;
   if (InterfaceManager* hud = InterfaceManager::Instance.get())

@@ -48,6 +48,7 @@
 #include "game/tools/PaintTool.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/GraphicsSettings.h"
+#include "game/world/MapsManager.h"
 
 namespace game::Brassmoth::Interface {
 
@@ -132,8 +133,8 @@ void InterfaceManager::ToTitle() {
 }
 
 void InterfaceManager::ConfirmToTitle() {
-  if (GameSceneLinks::toTitle) {
-    GameSceneLinks::toTitle();
+  if (MapsManager* maps = MapsManager::Instance.get()) {
+    maps->ToTitle();
     return;
   }
   // Without a maps manager the way back is still the title scene, at normal speed.

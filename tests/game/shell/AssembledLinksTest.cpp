@@ -56,7 +56,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   const Hook title[] = {
       {"GameSceneLinks::loadFromResources", bool(GameSceneLinks::loadFromResources)},
       {"GameSceneLinks::forgetPendingWorld", bool(GameSceneLinks::forgetPendingWorld)},
-      {"GameSceneLinks::mapsManagerExists", bool(GameSceneLinks::mapsManagerExists)},
       {"GameSceneLinks::selectMap", bool(GameSceneLinks::selectMap)},
       {"GameSceneLinks::currentMapId", bool(GameSceneLinks::currentMapId)},
   };
@@ -74,7 +73,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"GameSceneLinks::setSaveQuickAccess", bool(GameSceneLinks::setSaveQuickAccess)},
       {"GameSceneLinks::rebuildSavedWorld", bool(GameSceneLinks::rebuildSavedWorld)},
       {"GameSceneLinks::saveGame", bool(GameSceneLinks::saveGame)},
-      {"GameSceneLinks::toTitle", bool(GameSceneLinks::toTitle)},
       {"GameSceneLinks::chatExists", bool(GameSceneLinks::chatExists)},
       {"GameSceneLinks::chatOpen", bool(GameSceneLinks::chatOpen)},
       {"GameSceneLinks::openChat", bool(GameSceneLinks::openChat)},
