@@ -226,7 +226,7 @@ void BuildController::OpenPopup(MultiBlock* part) {
       static_cast<GoPro*>(c)->SetOwner();
     } else if (name == "Switcher") {
       static_cast<Switcher*>(c)->ToggleIsOn();
-    } else if (BuildLinks::openPopup) {
+    } else {
       BuildLinks::openPopup(row.popup, c);
     }
     return;
@@ -246,14 +246,13 @@ Component* OnColliderOrWireEnd(Collider* c, const char* type) {
 void BuildController::SetupSensorClicked() {
   RaycastHit hit;
   if (!Ray(PreviewLayerMask, hit)) return;
-  if (Component* s = OnColliderOrWireEnd(hit.collider.get(), "Sensor"); s && BuildLinks::openPopup)
-    BuildLinks::openPopup("sensorSetupPopup", s);
+  if (Component* s = OnColliderOrWireEnd(hit.collider.get(), "Sensor")) BuildLinks::openPopup("sensorSetupPopup", s);
 }
 
 void BuildController::SetupTimerControllerClicked() {
   RaycastHit hit;
   if (!Ray(PreviewLayerMask, hit)) return;
-  if (Component* t = OnColliderOrWireEnd(hit.collider.get(), "TimerController"); t && BuildLinks::openPopup)
+  if (Component* t = OnColliderOrWireEnd(hit.collider.get(), "TimerController"))
     BuildLinks::openPopup("timerControllerSetupPopup", t);
 }
 
@@ -261,8 +260,7 @@ void BuildController::SetupSuspensionCliked() {
   RaycastHit hit;
   if (!Ray(PreviewLayerMask, hit)) return;
   MultiBlock* part = PartOf(hit.collider.get());
-  if (auto* s = part ? part->GetComponent<Suspension>() : nullptr; s && BuildLinks::openPopup)
-    BuildLinks::openPopup("suspensionSetupPopup", s);
+  if (auto* s = part ? part->GetComponent<Suspension>() : nullptr) BuildLinks::openPopup("suspensionSetupPopup", s);
 }
 
 void BuildController::EnterVehicleClicked() {
@@ -339,7 +337,7 @@ bool BuildController::isRainbow() const {
 }
 
 void BuildController::Update() {
-  if (BuildLinks::InjectorExists() && !(BuildLinks::injectorInjected && BuildLinks::injectorInjected())) return;
+  if (BuildLinks::InjectorExists() && !BuildLinks::injectorInjected()) return;
   if (SnowBattleDependencyInjector* battle = SnowBattleDependencyInjector::Instance.get(); battle && !battle->injected)
     return;
   const bool desktop = PlayerController::isntMobile();

@@ -30,9 +30,8 @@ struct BuildHud {
   engine::Ref<engine::Image> forceSlider;
 };
 
-// The build controller's calls into the scene bootstrap, the HUD, the wiring and the parts that
-// arrive later. Each is empty until its owner registers, and an empty link is skipped the way a
-// call to an absent object is. Delete a link in the change that builds its owner.
+// The build controller's calls into the scene bootstrap, the HUD and the tutorial. Each makes the
+// real call unless a test replaces it, and Reset puts the real call back.
 struct BuildLinks {
   static BuildHud hud;
   // DependencyInjector.Instance exists, and its `injected`.
@@ -43,7 +42,7 @@ struct BuildLinks {
   // Replaces Tutorial.SetMassive (tests); unset, the running tutorial is told.
   static std::function<void(bool)> tutorialSetMassive;
 
-  static bool InjectorExists() { return injectorExists && injectorExists(); }
+  static bool InjectorExists() { return injectorExists(); }
   // Drops every link (tests).
   static void Reset();
 };

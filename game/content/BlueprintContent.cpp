@@ -120,7 +120,7 @@ void RegisterTemplates() {
   });
 }
 
-// The scenes meet the world save service and the map list through these.
+// The scenes meet the world save service through these.
 void LinkWorldServices() {
   if (!GameSceneLinks::loadRequested)
     GameSceneLinks::loadRequested = [] { return LevelSaveService::Instance().loadRequested; };
@@ -145,21 +145,6 @@ void LinkWorldServices() {
       if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) saver->Load();
     };
   if (!GameSceneLinks::saveGame) GameSceneLinks::saveGame = [] { LevelSaveService::Instance().SaveGame(); };
-  if (!GameSceneLinks::mapsManagerExists)
-    GameSceneLinks::mapsManagerExists = [] { return static_cast<bool>(MapsManager::Instance); };
-  if (!GameSceneLinks::selectMap)
-    GameSceneLinks::selectMap = [](const std::string& id) {
-      if (MapsManager* maps = MapsManager::Instance.get()) maps->SelectMap(id);
-    };
-  if (!GameSceneLinks::currentMapId)
-    GameSceneLinks::currentMapId = []() -> std::string {
-      MapsManager* maps = MapsManager::Instance.get();
-      return maps && maps->currentMap ? maps->currentMap->id : std::string();
-    };
-  if (!GameSceneLinks::toTitle)
-    GameSceneLinks::toTitle = [] {
-      if (MapsManager* maps = MapsManager::Instance.get()) maps->ToTitle();
-    };
 }
 
 CreateMenu* BuildCreatePanel(Transform* root) {

@@ -322,7 +322,6 @@ void EnvironmentContent::BuildGrounds() {
     atmosphere->nightLight = 0.18f;
     atmosphere->SetDensity(m.density);
   }
-  if (!WorldLinks::gameScene) WorldLinks::gameScene = [] { return static_cast<bool>(DependencyInjector::Instance); };
 }
 
 void EnvironmentContent::BuildGameScene(InterfaceManager* hud) {

@@ -528,7 +528,7 @@ void BuildDemo1() {
   auto* menu = menuObject ? menuObject->GetComponent<MenuElements>() : nullptr;
   if (input && menu) BuildPausePage(input, menu);
   // The player a world save of this scene records (the scene has no local player of the game's own).
-  if (player && FirstPersonLinks::setPlayerTransform) FirstPersonLinks::setPlayerTransform(player->transform());
+  if (player) FirstPersonLinks::setPlayerTransform(player->transform());
   GameObject::Create("DemoCompanionLoader")->AddComponent<DemoCompanionLoader>();
 }
 

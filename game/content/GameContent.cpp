@@ -13,7 +13,6 @@
 #include "game/content/MechanismsContent.h"
 #include "game/content/MultiplayerContent.h"
 #include "game/content/OnlineMenuContent.h"
-#include "game/content/PersistenceContent.h"
 #include "game/content/PropulsionContent.h"
 #include "game/content/ServicesContent.h"
 #include "game/content/ShellScenes.h"
@@ -30,7 +29,6 @@ void RegisterGameContent() {
   ItemsContent::Register();
   RegisterConstructionContent();
   RegisterPlayerContent();
-  RegisterPersistenceContent();
   RegisterMultiplayerContent();
   RegisterOnlineMenuContent();
   ShellScenes::Register();

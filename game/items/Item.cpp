@@ -5,7 +5,6 @@
 #include "engine/platform/Localization.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/Resources.h"
-#include "game/items/InventoryPopup.h"
 #include "game/items/ItemsLinks.h"
 #include "game/items/QuickAccessSlots.h"
 
@@ -17,12 +16,6 @@ std::string LocalisedOr(const std::string& key, const std::string& fallback) {
   std::string text;
   if (!key.empty() && engine::Localization::TryGet(key, text) && !text.empty()) return text;
   return fallback;
-}
-
-QuickAccessSlots* SceneQuickAccess() {
-  if (ItemsLinks::sceneQuickAccess) return ItemsLinks::sceneQuickAccess();
-  if (auto* popup = engine::FindObjectOfType<InventoryPopup>(true)) return popup->QuickAccess.get();
-  return nullptr;
 }
 
 }  // namespace
@@ -42,7 +35,7 @@ void Item::SetCount(int value) {
   engine::PlayerPrefs::SetInt(id + "_count", value);
   onCountChanged.Invoke(value);
   if (value >= 1) return;
-  if (QuickAccessSlots* slots = SceneQuickAccess())
+  if (QuickAccessSlots* slots = ItemsLinks::SceneQuickAccess())
     for (int i = 0; i < static_cast<int>(slots->slots.size()); ++i)
       if (slots->slots[i] == id) slots->RemoveAt(i);
 }

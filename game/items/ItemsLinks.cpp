@@ -3,24 +3,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/items/InventoryPopup.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/InterfaceManager.h"
 
 namespace game {
 
-namespace {
-// The HUD's inventory popup holds the scene's bar; a popup on its own (tests, the showcase) too.
-QuickAccessSlots* HudQuickAccess() {
-  InventoryPopup* popup = nullptr;
-  if (InterfaceManager* hud = InterfaceManager::Instance.get()) popup = hud->InventoryPopup.get();
-  if (!popup) popup = engine::FindObjectOfType<InventoryPopup>(true);
-  return popup ? popup->QuickAccess.get() : nullptr;
-}
-}  // namespace
-
-std::function<QuickAccessSlots*()> ItemsLinks::sceneQuickAccess = HudQuickAccess;
 std::function<std::vector<std::string>()> ItemsLinks::tutorialItems;
 std::function<bool()> ItemsLinks::savePreferences;
+
+QuickAccessSlots* ItemsLinks::SceneQuickAccess() {
+  // A popup on its own (the showcase) holds the bar too; before any popup, the save service does.
+  InventoryPopup* popup = nullptr;
+  if (InterfaceManager* hud = InterfaceManager::Instance.get()) popup = hud->InventoryPopup.get();
+  if (!popup || !popup->QuickAccess) popup = engine::FindObjectOfType<InventoryPopup>(true);
+  if (popup && popup->QuickAccess) return popup->QuickAccess.get();
+  return LevelSaveService::Instance().quickAccessSlots.get();
+}
 
 bool ItemsLinks::SavePreferences() {
   if (savePreferences) return savePreferences();
@@ -34,7 +33,6 @@ std::vector<std::string> ItemsLinks::TutorialItems() {
 }
 
 void ItemsLinks::Reset() {
-  sceneQuickAccess = HudQuickAccess;
   tutorialItems = {};
   savePreferences = {};
 }

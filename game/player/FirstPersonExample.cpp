@@ -28,7 +28,7 @@ using BriskFPController::BriskInputManager;
 using BriskFPController::CameraHeadBob;
 
 void FirstPersonExample::Awake() {
-  if (FirstPersonLinks::setPlayerTransform) FirstPersonLinks::setPlayerTransform(transform());
+  FirstPersonLinks::setPlayerTransform(transform());
   if (toolInHand) toolRestPosition_ = toolInHand->localPosition();
   body_ = transform();
   // The scene's main camera; while the object is being built its own camera is not live yet.
@@ -57,7 +57,7 @@ void FirstPersonExample::Update() {
                                2.f * c.y + cameraOffset_.y + by * headBobScale_, c.z + cameraOffset_.z});
   }
   // The respawn belongs to the scene's bootstrap; a scene without one leaves the player where it is.
-  if (transform()->position().y < -30.f && FirstPersonLinks::respawnPlayer) FirstPersonLinks::respawnPlayer();
+  if (transform()->position().y < -30.f) FirstPersonLinks::respawnPlayer();
   if (!canFire_) {
     fireTimer_ += dt;
     if (fireTimer_ > 0.15f) {

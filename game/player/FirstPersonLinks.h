@@ -9,11 +9,11 @@ class Transform;
 
 namespace game {
 
-// The first-person stack's calls into the world save service and the scene bootstrap, which the
-// game's content registers when it starts.
+// The first-person stack's calls into the world save service and the scene bootstrap: each makes
+// the real call unless a test replaces it, and Reset puts the real call back.
 struct FirstPersonLinks {
   // LevelSaveService.SaveGame of the pause menu: saves the world at once; false with `error` set
-  // when the save failed. Unset, the menu reports that there is nothing to save to.
+  // when the save failed.
   static std::function<bool(std::string& error)> saveGame;
   // LevelSaveService.saveName: the current world's name.
   static std::function<std::string()> saveName;

@@ -60,13 +60,9 @@ void MenuElements::SaveGame() {
   if (Toast) Toast->SetActive(true);
   SetToastInteractable(false);
   std::string error;
-  bool saved = false;
-  if (FirstPersonLinks::saveGame)
-    saved = FirstPersonLinks::saveGame(error);
-  else
-    error = "no save service in this scene";
+  const bool saved = FirstPersonLinks::saveGame(error);
   // Only a save that succeeded may say so; a failure names its cause.
-  const std::string name = FirstPersonLinks::saveName ? FirstPersonLinks::saveName() : std::string();
+  const std::string name = FirstPersonLinks::saveName();
   if (ToastMessage) ToastMessage->SetText(saved ? name + " Saved successfully" : "Save failed: " + error);
   SetToastInteractable(true);
 }

@@ -19,6 +19,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/construction/BuildController.h"
 #include "game/multiplayer/MultiplayerAnimator.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/player/CameraController.h"
 #include "game/player/PlayerAudio.h"
 #include "game/player/PlayerLayers.h"
@@ -101,7 +102,7 @@ Routine PlayerController::StartUp() {
   OnStart();
   if (networkView()) co_return;
   co_await EndOfFrame();
-  if (PlayerLinks::loadRequested && PlayerLinks::loadRequested()) co_return;
+  if (LevelSaveService::Instance().loadRequested) co_return;
   if (Transform* sp = FindSpawnPoint(); sp && sp->gameObject()->activeInHierarchy()) {
     transform()->SetPosition(sp->position());
     if (auto* rb = rigidbody()) rb->SetPosition(sp->position());

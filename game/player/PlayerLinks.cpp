@@ -18,7 +18,6 @@ std::function<void()> PlayerLinks::hudShowInventory;
 std::function<bool()> PlayerLinks::hudMassiveButtonActive;
 std::function<void(PlayerController&)> PlayerLinks::hudBind;
 std::function<bool()> PlayerLinks::injectorExists;
-std::function<bool()> PlayerLinks::loadRequested;
 
 namespace {
 
@@ -71,7 +70,6 @@ engine::Event<>& PlayerLinks::skinChanged() {
 
 void PlayerLinks::Reset() {
   CallHudAndBootstrap();
-  loadRequested = nullptr;
   skinChanged().Clear();
 }
 

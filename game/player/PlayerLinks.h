@@ -27,8 +27,7 @@ struct PlayerItemInfo {
   bool available = true;
 };
 
-// The player's calls into the HUD, the bootstrap and the world save service. The HUD's call it
-// directly unless a test replaces them; the save service's is registered by the game's content.
+// The player's calls into the HUD and the bootstrap, which call them directly unless a test replaces them.
 struct PlayerLinks {
   // InterfaceManager: SetCamera, the flash window, the quick-access bar and inventory popup, and
   // whether its mass-build button is shown. The touch buttons bind through hudBind. These and
@@ -44,8 +43,6 @@ struct PlayerLinks {
   // DependencyInjector.Instance exists.
   static std::function<bool()> injectorExists;
 
-  // LevelSaveService.loadRequested.
-  static std::function<bool()> loadRequested;
   // Customisation.OnSkinChanged: raised by the shop when the player puts on a hat or skin.
   static engine::Event<>& skinChanged();
 

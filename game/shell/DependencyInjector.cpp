@@ -13,7 +13,6 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Material.h"
 #include "game/construction/BuildController.h"
-#include "game/construction/BuildLinks.h"
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/PlacementAimer.h"
 #include "game/construction/Preview.h"
@@ -52,6 +51,7 @@
 #include "game/tools/PaintTool.h"
 #include "game/tools/SnowballThrowTool.h"
 #include "game/tools/ThrowTools.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -104,15 +104,7 @@ std::function<void()> ReleaseHeldTools() {
 
 }  // namespace
 
-void DependencyInjector::Awake() {
-  Instance = this;
-  // The build controller waits for the injection while a bootstrap is in the scene.
-  BuildLinks::injectorExists = [] { return static_cast<bool>(DependencyInjector::Instance); };
-  BuildLinks::injectorInjected = [] {
-    DependencyInjector* d = DependencyInjector::Instance.get();
-    return d && d->injected;
-  };
-}
+void DependencyInjector::Awake() { Instance = this; }
 
 void DependencyInjector::Start() { StartRoutine(StartUp()); }
 
@@ -184,8 +176,8 @@ void DependencyInjector::FinishInjection() {
   CreateHandTools();
   StartRoutine(BuildControllerRoutine());
   SetupInventory();
-  const std::string map = GameSceneLinks::currentMapId ? GameSceneLinks::currentMapId() : std::string();
-  const bool haveMaps = GameSceneLinks::mapsManagerExists && GameSceneLinks::mapsManagerExists();
+  const std::string map = GameSceneLinks::currentMapId();
+  const bool haveMaps = static_cast<bool>(MapsManager::Instance);
   if (GameSceneLinks::setMapName) GameSceneLinks::setMapName(haveMaps ? map : "forest");
   injected = true;
   if (InterfaceManager* hud = InterfaceManager::Instance.get())

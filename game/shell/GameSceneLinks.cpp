@@ -1,6 +1,18 @@
 #include "game/shell/GameSceneLinks.h"
 
+#include "game/world/MapsManager.h"
+
 namespace game {
+
+namespace {
+void SelectMap(const std::string& id) {
+  if (MapsManager* maps = MapsManager::Instance.get()) maps->SelectMap(id);
+}
+std::string CurrentMapId() {
+  MapsManager* maps = MapsManager::Instance.get();
+  return maps && maps->currentMap ? maps->currentMap->id : std::string();
+}
+}  // namespace
 
 std::function<bool()> GameSceneLinks::loadRequested;
 std::function<void(bool)> GameSceneLinks::setLoadRequested;
@@ -11,10 +23,8 @@ std::function<void(std::shared_ptr<QuickAccessSlots>)> GameSceneLinks::setSaveQu
 std::function<void(const std::string&)> GameSceneLinks::loadFromResources;
 std::function<void()> GameSceneLinks::rebuildSavedWorld;
 std::function<void()> GameSceneLinks::saveGame;
-std::function<bool()> GameSceneLinks::mapsManagerExists;
-std::function<void(const std::string&)> GameSceneLinks::selectMap;
-std::function<std::string()> GameSceneLinks::currentMapId;
-std::function<void()> GameSceneLinks::toTitle;
+std::function<void(const std::string&)> GameSceneLinks::selectMap = SelectMap;
+std::function<std::string()> GameSceneLinks::currentMapId = CurrentMapId;
 std::function<void()> GameSceneLinks::releaseWaitingPlayer;
 std::function<bool()> GameSceneLinks::chatExists;
 std::function<bool()> GameSceneLinks::chatOpen;
@@ -33,10 +43,8 @@ void GameSceneLinks::Reset() {
   loadFromResources = {};
   rebuildSavedWorld = {};
   saveGame = {};
-  mapsManagerExists = {};
-  selectMap = {};
-  currentMapId = {};
-  toTitle = {};
+  selectMap = SelectMap;
+  currentMapId = CurrentMapId;
   releaseWaitingPlayer = {};
   chatExists = {};
   chatOpen = {};

@@ -26,11 +26,9 @@ struct GameSceneLinks {
   // SaveLoadManager: Load, SaveGame.
   static std::function<void()> rebuildSavedWorld;
   static std::function<void()> saveGame;
-  // MapsManager: exists, SelectMap, the current map's id, ToTitle.
-  static std::function<bool()> mapsManagerExists;
+  // MapsManager.SelectMap and the current map's id; the maps manager's unless a test replaces them.
   static std::function<void(const std::string&)> selectMap;
   static std::function<std::string()> currentMapId;
-  static std::function<void()> toTitle;
   // Replaces clearing MultiplayerGameManager.waiting (tests); unset, the room's manager is told.
   static std::function<void()> releaseWaitingPlayer;
   // ChatInterface: exists and open, Open, Toggle.

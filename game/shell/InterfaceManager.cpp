@@ -48,6 +48,7 @@
 #include "game/tools/PaintTool.h"
 #include "game/world/DayNightManager.h"
 #include "game/world/GraphicsSettings.h"
+#include "game/world/MapsManager.h"
 
 namespace game::Brassmoth::Interface {
 
@@ -57,45 +58,46 @@ Ref<InterfaceManager> InterfaceManager::Instance;
 
 void InterfaceManager::Awake() {
   Instance = this;
-  // The build controller drives these HUD controls and opens its setup windows.
+  // The build controller drives these HUD controls.
   BuildLinks::hud.setupButton = setupButton ? setupButton->gameObject() : nullptr;
   BuildLinks::hud.setupIcon = setupIcon;
   BuildLinks::hud.setupText = setupText;
   BuildLinks::hud.rotationFade = rotationFade;
   BuildLinks::hud.massiveButton = massiveButton ? massiveButton->GetComponent<Image>() : nullptr;
   BuildLinks::hud.forceSlider = forceSlider;
-  BuildLinks::openPopup = [](const std::string& popup, Component* target) {
-    InterfaceManager* hud = Instance.get();
-    if (!hud || !target) return;
-    if (popup == "engineSetupPopup" && hud->engineSetupPopup) {
-      if (auto* engine = dynamic_cast<EngineMechanism*>(target))
-        hud->engineSetupPopup->Open(engine);
-      else if (auto* camera = dynamic_cast<TVCamera*>(target))
-        hud->engineSetupPopup->Open(camera);
-      else if (auto* gun = dynamic_cast<PlasmaGun*>(target))
-        hud->engineSetupPopup->Open(gun);
-    } else if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
-      if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
-    } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
-      if (auto* lamp = dynamic_cast<Flashlight*>(target)) hud->flashlightSetupPopup->Open(lamp);
-    } else if (popup == "suspensionSetupPopup" && hud->suspensionSetupPopup) {
-      if (auto* leg = dynamic_cast<Suspension*>(target)) hud->suspensionSetupPopup->Open(leg);
-    } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
-      if (auto* sign = dynamic_cast<TextSign*>(target)) hud->textSignSetupPopup->Open(sign);
-    } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {
-      if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
-    } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {
-      if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
-    } else if (popup == "timerControllerSetupPopup" && hud->timerControllerSetupPopup) {
-      if (auto* sequencer = dynamic_cast<TimerController*>(target)) hud->timerControllerSetupPopup->Open(sequencer);
-    } else if (popup == "controllerSetupPopup" && hud->controllerSetupPopup) {
-      if (auto* sequencer = dynamic_cast<Controller*>(target)) hud->controllerSetupPopup->Open(sequencer);
-    } else {
-      Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
-    }
-  };
   if (!blueprintButton.empty()) ControlsKit::Current().SetEnabled(blueprintButton, false);
   if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(PlayerPrefs::GetFloat("Sensivity", 0.5f));
+}
+
+void InterfaceManager::OpenSetupPopup(const std::string& popup, Component* target) {
+  InterfaceManager* hud = Instance.get();
+  if (!hud || !target) return;
+  if (popup == "engineSetupPopup" && hud->engineSetupPopup) {
+    if (auto* engine = dynamic_cast<EngineMechanism*>(target))
+      hud->engineSetupPopup->Open(engine);
+    else if (auto* camera = dynamic_cast<TVCamera*>(target))
+      hud->engineSetupPopup->Open(camera);
+    else if (auto* gun = dynamic_cast<PlasmaGun*>(target))
+      hud->engineSetupPopup->Open(gun);
+  } else if (popup == "sensorSetupPopup" && hud->sensorSetupPopup) {
+    if (auto* sensor = dynamic_cast<Sensor*>(target)) hud->sensorSetupPopup->Open(sensor);
+  } else if (popup == "flashlightSetupPopup" && hud->flashlightSetupPopup) {
+    if (auto* lamp = dynamic_cast<Flashlight*>(target)) hud->flashlightSetupPopup->Open(lamp);
+  } else if (popup == "suspensionSetupPopup" && hud->suspensionSetupPopup) {
+    if (auto* leg = dynamic_cast<Suspension*>(target)) hud->suspensionSetupPopup->Open(leg);
+  } else if (popup == "textSignSetupPopup" && hud->textSignSetupPopup) {
+    if (auto* sign = dynamic_cast<TextSign*>(target)) hud->textSignSetupPopup->Open(sign);
+  } else if (popup == "logicGateSetupPopup" && hud->logicGateSetupPopup) {
+    if (auto* gate = dynamic_cast<LogicGate*>(target)) hud->logicGateSetupPopup->Open(gate);
+  } else if (popup == "timerSetupPopup" && hud->timerSetupPopup) {
+    if (auto* timer = dynamic_cast<Timer*>(target)) hud->timerSetupPopup->Open(timer);
+  } else if (popup == "timerControllerSetupPopup" && hud->timerControllerSetupPopup) {
+    if (auto* sequencer = dynamic_cast<TimerController*>(target)) hud->timerControllerSetupPopup->Open(sequencer);
+  } else if (popup == "controllerSetupPopup" && hud->controllerSetupPopup) {
+    if (auto* sequencer = dynamic_cast<Controller*>(target)) hud->controllerSetupPopup->Open(sequencer);
+  } else {
+    Debug::LogWarning("[InterfaceManager]: the HUD has no " + popup);
+  }
 }
 
 void InterfaceManager::Start() { StartRoutine(StartUp()); }
@@ -131,8 +133,8 @@ void InterfaceManager::ToTitle() {
 }
 
 void InterfaceManager::ConfirmToTitle() {
-  if (GameSceneLinks::toTitle) {
-    GameSceneLinks::toTitle();
+  if (MapsManager* maps = MapsManager::Instance.get()) {
+    maps->ToTitle();
     return;
   }
   // Without a maps manager the way back is still the title scene, at normal speed.

@@ -126,6 +126,8 @@ class InterfaceManager : public engine::Behaviour {
   void BindPlayer(PlayerController& player);
   // The player's screen flash on respawn and teleport.
   void Flash();
+  // Opens the setup window named like its field for a part's component; nothing without a HUD.
+  static void OpenSetupPopup(const std::string& popup, engine::Component* target);
 
   void Awake() override;
   void Start() override;

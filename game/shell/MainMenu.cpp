@@ -39,7 +39,7 @@ void MainMenu::Start() {
   Instance = this;
   if (WindowsManager::Instance) WindowsManager::Instance->UpdateMouse();
   if (GameSceneLinks::forgetPendingWorld) GameSceneLinks::forgetPendingWorld();
-  if (GameSceneLinks::selectMap) GameSceneLinks::selectMap("island");
+  GameSceneLinks::selectMap("island");
   if (PlayerPrefs::GetInt("late_tool.gravitydestroyer", 0) == 1) PlayerPrefs::SetInt("tool.gravitydestroyer", 1);
   StartRoutine(Consent());
   StartRoutine(Banner());
@@ -114,7 +114,7 @@ void MainMenu::CallTutorial() {
     PlayerPrefs::SetInt("late_tool.gravitydestroyer", 1);
   }
   PlayerPrefs::SetInt("Tutorial", 1);
-  PlayerPrefs::SetString("LastMap", GameSceneLinks::currentMapId ? GameSceneLinks::currentMapId() : std::string());
+  PlayerPrefs::SetString("LastMap", GameSceneLinks::currentMapId());
   if (GameSceneLinks::loadFromResources) GameSceneLinks::loadFromResources("Tutorial/tutorial_full");
 }
 

@@ -109,7 +109,7 @@ void AssignGroundRoot::LoadLightSettings() {
   // A ground without a light keeps the scene as it is lit; the rest still applies.
   if (light) light->SetActive(true);
   if (ItemPreview* preview = ItemPreview::Instance()) preview->sun = light;
-  if (WorldLinks::gameScene && WorldLinks::gameScene()) {
+  if (WorldLinks::gameScene()) {
     if (WorldLinks::initDayNight) {
       WorldLinks::initDayNight(light ? light->transform() : nullptr);
     } else if (DayNightManager* cycle = DayNightManager::Instance.get()) {

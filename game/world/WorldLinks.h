@@ -10,10 +10,10 @@ class Transform;
 
 namespace game {
 
-// The world's calls into the scene bootstrap, the day/night cycle and the atmosphere. The bootstrap
-// registers the first; the other two are test seams whose unset form is the real call.
+// Test seams of the world's calls into the scene bootstrap, the day/night cycle and the atmosphere:
+// each makes the real call unless a test replaces it.
 struct WorldLinks {
-  // DependencyInjector.Instance exists: this is a game scene.
+  // DependencyInjector.Instance exists: this is a game scene. Reset puts the real call back.
   static std::function<bool()> gameScene;
   // Unset, the day/night manager's sunTransform becomes `sun`, then DayNightManager.Init (tests replace it).
   static std::function<void(engine::Transform* sun)> initDayNight;

@@ -10,7 +10,6 @@
 #include "game/construction/Colorful.h"
 #include "game/construction/Connection.h"
 #include "game/content/ConstructionContent.h"
-#include "game/content/PersistenceContent.h"
 #include "game/items/ItemsLinks.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/logic/ItemsConnector.h"
@@ -405,16 +404,11 @@ class PersistenceLinks : public testing_support::TestWorld {
   }
 };
 
-TEST_F(PersistenceLinks, ThePlayerAndTheItemsReadTheServicesFlagAndModel) {
-  RegisterPersistenceContent();
+TEST_F(PersistenceLinks, TheItemsReadTheServicesModel) {
   LevelSaveService& s = LevelSaveService::Instance();
-  ASSERT_TRUE(PlayerLinks::loadRequested);
-  EXPECT_FALSE(PlayerLinks::loadRequested());
-  s.loadRequested = true;
-  EXPECT_TRUE(PlayerLinks::loadRequested());
-  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), nullptr);
+  EXPECT_EQ(ItemsLinks::SceneQuickAccess(), nullptr);
   s.quickAccessSlots = std::make_shared<QuickAccessSlots>();
-  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), s.quickAccessSlots.get());
+  EXPECT_EQ(ItemsLinks::SceneQuickAccess(), s.quickAccessSlots.get());
 }
 
 }  // namespace

@@ -231,34 +231,27 @@ TEST_F(FirstPersonInput, SaveToastSaysSuccessOnlyAfterASaveThatSucceeded) {
   menu->Toast = toast;
   menu->ToastMessage = UIFactory::LabelOf(toast->GetComponent<Button>());
   struct Case {
-    bool linked;
     bool succeeds;
     std::string text;
   };
-  const Case cases[] = {{true, true, "World1 Saved successfully"},
-                        {true, false, "Save failed: disk full"},
-                        {false, false, "Save failed: no save service in this scene"}};
+  const Case cases[] = {{true, "World1 Saved successfully"}, {false, "Save failed: disk full"}};
   for (const Case& c : cases) {
     FirstPersonLinks::Reset();
     std::string seenDuringSave;
     bool interactableDuringSave = true;
-    if (c.linked) {
-      FirstPersonLinks::saveName = [] { return std::string("World1"); };
-      FirstPersonLinks::saveGame = [&, c](std::string& error) {
-        seenDuringSave = menu->ToastMessage->text();
-        interactableDuringSave = toast->GetComponent<Button>()->interactable();
-        if (!c.succeeds) error = "disk full";
-        return c.succeeds;
-      };
-    }
+    FirstPersonLinks::saveName = [] { return std::string("World1"); };
+    FirstPersonLinks::saveGame = [&, c](std::string& error) {
+      seenDuringSave = menu->ToastMessage->text();
+      interactableDuringSave = toast->GetComponent<Button>()->interactable();
+      if (!c.succeeds) error = "disk full";
+      return c.succeeds;
+    };
     menu->SaveGame();
     EXPECT_TRUE(toast->activeSelf());
     EXPECT_EQ(menu->ToastMessage->text(), c.text);
     EXPECT_TRUE(toast->GetComponent<Button>()->interactable());
-    if (c.linked) {
-      EXPECT_EQ(seenDuringSave, "Saving...");
-      EXPECT_FALSE(interactableDuringSave);
-    }
+    EXPECT_EQ(seenDuringSave, "Saving...");
+    EXPECT_FALSE(interactableDuringSave);
     menu->CloseSaveToast();
     EXPECT_FALSE(toast->activeSelf());
   }

@@ -56,7 +56,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   const Hook title[] = {
       {"GameSceneLinks::loadFromResources", bool(GameSceneLinks::loadFromResources)},
       {"GameSceneLinks::forgetPendingWorld", bool(GameSceneLinks::forgetPendingWorld)},
-      {"GameSceneLinks::mapsManagerExists", bool(GameSceneLinks::mapsManagerExists)},
       {"GameSceneLinks::selectMap", bool(GameSceneLinks::selectMap)},
       {"GameSceneLinks::currentMapId", bool(GameSceneLinks::currentMapId)},
   };
@@ -74,7 +73,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"GameSceneLinks::setSaveQuickAccess", bool(GameSceneLinks::setSaveQuickAccess)},
       {"GameSceneLinks::rebuildSavedWorld", bool(GameSceneLinks::rebuildSavedWorld)},
       {"GameSceneLinks::saveGame", bool(GameSceneLinks::saveGame)},
-      {"GameSceneLinks::toTitle", bool(GameSceneLinks::toTitle)},
       {"GameSceneLinks::chatExists", bool(GameSceneLinks::chatExists)},
       {"GameSceneLinks::chatOpen", bool(GameSceneLinks::chatOpen)},
       {"GameSceneLinks::openChat", bool(GameSceneLinks::openChat)},
@@ -84,7 +82,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"FirstPersonLinks::saveName", bool(FirstPersonLinks::saveName)},
       {"FirstPersonLinks::setPlayerTransform", bool(FirstPersonLinks::setPlayerTransform)},
       {"FirstPersonLinks::respawnPlayer", bool(FirstPersonLinks::respawnPlayer)},
-      {"PlayerLinks::loadRequested", bool(PlayerLinks::loadRequested)},
       {"PlayerLinks::injectorExists", bool(PlayerLinks::injectorExists)},
       {"PlayerLinks::hudSetCamera", bool(PlayerLinks::hudSetCamera)},
       {"PlayerLinks::hudFlash", bool(PlayerLinks::hudFlash)},
@@ -94,7 +91,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"PlayerLinks::hudShowInventory", bool(PlayerLinks::hudShowInventory)},
       {"PlayerLinks::hudMassiveButtonActive", bool(PlayerLinks::hudMassiveButtonActive)},
       {"PlayerLinks::hudBind", bool(PlayerLinks::hudBind)},
-      {"ItemsLinks::sceneQuickAccess", bool(ItemsLinks::sceneQuickAccess)},
       {"WorldLinks::gameScene", bool(WorldLinks::gameScene)},
   };
   for (const Hook& h : level) EXPECT_TRUE(h.set) << h.name << " is called in a game scene but nothing answers it";
@@ -107,7 +103,7 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   EXPECT_FALSE(GameSceneLinks::LoadRequested());
   InventoryPopup* popup = InterfaceManager::Instance->InventoryPopup.get();
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(ItemsLinks::sceneQuickAccess(), popup->QuickAccess.get()) << "the HUD's own bar";
+  EXPECT_EQ(ItemsLinks::SceneQuickAccess(), popup->QuickAccess.get()) << "the HUD's own bar";
 
   // Seams a test may replace: the game leaves them unset, and unset they make the real call.
   const Hook seams[] = {
