@@ -19,7 +19,9 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/chat/ChatProtocol.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/web/BundleBuilder.h"
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/HeadlessGame.h"
 #include "game/construction/Bearing.h"
@@ -341,6 +343,21 @@ void FileSeeds(const fs::path& assets) {
   u32(dataBytes);
   for (int i = 0; i < clip->samples(); ++i) u16(uint16_t(int16_t(1000 * (i % 7))));
   Write("wav", "tone", wav);
+
+  // A bundle of every asset kind and its manifest, as the content builder writes them.
+  BundleBuilder builder;
+  builder.AddTexture("bark", picture.EncodeToPNG());
+  builder.AddMesh("rock", *Mesh::CreateCube(1.f));
+  builder.AddTemplate("tree", "maps/tree", "rock");
+  builder.AddClip("wind", wav);
+  const std::string bundle = builder.BuildBytes();
+  std::vector<uint8_t> seed{0};
+  seed.insert(seed.end(), bundle.begin(), bundle.end());
+  Write("bundles", "bundle", seed);
+  const std::string manifest = BundleBuilder::ManifestText(bundle, {"bark", "rock", "tree", "wind"});
+  seed.assign(1, 1);
+  seed.insert(seed.end(), manifest.begin(), manifest.end());
+  Write("bundles", "manifest", seed);
 
   for (const char* name : {"InputSettings.json", "GameSettings.json"}) {
     const auto bytes = ReadBytes(assets / name);

@@ -17,7 +17,7 @@ cmake --build "$build" -j "$compile_jobs"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(value_codec room_server room_client chat_server word_filter json_loaders images wav input_script
-           file_names preferences colour_guid save_files world_rebuild)
+           file_names preferences colour_guid save_files world_rebuild bundles)
 fi
 
 rm -rf "$build/seeds" "$build/crashes" "$build/logs"
