@@ -61,6 +61,33 @@ bool ConnectsWithin(uint16_t port, double seconds) {
   return false;
 }
 
+// A UDP socket bound to `fromAddress` and the server's address on loopback, for sending it raw
+// requests; the socket is -1 when that address cannot be bound here.
+struct Flooder {
+  int sock = -1;
+  sockaddr_in to{};
+  Flooder(const char* fromAddress, uint16_t port) {
+    sock = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = inet_addr(fromAddress);
+    if (sock >= 0 && bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(sock);
+      sock = -1;
+    }
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = inet_addr("127.0.0.1");
+    to.sin_port = htons(port);
+  }
+  ~Flooder() {
+    if (sock >= 0) close(sock);
+  }
+  void Send(uint32_t connectId) const {
+    const auto d = ConnectDatagram(connectId);
+    sendto(sock, d.data(), d.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+};
+
 TEST_F(EnetFlood, HalfOpenConnectionsFromOneAddressCannotLockPlayersOut) {
   server::RoomServer srv;
   server::ServerOptions opt;
@@ -69,24 +96,14 @@ TEST_F(EnetFlood, HalfOpenConnectionsFromOneAddressCannotLockPlayersOut) {
   ASSERT_TRUE(srv.StartThread(opt));
 
   // 3,000 requests from one UDP port on another loopback address, none of them answered.
-  const int sock = socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_GE(sock, 0);
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  from.sin_addr.s_addr = inet_addr("127.0.0.2");
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from), 0) << "no 127.0.0.2 here";
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = inet_addr("127.0.0.1");
-  to.sin_port = htons(srv.port());
+  const Flooder flooder("127.0.0.2", srv.port());
+  ASSERT_GE(flooder.sock, 0) << "no 127.0.0.2 here";
   for (uint32_t i = 0; i < 3000; ++i) {
-    const auto d = ConnectDatagram(i + 1);
-    sendto(sock, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    flooder.Send(i + 1);
     if (i % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(ConnectsWithin(srv.port(), 2.0));
-  close(sock);
   srv.Stop();
 }
 
@@ -98,21 +115,12 @@ TEST_F(EnetFlood, APlayerBehindTheFloodersAddressStillGetsIn) {
   opt.maxPeers = 16;
   opt.peersPerAddress = 4;
   ASSERT_TRUE(srv.StartThread(opt));
-  const int sock = socket(AF_INET, SOCK_DGRAM, 0);
-  ASSERT_GE(sock, 0);
-  sockaddr_in from{};
-  from.sin_family = AF_INET;
-  from.sin_addr.s_addr = inet_addr("127.0.0.1");
-  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_addr.s_addr = inet_addr("127.0.0.1");
-  to.sin_port = htons(srv.port());
+  const Flooder flooder("127.0.0.1", srv.port());
+  ASSERT_GE(flooder.sock, 0);
   std::atomic<bool> flooding{true};
   std::thread flood([&] {
     for (uint32_t i = 0; flooding; ++i) {
-      const auto d = ConnectDatagram(i + 1);
-      sendto(sock, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+      flooder.Send(i + 1);
       if (i % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(i < 3000 ? 1 : 20));
     }
   });
@@ -120,7 +128,6 @@ TEST_F(EnetFlood, APlayerBehindTheFloodersAddressStillGetsIn) {
   EXPECT_TRUE(ConnectsWithin(srv.port(), 2.0));
   flooding = false;
   flood.join();
-  close(sock);
   srv.Stop();
 }
 
