@@ -265,4 +265,42 @@ TEST_F(SeatRoom, EnteringTakesTheWholeMachineUnlessAnotherPlayerCarriesIt) {
   EXPECT_FALSE(annRoot->isMaster());
 }
 
+TEST_F(SeatRoom, TheSetupButtonLeavesAMachineAnotherPlayerCarriesAndTakesTheMachineItEnters) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  const Car car = BuildCar(ann, {0, 3, 0});
+  Frames(5);
+  game::Root* annRoot = In<game::Root>(ann, car.root);
+  game::Root* bobRoot = In<game::Root>(bob, car.root);
+  DriverSeat* annSeat = In<DriverSeat>(ann, car.seat);
+  DriverSeat* bobSeat = In<DriverSeat>(bob, car.seat);
+  ASSERT_TRUE(annRoot && bobRoot && annSeat && bobSeat);
+  annRoot->rigidbody()->SetIsKinematic(true);
+  // The scene's driving input, idle until someone sits down.
+  GameObject* driving = GameObject::Create("CarController");
+  driving->SetActive(false);
+  driving->AddComponent<game::CarController>();
+  auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+
+  annRoot->SetControlledBy(ann.UserId());
+  Frames(5);
+  ASSERT_EQ(bobRoot->controlledByUser, ann.UserId());
+  build->OpenPopup(bobSeat->multiblock());  // bob's setup button on his copy of the seat
+  Frames(5);
+  EXPECT_TRUE(bobSeat->playerInside().empty()) << "bob does not sit down in a machine ann carries";
+  EXPECT_TRUE(annSeat->playerInside().empty());
+  EXPECT_EQ(bobRoot->controlledByUser, ann.UserId()) << "the carry mark stands on bob's copy";
+  EXPECT_TRUE(annRoot->isMaster());
+  EXPECT_FALSE(bobRoot->isMaster());
+
+  annRoot->SetControlledBy("");
+  Frames(5);
+  build->OpenPopup(bobSeat->multiblock());
+  Frames(5);
+  EXPECT_EQ(bobSeat->playerInside(), bob.UserId());
+  EXPECT_EQ(annSeat->playerInside(), bob.UserId()) << "ann sees the seat taken";
+  EXPECT_TRUE(bobRoot->isMaster()) << "entering takes the machine";
+  EXPECT_FALSE(annRoot->isMaster());
+}
+
 }  // namespace
