@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
@@ -280,12 +281,22 @@ TEST_F(SeatRoom, TheSetupButtonLeavesAMachineAnotherPlayerCarriesAndTakesTheMach
   GameObject* driving = GameObject::Create("CarController");
   driving->SetActive(false);
   driving->AddComponent<game::CarController>();
+  // Bob looks at his own copy of the seat, and his HUD has the setup button.
+  const int bobsLayer = 8;
+  for (Transform* t : bobSeat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(bobsLayer);
   auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+  build->camera = GameObject::Create("Camera")->transform();
+  build->camera->SetPosition(Vector3(0, 7, 0.01f));
+  build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
+  build->buttonsMask = 1 << bobsLayer;
+  GameObject* setupButton = GameObject::Create("Setup");
+  game::BuildLinks::hud.setupButton = setupButton;
 
   annRoot->SetControlledBy(ann.UserId());
   Frames(5);
   ASSERT_EQ(bobRoot->controlledByUser, ann.UserId());
-  build->OpenPopup(bobSeat->multiblock());  // bob's setup button on his copy of the seat
+  EXPECT_FALSE(setupButton->activeSelf()) << "no enter button for a machine another player carries";
+  build->SetupClicked();  // what the HUD's button calls
   Frames(5);
   EXPECT_TRUE(bobSeat->playerInside().empty()) << "bob does not sit down in a machine ann carries";
   EXPECT_TRUE(annSeat->playerInside().empty());
@@ -295,12 +306,14 @@ TEST_F(SeatRoom, TheSetupButtonLeavesAMachineAnotherPlayerCarriesAndTakesTheMach
 
   annRoot->SetControlledBy("");
   Frames(5);
-  build->OpenPopup(bobSeat->multiblock());
+  EXPECT_TRUE(setupButton->activeSelf()) << "the machine is free: bob may enter";
+  build->SetupClicked();
   Frames(5);
   EXPECT_EQ(bobSeat->playerInside(), bob.UserId());
   EXPECT_EQ(annSeat->playerInside(), bob.UserId()) << "ann sees the seat taken";
   EXPECT_TRUE(bobRoot->isMaster()) << "entering takes the machine";
   EXPECT_FALSE(annRoot->isMaster());
+  game::BuildLinks::hud = {};
 }
 
 }  // namespace
