@@ -8,8 +8,9 @@
 
 namespace game {
 
-// Test seams of the game scene: the maps list, the room's release of a waiting player, the held
-// machine; each unset form is the real call. The colour changer's answer is given by the tool.
+// Test seams of the game scene (the maps list, the room's release of a waiting player, the held
+// machine), each making the real call while unset; and the HUD's colour buttons, which the colour
+// changer tool answers.
 struct GameSceneLinks {
   // MapsManager.SelectMap and the current map's id; the maps manager's unless a test replaces them.
   static std::function<void(const std::string&)> selectMap;
