@@ -10,6 +10,7 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkView.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/construction/Block.h"
 #include "game/construction/BuildLinks.h"
+#include "game/construction/ConstructionNet.h"
 #include "game/construction/ItemKindNames.h"
 #include "game/construction/ItemPlacementTool.h"
 #include "game/construction/MultiBlock.h"
@@ -53,6 +55,25 @@ using namespace engine;
 
 namespace {
 constexpr float kAimDistance = 8.f;
+
+// The machine a seat belongs to is carried by another player of the room (their tool holds it).
+bool CarriedByAnother(DriverSeat& seat) {
+  MultiBlock* part = seat.GetComponentInParent<MultiBlock>(true);
+  game::Root* root = part ? part->Root() : nullptr;
+  game::Root* top = root ? root->GetRoot() : nullptr;
+  engine::NetworkView* view = top ? top->networkView() : nullptr;
+  if (!top || !ConstructionNet::InRoom(view)) return false;
+  return !top->controlledByUser.empty() && top->controlledByUser != view->client()->UserId();
+}
+
+// Seats the local player after taking the whole machine. A machine another player carries stays
+// theirs: sitting down clears the carry mark on this copy, so the first key pressed would take it.
+void EnterSeat(DriverSeat& seat) {
+  if (CarriedByAnother(seat)) return void(Debug::Log("[BuildController]: the machine is carried by another player"));
+  if (auto* part = seat.GetComponentInParent<MultiBlock>(true))
+    if (game::Root* root = part->Root()) root->SetMaster();
+  CarController::Enter(&seat);
+}
 
 std::string Upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -219,7 +240,7 @@ void BuildController::OpenPopup(MultiBlock* part) {
     if (!c) continue;
     const std::string name = row.component;
     if (name == "DriverSeat") {
-      CarController::Enter(static_cast<DriverSeat*>(c));
+      EnterSeat(*static_cast<DriverSeat*>(c));
     } else if (name == "GravitySwitch") {
       static_cast<GravitySwitch*>(c)->Toggle();
     } else if (name == "GoPro") {
@@ -266,13 +287,7 @@ void BuildController::SetupSuspensionCliked() {
 void BuildController::EnterVehicleClicked() {
   RaycastHit hit;
   if (!Ray(PreviewLayerMask, hit)) return;
-  auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeat>(true);
-  if (!seat) return;
-  // This client takes physics ownership of the whole machine it is about to drive, unless another
-  // player carries it.
-  if (auto* part = seat->GetComponentInParent<MultiBlock>(true))
-    if (game::Root* root = part->Root()) root->SetMaster();
-  CarController::Enter(seat);
+  if (auto* seat = hit.collider->gameObject()->GetComponentInParent<DriverSeat>(true)) EnterSeat(*seat);
 }
 
 bool BuildController::HasSpecialSetup(MultiBlock* part) {
@@ -407,7 +422,7 @@ void BuildController::UpdateSetupLabel() {
             if (fresh && text) text->SetText(ShellLinks::Localize("level.enter"));
             auto* view = part->networkView();
             const bool inRoom = view && view->client() && view->client()->InRoom();
-            show = !inRoom || seat->playerInside().empty();
+            show = !inRoom || (seat->playerInside().empty() && !CarriedByAnother(*seat));
           } else if (go->GetComponent("Controller")) {
             show = true;
           } else if (auto* tc = go->GetComponent<TimerController>()) {

@@ -15,6 +15,7 @@
 #include "game/construction/BlockBrick.h"
 #include "game/construction/BricksPool.h"
 #include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
 #include "game/construction/Colorful.h"
 #include "game/construction/Connection.h"
 #include "game/construction/ConstructionNet.h"
@@ -23,6 +24,7 @@
 #include "game/functional/Saw.h"
 #include "game/logic/InputActivator.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/multiplayer/MultiplayerConnector.h"
 #include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/Suspension.h"
 
@@ -67,6 +69,10 @@ void MultiBlock::Start() {
 }
 
 void MultiBlock::OnDestroy() {
+  // However the part went (deleted, blown up, with its Root, on another player's word), the wires
+  // it ended take their lines with them; nothing to tidy while the scene itself unloads.
+  if (BuildLinks::InjectorExists())
+    if (MultiplayerConnector* relay = MultiplayerConnector::Instance.get()) relay->UpdateLines();
   if (BuildController* build = BuildController::Local())
     std::erase_if(build->multiBlocks, [this](const engine::Ref<MultiBlock>& m) { return !m || m.get() == this; });
 }

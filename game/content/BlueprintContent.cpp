@@ -7,17 +7,14 @@
 #include "engine/ui/UIFactory.h"
 #include "game/persistence/Blueprint.h"
 #include "game/persistence/BlueprintsWindow.h"
-#include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/persistence/SlotUI.h"
 #include "game/persistence/SlotsMenu.h"
 #include "game/shell/Fade.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/RectFade.h"
 #include "game/world/CreateMenu.h"
-#include "game/world/MapsManager.h"
 #include "game/world/SelectWorldMenu.h"
 
 namespace game {
@@ -120,33 +117,6 @@ void RegisterTemplates() {
   });
 }
 
-// The scenes meet the world save service through these.
-void LinkWorldServices() {
-  if (!GameSceneLinks::loadRequested)
-    GameSceneLinks::loadRequested = [] { return LevelSaveService::Instance().loadRequested; };
-  if (!GameSceneLinks::setLoadRequested)
-    GameSceneLinks::setLoadRequested = [](bool value) { LevelSaveService::Instance().loadRequested = value; };
-  if (!GameSceneLinks::setLoading)
-    GameSceneLinks::setLoading = [](bool value) { LevelSaveService::Instance().isLoading = value; };
-  if (!GameSceneLinks::forgetPendingWorld)
-    GameSceneLinks::forgetPendingWorld = [] {
-      LevelSaveService& service = LevelSaveService::Instance();
-      service.levelSave.reset();
-      service.loadRequested = false;
-    };
-  if (!GameSceneLinks::setMapName)
-    GameSceneLinks::setMapName = [](const std::string& name) { LevelSaveService::Instance().mapName = name; };
-  if (!GameSceneLinks::setSaveQuickAccess)
-    GameSceneLinks::setSaveQuickAccess = [](std::shared_ptr<QuickAccessSlots> slots) {
-      LevelSaveService::Instance().quickAccessSlots = std::move(slots);
-    };
-  if (!GameSceneLinks::rebuildSavedWorld)
-    GameSceneLinks::rebuildSavedWorld = [] {
-      if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) saver->Load();
-    };
-  if (!GameSceneLinks::saveGame) GameSceneLinks::saveGame = [] { LevelSaveService::Instance().SaveGame(); };
-}
-
 CreateMenu* BuildCreatePanel(Transform* root) {
   Fade* panel = Panel(root, "CreateGame", {520.f, 300.f});
   panel->closeble = true;
@@ -231,10 +201,7 @@ SlotsMenu* BuildSlotsMenu(Transform* root, GameObject* startPanel) {
 
 }  // namespace
 
-void BlueprintContent::Register() {
-  RegisterTemplates();
-  LinkWorldServices();
-}
+void BlueprintContent::Register() { RegisterTemplates(); }
 
 void BlueprintContent::BuildTitleMenus(Transform* root, Fade* startPanel, LoadOrNewMenu* newOrLoad) {
   SelectWorldMenu* worlds = FindObjectOfType<SelectWorldMenu>(true);

@@ -41,7 +41,6 @@ void RegisterGameContent() {
   RegisterLogicContent();
   RegisterPropulsionContent();
   RegisterBundleContent();
-  RegisterTutorialContent();
   RegisterDestructiveContent();
   BlueprintContent::Register();
   RegisterWiringContent();

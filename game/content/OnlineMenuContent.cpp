@@ -22,7 +22,6 @@
 #include "game/multiplayer/OnlineSession.h"
 #include "game/persistence/SlotsMenu.h"
 #include "game/shell/Fade.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/world/SelectWorldMenu.h"
 
 namespace game {
@@ -165,14 +164,6 @@ void RegisterOnlineMenuContent() {
   TemplateRegistry::Register("ui/MenuMultiplayerRoom", BuildRoomRow);
   TemplateRegistry::Register("ui/MenuMultiplayerPlayer", BuildPlayerRow);
   TemplateRegistry::Register("ui/ChatMessage", BuildChatLine);
-  GameSceneLinks::chatExists = [] { return static_cast<bool>(ChatInterface::Instance); };
-  GameSceneLinks::chatOpen = [] { return ChatInterface::Instance && ChatInterface::Instance->active; };
-  GameSceneLinks::openChat = [] {
-    if (ChatInterface::Instance) ChatInterface::Instance->Open();
-  };
-  GameSceneLinks::toggleChat = [] {
-    if (ChatInterface::Instance) ChatInterface::Instance->Toggle();
-  };
 }
 
 MenuMultiPlayerManager* BuildOnlineMenu(Transform* root, Fade* mainMenu) {

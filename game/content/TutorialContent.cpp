@@ -12,13 +12,10 @@
 #include "engine/ui/UIFactory.h"
 #include "game/items/InventoryPopup.h"
 #include "game/items/QuickAccessPanel.h"
-#include "game/persistence/LevelSaveService.h"
 #include "game/services/HighlightOnEnable.h"
 #include "game/services/Tutorial.h"
 #include "game/shell/Fade.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
-#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -197,15 +194,6 @@ void TutorialContent::BuildGameScene(InterfaceManager* hud) {
     if (Transform* toShop = inventory->window->transform()->Find("ShopButton"))
       tutorial->shop = Highlighted(toShop->gameObject());
   object->SetActive(true);
-}
-
-void RegisterTutorialContent() {
-  // The title's tutorial offer loads its first prepared world through the map list, which outlives
-  // the title scene that asked.
-  if (!GameSceneLinks::loadFromResources)
-    GameSceneLinks::loadFromResources = [](const std::string& path) {
-      if (MapsManager* maps = MapsManager::Instance.get()) LevelSaveService::Instance().LoadFromResources(path, *maps);
-    };
 }
 
 }  // namespace game

@@ -12,7 +12,4 @@ struct TutorialContent {
   static void BuildGameScene(Brassmoth::Interface::InterfaceManager* hud);
 };
 
-// The links the title's tutorial offer loads the prepared world through.
-void RegisterTutorialContent();
-
 }  // namespace game

@@ -138,13 +138,18 @@ Routine MultiplayerConnector::ApplyDisconnections() {
   }
 }
 
+namespace {
+// An object destroyed this frame counts as gone: a part's own destruction asks for the redraw.
+bool Gone(const Ref<Component>& c) { return !c || c->IsPendingDestroy() || c->gameObject()->IsPendingDestroy(); }
+}  // namespace
+
 void MultiplayerConnector::UpdateLines() {
   if (!Instance) return;
   for (size_t i = lines.size(); i-- > 0;) {
     WireLine& entry = lines[i];
-    if (!entry.line) {
+    if (Gone(entry.line)) {
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
-    } else if (!entry.conA || !entry.conB) {
+    } else if (Gone(entry.conA) || Gone(entry.conB)) {
       GameObject* object = entry.line->gameObject();
       lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
       Object::Destroy(object);

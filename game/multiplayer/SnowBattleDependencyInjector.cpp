@@ -21,11 +21,11 @@
 #include "game/items/QuickAccessSlots.h"
 #include "game/items/ToolInventoryItem.h"
 #include "game/multiplayer/PlayersScore.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/shell/Loading.h"
 #include "game/tools/NothingTool.h"
@@ -237,7 +237,7 @@ Routine SnowBattleDependencyInjector::HotBarRoutine() {
     });
     bar->Init();
   }
-  if (GameSceneLinks::setSaveQuickAccess) GameSceneLinks::setSaveQuickAccess(slots);
+  LevelSaveService::Instance().quickAccessSlots = slots;
   loadingInventory = false;
   for (int i = 0; i < QuickAccessSlots::kSlotCount; ++i) slots->SetItem("tool.snowconversor", i);
   if (bar) bar->UpdateSelection(nullptr);

@@ -30,7 +30,9 @@
 #include "game/items/ToolInventoryItem.h"
 #include "game/logic/ConnectToolLogic.h"
 #include "game/multiplayer/MultiplayerGameManager.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveLinks.h"
+#include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/CarController.h"
@@ -166,9 +168,10 @@ Routine DependencyInjector::StartUp() {
   co_await EndOfFrame();
   co_await EndOfFrame();
   FinishInjection();
-  if (GameSceneLinks::LoadRequested()) {
-    if (GameSceneLinks::setLoading) GameSceneLinks::setLoading(true);
-    if (GameSceneLinks::rebuildSavedWorld) GameSceneLinks::rebuildSavedWorld();
+  LevelSaveService& saves = LevelSaveService::Instance();
+  if (saves.loadRequested) {
+    saves.isLoading = true;
+    if (SaveLoadManager* saver = SaveLoadManager::Instance.get()) saver->Load();
   }
 }
 
@@ -178,7 +181,7 @@ void DependencyInjector::FinishInjection() {
   SetupInventory();
   const std::string map = GameSceneLinks::currentMapId();
   const bool haveMaps = static_cast<bool>(MapsManager::Instance);
-  if (GameSceneLinks::setMapName) GameSceneLinks::setMapName(haveMaps ? map : "forest");
+  LevelSaveService::Instance().mapName = haveMaps ? map : "forest";
   injected = true;
   if (InterfaceManager* hud = InterfaceManager::Instance.get())
     if (hud->InventoryPopup) hud->InventoryPopup->SetCamera(previewCamera.get());
@@ -447,7 +450,7 @@ Routine DependencyInjector::QuickAccessRoutine() {
         bar->Init();
       }
     }
-    if (GameSceneLinks::setSaveQuickAccess) GameSceneLinks::setSaveQuickAccess(slots);
+    LevelSaveService::Instance().quickAccessSlots = slots;
     loadingInventory = false;
     if (ShopManager* shop = ShopManager::Instance.get()) shop->UpdateAllItems();
   } catch (const std::exception& e) {
@@ -456,7 +459,7 @@ Routine DependencyInjector::QuickAccessRoutine() {
     if (Loading* loading = Loading::Instance.get()) loading->Close();
     co_return;
   }
-  if (!GameSceneLinks::LoadRequested())
+  if (!LevelSaveService::Instance().loadRequested)
     if (Loading* loading = Loading::Instance.get()) loading->Close();
 }
 

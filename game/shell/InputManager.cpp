@@ -4,9 +4,9 @@
 #include "engine/input/ControlsKit.h"
 #include "engine/scene/Singleton.h"
 #include "engine/ui/InputField.h"
+#include "game/multiplayer/ChatInterface.h"
 #include "game/settings/InputSettings.h"
 #include "game/shell/Fade.h"
-#include "game/shell/GameSceneLinks.h"
 #include "game/shell/MobileConsole.h"
 
 namespace game {
@@ -49,9 +49,8 @@ void InputManager::Update() {
   // The phone's on-screen button, or on the desktop the keys of the input settings' "Chat" (not while
   // the player is typing into a field, where they are letters).
   const bool chatKey = kit.GetButtonDown("Chat") || (InputSettings::GetAction("Chat", ActionState::Down) && !Typing());
-  if (chatKey && GameSceneLinks::chatExists && GameSceneLinks::chatExists() &&
-      !(GameSceneLinks::chatOpen && GameSceneLinks::chatOpen()) && GameSceneLinks::openChat)
-    GameSceneLinks::openChat();
+  ChatInterface* chat = ChatInterface::Instance.get();
+  if (chatKey && chat && !chat->active) chat->Open();
   if (kit.GetButtonDown("Console") && console) {
     GameObject* go = console->gameObject();
     if (go->activeSelf()) {

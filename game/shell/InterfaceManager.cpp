@@ -28,6 +28,8 @@
 #include "game/logic/TimerController.h"
 #include "game/logic/TimerControllerSetupPopup.h"
 #include "game/logic/TimerSetupPopup.h"
+#include "game/multiplayer/ChatInterface.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/persistence/SaveLoadManager.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
@@ -159,12 +161,10 @@ void InterfaceManager::SetCursorLocked(bool locked) {
   Cursor::SetLockState(locked ? CursorLockMode::Locked : CursorLockMode::None);
 }
 
-void InterfaceManager::Save() {
-  if (GameSceneLinks::saveGame) GameSceneLinks::saveGame();
-}
+void InterfaceManager::Save() { LevelSaveService::Instance().SaveGame(); }
 
 void InterfaceManager::ToggleChat() {
-  if (GameSceneLinks::toggleChat) GameSceneLinks::toggleChat();
+  if (ChatInterface* chat = ChatInterface::Instance.get()) chat->Toggle();
 }
 
 void InterfaceManager::SetFPSActive(Toggle* toggle) {

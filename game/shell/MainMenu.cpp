@@ -10,11 +10,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/Fade.h"
 #include "game/shell/GameSceneLinks.h"
 #include "game/shell/ShellLinks.h"
 #include "game/shell/WindowsManager.h"
+#include "game/world/MapsManager.h"
 
 namespace game {
 
@@ -38,7 +40,10 @@ void MainMenu::RevokeTutorialLoans() {
 void MainMenu::Start() {
   Instance = this;
   if (WindowsManager::Instance) WindowsManager::Instance->UpdateMouse();
-  if (GameSceneLinks::forgetPendingWorld) GameSceneLinks::forgetPendingWorld();
+  // A world chosen earlier and never reached (the title came back first) is not loaded later.
+  LevelSaveService& saves = LevelSaveService::Instance();
+  saves.levelSave.reset();
+  saves.loadRequested = false;
   GameSceneLinks::selectMap("island");
   if (PlayerPrefs::GetInt("late_tool.gravitydestroyer", 0) == 1) PlayerPrefs::SetInt("tool.gravitydestroyer", 1);
   StartRoutine(Consent());
@@ -115,13 +120,13 @@ void MainMenu::CallTutorial() {
   }
   PlayerPrefs::SetInt("Tutorial", 1);
   PlayerPrefs::SetString("LastMap", GameSceneLinks::currentMapId());
-  if (GameSceneLinks::loadFromResources) GameSceneLinks::loadFromResources("Tutorial/tutorial_full");
+  // The map list outlives the title scene that asked, so it carries the load.
+  if (MapsManager* maps = MapsManager::Instance.get())
+    LevelSaveService::Instance().LoadFromResources("Tutorial/tutorial_full", *maps);
 }
 
 void MainMenu::LoadGameScene() { SceneManager::LoadSceneAsync("level1"); }
 
-void LoadOrNewMenu::NewGame() {
-  if (GameSceneLinks::setLoadRequested) GameSceneLinks::setLoadRequested(false);
-}
+void LoadOrNewMenu::NewGame() { LevelSaveService::Instance().loadRequested = false; }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/TemplateRegistry.h"
 #include "game/construction/BuildController.h"
+#include "game/construction/BuildLinks.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
 #include "game/content/ConstructionContent.h"
@@ -263,6 +264,56 @@ TEST_F(SeatRoom, EnteringTakesTheWholeMachineUnlessAnotherPlayerCarriesIt) {
   Frames(5);
   EXPECT_TRUE(bobRoot->isMaster()) << "entering takes the machine";
   EXPECT_FALSE(annRoot->isMaster());
+}
+
+TEST_F(SeatRoom, TheSetupButtonLeavesAMachineAnotherPlayerCarriesAndTakesTheMachineItEnters) {
+  NetworkClient& ann = CreateRoomWith({"ann", "bob"});
+  NetworkClient& bob = *clients[1];
+  const Car car = BuildCar(ann, {0, 3, 0});
+  Frames(5);
+  game::Root* annRoot = In<game::Root>(ann, car.root);
+  game::Root* bobRoot = In<game::Root>(bob, car.root);
+  DriverSeat* annSeat = In<DriverSeat>(ann, car.seat);
+  DriverSeat* bobSeat = In<DriverSeat>(bob, car.seat);
+  ASSERT_TRUE(annRoot && bobRoot && annSeat && bobSeat);
+  annRoot->rigidbody()->SetIsKinematic(true);
+  // The scene's driving input, idle until someone sits down.
+  GameObject* driving = GameObject::Create("CarController");
+  driving->SetActive(false);
+  driving->AddComponent<game::CarController>();
+  // Bob looks at his own copy of the seat, and his HUD has the setup button.
+  const int bobsLayer = 8;
+  for (Transform* t : bobSeat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(bobsLayer);
+  auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+  build->camera = GameObject::Create("Camera")->transform();
+  build->camera->SetPosition(Vector3(0, 7, 0.01f));
+  build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
+  build->buttonsMask = 1 << bobsLayer;
+  GameObject* setupButton = GameObject::Create("Setup");
+  game::BuildLinks::hud.setupButton = setupButton;
+
+  annRoot->SetControlledBy(ann.UserId());
+  Frames(5);
+  ASSERT_EQ(bobRoot->controlledByUser, ann.UserId());
+  EXPECT_FALSE(setupButton->activeSelf()) << "no enter button for a machine another player carries";
+  build->SetupClicked();  // what the HUD's button calls
+  Frames(5);
+  EXPECT_TRUE(bobSeat->playerInside().empty()) << "bob does not sit down in a machine ann carries";
+  EXPECT_TRUE(annSeat->playerInside().empty());
+  EXPECT_EQ(bobRoot->controlledByUser, ann.UserId()) << "the carry mark stands on bob's copy";
+  EXPECT_TRUE(annRoot->isMaster());
+  EXPECT_FALSE(bobRoot->isMaster());
+
+  annRoot->SetControlledBy("");
+  Frames(5);
+  EXPECT_TRUE(setupButton->activeSelf()) << "the machine is free: bob may enter";
+  build->SetupClicked();
+  Frames(5);
+  EXPECT_EQ(bobSeat->playerInside(), bob.UserId());
+  EXPECT_EQ(annSeat->playerInside(), bob.UserId()) << "ann sees the seat taken";
+  EXPECT_TRUE(bobRoot->isMaster()) << "entering takes the machine";
+  EXPECT_FALSE(annRoot->isMaster());
+  game::BuildLinks::hud = {};
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/logic/ItemsConnector.h"
 #include "game/multiplayer/OnlineLinks.h"
 #include "game/multiplayer/WireRelayLinks.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/player/FirstPersonLinks.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLinks.h"
@@ -54,8 +55,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   engine::SceneManager::LoadScene("Menu");
   StepSeconds(1.0);
   const Hook title[] = {
-      {"GameSceneLinks::loadFromResources", bool(GameSceneLinks::loadFromResources)},
-      {"GameSceneLinks::forgetPendingWorld", bool(GameSceneLinks::forgetPendingWorld)},
       {"GameSceneLinks::selectMap", bool(GameSceneLinks::selectMap)},
       {"GameSceneLinks::currentMapId", bool(GameSceneLinks::currentMapId)},
   };
@@ -66,17 +65,6 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
       {"BuildLinks::injectorExists", bool(BuildLinks::injectorExists)},
       {"BuildLinks::injectorInjected", bool(BuildLinks::injectorInjected)},
       {"BuildLinks::openPopup", bool(BuildLinks::openPopup)},
-      {"GameSceneLinks::loadRequested", bool(GameSceneLinks::loadRequested)},
-      {"GameSceneLinks::setLoadRequested", bool(GameSceneLinks::setLoadRequested)},
-      {"GameSceneLinks::setLoading", bool(GameSceneLinks::setLoading)},
-      {"GameSceneLinks::setMapName", bool(GameSceneLinks::setMapName)},
-      {"GameSceneLinks::setSaveQuickAccess", bool(GameSceneLinks::setSaveQuickAccess)},
-      {"GameSceneLinks::rebuildSavedWorld", bool(GameSceneLinks::rebuildSavedWorld)},
-      {"GameSceneLinks::saveGame", bool(GameSceneLinks::saveGame)},
-      {"GameSceneLinks::chatExists", bool(GameSceneLinks::chatExists)},
-      {"GameSceneLinks::chatOpen", bool(GameSceneLinks::chatOpen)},
-      {"GameSceneLinks::openChat", bool(GameSceneLinks::openChat)},
-      {"GameSceneLinks::toggleChat", bool(GameSceneLinks::toggleChat)},
       {"GameSceneLinks::setPaintToolColor", bool(GameSceneLinks::setPaintToolColor)},
       {"FirstPersonLinks::saveGame", bool(FirstPersonLinks::saveGame)},
       {"FirstPersonLinks::saveName", bool(FirstPersonLinks::saveName)},
@@ -100,10 +88,15 @@ TEST_F(AssembledLinks, TheTitleAndTheFirstLevelLeaveNoLinkUnsetThatTheGameCalls)
   EXPECT_TRUE(BuildLinks::injectorInjected()) << "the bootstrap has wired the scene";
   EXPECT_TRUE(WorldLinks::gameScene());
   EXPECT_EQ(GameSceneLinks::currentMapId(), "island");
-  EXPECT_FALSE(GameSceneLinks::LoadRequested());
+  // The scene told the world save service what a save of it needs.
+  LevelSaveService& saves = LevelSaveService::Instance();
+  EXPECT_FALSE(saves.loadRequested);
+  EXPECT_FALSE(saves.isLoading);
+  EXPECT_EQ(saves.mapName, "island");
   InventoryPopup* popup = InterfaceManager::Instance->InventoryPopup.get();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(ItemsLinks::SceneQuickAccess(), popup->QuickAccess.get()) << "the HUD's own bar";
+  EXPECT_EQ(saves.quickAccessSlots.get(), popup->QuickAccess.get()) << "a save writes the bar the player sees";
 
   // Seams a test may replace: the game leaves them unset, and unset they make the real call.
   const Hook seams[] = {

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "game/persistence/LevelSaveService.h"
 #include "game/shell/DialogWindow.h"
 #include "game/shell/FPSCounter.h"
 #include "game/shell/Fade.h"
@@ -18,6 +19,7 @@
 #include "game/world/Map.h"
 #include "game/world/MapButton.h"
 #include "game/world/MapIcon.h"
+#include "game/world/MapsManager.h"
 #include "tests/game/shell/GameSceneFixture.h"
 
 using namespace engine;
@@ -36,9 +38,11 @@ TEST_F(TitleScene, StartRevokesLoansGivesTheGravityToolBackAndForgetsThePendingW
   PlayerPrefs::SetString("temp", "block.red,,wheel,");
   PlayerPrefs::SetInt("late_tool.gravitydestroyer", 1);
   PlayerPrefs::SetInt("tool.gravitydestroyer", 0);
-  int forgotten = 0;
+  // A world chosen before the title came back is not loaded by the next map.
+  LevelSaveService& saves = LevelSaveService::Instance();
+  saves.levelSave = LevelSave{};
+  saves.loadRequested = true;
   std::string selected;
-  GameSceneLinks::forgetPendingWorld = [&] { ++forgotten; };
   GameSceneLinks::selectMap = [&](const std::string& id) { selected = id; };
   SceneManager::LoadScene("Menu");
   Step(2);
@@ -46,19 +50,25 @@ TEST_F(TitleScene, StartRevokesLoansGivesTheGravityToolBackAndForgetsThePendingW
   EXPECT_EQ(PlayerPrefs::GetString("temp", "?"), "");
   EXPECT_EQ(PlayerPrefs::GetInt("tool.gravitydestroyer", 0), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("late_tool.gravitydestroyer", 0), 1) << "the late entry stays";
-  EXPECT_EQ(forgotten, 1);
+  EXPECT_FALSE(saves.levelSave.has_value());
+  EXPECT_FALSE(saves.loadRequested);
   EXPECT_EQ(selected, "island");
 
-  // Starting the tutorial lends the tool again through the late entry and notes the map.
-  GameSceneLinks::currentMapId = [] { return std::string("island"); };
-  std::string loaded;
-  GameSceneLinks::loadFromResources = [&](const std::string& path) { loaded = path; };
+  // Starting the tutorial lends the tool again through the late entry, notes the map and loads the
+  // prepared world shipped with the game into its map.
+  GameSceneLinks::Reset();
+  MapsManager::Instance->SelectMap(std::string("island"));
   MainMenu::Instance->CallTutorial();
   EXPECT_EQ(PlayerPrefs::GetInt("tool.gravitydestroyer", -1), 0);
   EXPECT_EQ(PlayerPrefs::GetInt("late_tool.gravitydestroyer", -1), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("Tutorial", 0), 1);
   EXPECT_EQ(PlayerPrefs::GetString("LastMap", ""), "island");
-  EXPECT_EQ(loaded, "Tutorial/tutorial_full");
+  for (int i = 0; i < 600 && !saves.loadRequested; ++i) Step(1);
+  ASSERT_TRUE(saves.loadRequested) << "the tutorial world was handed to its map";
+  ASSERT_TRUE(saves.levelSave.has_value());
+  EXPECT_EQ(saves.saveName, "tutorial_full");
+  StepSeconds(3.0);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "level1");
 }
 
 TEST_F(TitleScene, ConsentPanelReturnsEverySecondUntilConsentIsRecorded) {
