@@ -363,4 +363,43 @@ TEST_F(CarSaveLoad, APlacedBlueprintJoinsItsLegAndScreenWallAmongItsOwnParts) {
   EXPECT_LT(Vector3(rise.x, 0.f, rise.z).magnitude(), 0.2f);
 }
 
+// A leg set to ride three cells high stands its plate 2.5 m over its base, whether the height was
+// set before the leg's first frame or after it, built or loaded, and a load never throws it higher.
+TEST_F(CarSaveLoad, ALegComesBackAtItsRideHeight) {
+  StartOnFlatMap();
+  const Vector3 at(-4.f, 0.5f, 6.f);
+  Root* rig = Root::Create(at, Quaternion::identity);
+  rig->gameObject()->SetName("object_leg");
+  for (int x = -1; x <= 1; ++x)
+    for (int z = -1; z <= 1; ++z) Put(rig, "block", at + Vector3(float(x), 0.f, float(z)));
+  MultiBlock* legPart = Put(rig, "suspansion", at + Vector3(0.f, 1.f, 0.f));
+  ASSERT_NE(legPart, nullptr);
+  legPart->GetComponent<Suspension>()->SetHeight(3);
+  auto plateOverBase = [] {
+    Suspension* leg = FindObjectOfType<Suspension>(false);
+    if (!leg || !leg->jointTransform) return -1.f;
+    return leg->jointTransform->position().y - leg->transform()->position().y;
+  };
+  StepSeconds(2.0);
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "height set before the first frame";
+  legPart->GetComponent<Suspension>()->SetHeight(1);
+  StepSeconds(1.0);
+  legPart->GetComponent<Suspension>()->SetHeight(3);
+  StepSeconds(2.0);
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "height set afterwards, as from the popup";
+
+  LevelSaveService::Instance().saveName = "Leg";
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  ASSERT_TRUE(LevelSaveService::Instance().LoadGame(*LevelSaveService::GetSavePath("Leg")));
+  UntilPlaying();
+  float highest = plateOverBase();
+  for (int i = 0; i < 120; ++i) {
+    Step(1);
+    highest = std::max(highest, plateOverBase());
+  }
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "loaded";
+  EXPECT_LT(highest, 3.f) << "never thrown past its ride height";
+  EXPECT_EQ(FindObjectOfType<Suspension>(false)->height, 3);
+}
+
 }  // namespace
