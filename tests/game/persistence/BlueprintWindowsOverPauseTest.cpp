@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdService.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
@@ -70,6 +73,12 @@ class BlueprintWindowsOverPause : public shell_test::GameSceneTest {
     tool->UpdateTarget(machine);
     ASSERT_TRUE(tool->holding());
 
+    // An advert that an earlier game of this process asked for covers the screen for a while.
+    auto* adverts = dynamic_cast<DesktopAdService*>(&AdService::Current());
+    for (int i = 0; i < 400 && adverts && adverts->FullScreenShowing(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      Step(1);
+    }
     hud->SetPause(true);
     Step(30);
     ASSERT_TRUE(hud->pauseFade->active);

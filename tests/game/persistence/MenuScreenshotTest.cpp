@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/AdService.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
@@ -250,6 +252,12 @@ TEST_F(MenuScreenshot, TheBlueprintsWindowOverThePauseMenu) {
   InterfaceManager* hud = InterfaceManager::Instance.get();
   ASSERT_TRUE(hud && hud->pauseFade && hud->controllerLoadFade);
   hud->SetPause(true);
+  // An advert that an earlier game of this process asked for covers the screen for a while.
+  auto* adverts = dynamic_cast<DesktopAdService*>(&AdService::Current());
+  for (int i = 0; i < 400 && adverts && adverts->FullScreenShowing(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Step();
+  }
   const auto before = Shoot(*window, "pause_menu_before_blueprints.png", 40);
   Button *open = nullptr, *resume = nullptr;
   for (Button* b : hud->pauseFade->gameObject()->GetComponentsInChildren<Button>(true)) {
