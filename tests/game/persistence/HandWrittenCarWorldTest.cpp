@@ -255,9 +255,10 @@ TEST_F(HandWrittenCarWorld, ComesBackWhole) {
   // an id the catalogue lacks, and the empty one, leave the slot as the bar had it.
   QuickAccessSlots* bar = InterfaceManager::Instance->InventoryPopup->QuickAccess.get();
   ASSERT_NE(bar, nullptr);
-  const std::vector<std::string> defaults = QuickAccessSlots().slots;
-  const std::vector<std::string> slots{"wheel",   "engine", "",           "tool.connector", bar->slots[4],
-                                       "bearing", "block",  "driverseat", "suspansion",     bar->slots[9]};
+  const std::vector<std::string> defaults = QuickAccessSlots::DefaultBar();
+  ASSERT_EQ(defaults.size(), 10u);
+  const std::vector<std::string> slots{"wheel",   "engine", "",           "tool.connector", defaults[4],
+                                       "bearing", "block",  "driverseat", "suspansion",     defaults[9]};
   EXPECT_EQ(bar->slots, slots);
 
   // The clock runs on from the saved time; the player stands where the file puts him.
@@ -289,6 +290,9 @@ TEST_F(HandWrittenCarWorld, ComesBackWhole) {
   ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
   const auto again = Files::ReadText(DataFolder::Path() + "/Hand car again" + WorldFileFormat::kWorldSuffix);
   ASSERT_TRUE(again);
+  // The save-slot menu reads the map from the third line, unparsed.
+  EXPECT_EQ(again->substr(0, again->find("\n", again->find("MapName"))),
+            written.substr(0, written.find("\n", written.find("MapName"))));
   const Json resaved = Json::parse(*again);
   Compare compare;
   std::set<std::string> moved;
