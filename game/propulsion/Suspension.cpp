@@ -166,9 +166,11 @@ void Suspension::CreateJoint() {
   if (own) own->AddRigidbody(plateBody());
   if (jointRoot) jointRoot->SetConnectedToRoot(own);
   if (!joint->connectedBody()) {
-    // The leg stands on the machine it belongs to; the plate starts on top of the base.
-    const Vector3 point =
-        transform()->position() + transform()->up() * static_cast<float>(height) - transform()->up() / 2.f;
+    // The leg stands on the machine it belongs to; the plate starts on top of the base, where the
+    // placement tool puts it. The ride height works through the plate's own anchor alone: counted
+    // here as well, a leg whose height is set before its first frame (a loaded or copied one, a
+    // late joiner's) would stand its plate higher by the same amount again.
+    const Vector3 point = transform()->position() + transform()->up() / 2.f;
     Rigidbody* base = own ? own->rigidbody() : nullptr;
     if (base) joint->SetConnectedBody(base);
     joint->SetConnectedAnchor(base ? base->transform()->InverseTransformPoint(point) : point);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Singleton.h"
@@ -34,7 +35,16 @@ void WindowsManager::Add(Fade* window) {
   Prune();
   for (auto& w : windows)
     if (w.get() == window) return;
+  Fade* below = windows.empty() ? nullptr : windows.back().get();
   windows.push_back(Ref<Fade>(window));
+  // The window opened last draws over the one it was opened from (a window opened from the pause
+  // menu would otherwise sit behind it). Only siblings are reordered: covers drawn over every
+  // window, and windows of other canvases, keep their places.
+  Transform* mine = window->transform();
+  Transform* theirs = below ? below->transform() : nullptr;
+  if (theirs && mine->parent() && mine->parent() == theirs->parent() &&
+      mine->GetSiblingIndex() < theirs->GetSiblingIndex())
+    mine->SetSiblingIndex(theirs->GetSiblingIndex());
   UpdateMouse();
 }
 

@@ -15,6 +15,7 @@
 #include "game/construction/Connection.h"
 #include "game/construction/MultiBlock.h"
 #include "game/construction/Root.h"
+#include "game/functional/TV.h"
 #include "game/items/InventoryItem.h"
 #include "game/items/InventoryPopup.h"
 #include "game/items/ProductsManager.h"
@@ -290,6 +291,115 @@ TEST_F(CarSaveLoad, APlacedBlueprintEndsInTheControllerTool) {
   EXPECT_TRUE(tool->holding()) << "the player holds the copy to move it into place";
   EXPECT_EQ(tool->targetRoot.get(), placed);
   EXPECT_FALSE(LevelSaveService::Instance().isLoading);
+}
+
+// A rig with a leg carrying a load of its own and a wall of two screens, placed as a blueprint while
+// the rig still stands in the world under the same identifiers: the copy's leg carries the copy's
+// load and its screens join each other, never the rig's.
+TEST_F(CarSaveLoad, APlacedBlueprintJoinsItsLegAndScreenWallAmongItsOwnParts) {
+  StartOnFlatMap();
+  const Vector3 at(4.f, 0.5f, 6.f);
+  Root* rig = Root::Create(at, Quaternion::identity);
+  rig->gameObject()->SetName("object_rig");
+  for (int x = 0; x < 3; ++x) Put(rig, "block", at + Vector3(float(x), 0.f, 0.f));
+  MultiBlock* legPart = Put(rig, "suspansion", at + Vector3(0.f, 1.f, 0.f));
+  MultiBlock* leftPart = Put(rig, "cam.multiscreen", at + Vector3(1.f, 1.f, 0.f));
+  MultiBlock* rightPart = Put(rig, "cam.multiscreen", at + Vector3(2.f, 1.f, 0.f));
+  ASSERT_TRUE(legPart && leftPart && rightPart);
+  Suspension* leg = legPart->GetComponent<Suspension>();
+  leg->SetForce(400.f);
+  Step(3);  // the leg makes its plate's joint
+  Root* load = Root::Create(at + Vector3(0.f, 2.f, 0.f), Quaternion::identity);
+  load->gameObject()->SetName("object_load");
+  Put(load, "block", at + Vector3(0.f, 2.f, 0.f));
+  leg->ConnectUpside();
+  ASSERT_TRUE(leg->connected());
+  ASSERT_EQ(leg->connectedMultiblock->Root(), load);
+  TV* left = leftPart->GetComponent<TV>();
+  TV* right = rightPart->GetComponent<TV>();
+  ASSERT_TRUE(left && right && left->canSeperate);
+  left->ConnectTVs(right);
+  ASSERT_EQ(right->wall(), left);
+
+  ObjectSave blueprint;
+  for (Root* r : {rig, load}) blueprint.roots.push_back(LevelSaveService::Instance().BuildRootSave(*r, true));
+  // The player steps back, so the copy stands clear of the rig, in front of him.
+  PlayerController* player = PlayerController::Instance.get();
+  player->transform()->SetPosition(player->transform()->position() + Vector3(0.f, 0.f, -12.f));
+  Step(2);
+  SaveLoadManager::Instance->Create(blueprint);
+  for (int i = 0; i < 60 && SaveLoadManager::Instance->lastPlaced().size() < 2; ++i) Step(1);
+  ASSERT_EQ(SaveLoadManager::Instance->lastPlaced().size(), 2u);
+  Root* rigCopy = SaveLoadManager::Instance->lastPlaced()[0].get();
+  Root* loadCopy = SaveLoadManager::Instance->lastPlaced()[1].get();
+  ASSERT_TRUE(rigCopy && loadCopy);
+  EXPECT_FALSE(LevelSaveService::Instance().isLoading);
+  EXPECT_TRUE(Suspension::updateJointOrder().empty()) << "the legs that waited for the placement are joined";
+
+  Suspension* legCopy = rigCopy->GetComponentInChildren<Suspension>(false);
+  ASSERT_NE(legCopy, nullptr);
+  ASSERT_TRUE(legCopy->connected());
+  EXPECT_EQ(legCopy->connectedMultiblock->Root(), loadCopy) << "the copy's own load";
+  EXPECT_EQ(leg->connectedMultiblock->Root(), load) << "the rig keeps its own";
+  EXPECT_EQ(legCopy->force, 400.f);
+  ASSERT_TRUE(legCopy->joint);
+  EXPECT_EQ(legCopy->joint->yDrive().positionSpring, 400.f) << "its springs are set";
+  EXPECT_EQ(legCopy->connectedJoint()->yDrive().positionSpring, 400.f);
+
+  std::vector<TV*> screens;
+  for (TV* tv : rigCopy->GetComponentsInChildren<TV>(false)) screens.push_back(tv);
+  ASSERT_EQ(screens.size(), 2u);
+  TV* leader = screens[0]->wall() ? screens[1] : screens[0];
+  TV* follower = leader == screens[0] ? screens[1] : screens[0];
+  EXPECT_EQ(follower->wall(), leader) << "the copy's screens make one wall";
+  EXPECT_EQ(right->wall(), left) << "and the rig's wall stays whole";
+  ASSERT_EQ(leader->connectedTVs.size(), 1u);
+  EXPECT_EQ(leader->connectedTVs[0].tv.get(), follower);
+
+  // Once free, the copy's load rides its leg's plate.
+  StepSeconds(1.5);
+  const Vector3 rise = loadCopy->transform()->position() - legCopy->transform()->position();
+  EXPECT_NEAR(rise.y, 1.f, 0.2f);
+  EXPECT_LT(Vector3(rise.x, 0.f, rise.z).magnitude(), 0.2f);
+}
+
+// A leg set to ride three cells high stands its plate 2.5 m over its base, whether the height was
+// set before the leg's first frame or after it, built or loaded, and a load never throws it higher.
+TEST_F(CarSaveLoad, ALegComesBackAtItsRideHeight) {
+  StartOnFlatMap();
+  const Vector3 at(-4.f, 0.5f, 6.f);
+  Root* rig = Root::Create(at, Quaternion::identity);
+  rig->gameObject()->SetName("object_leg");
+  for (int x = -1; x <= 1; ++x)
+    for (int z = -1; z <= 1; ++z) Put(rig, "block", at + Vector3(float(x), 0.f, float(z)));
+  MultiBlock* legPart = Put(rig, "suspansion", at + Vector3(0.f, 1.f, 0.f));
+  ASSERT_NE(legPart, nullptr);
+  legPart->GetComponent<Suspension>()->SetHeight(3);
+  auto plateOverBase = [] {
+    Suspension* leg = FindObjectOfType<Suspension>(false);
+    if (!leg || !leg->jointTransform) return -1.f;
+    return leg->jointTransform->position().y - leg->transform()->position().y;
+  };
+  StepSeconds(2.0);
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "height set before the first frame";
+  legPart->GetComponent<Suspension>()->SetHeight(1);
+  StepSeconds(1.0);
+  legPart->GetComponent<Suspension>()->SetHeight(3);
+  StepSeconds(2.0);
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "height set afterwards, as from the popup";
+
+  LevelSaveService::Instance().saveName = "Leg";
+  ASSERT_EQ(LevelSaveService::Instance().SaveGame(), LevelSaveService::SaveOutcome::Saved);
+  ASSERT_TRUE(LevelSaveService::Instance().LoadGame(*LevelSaveService::GetSavePath("Leg")));
+  UntilPlaying();
+  float highest = plateOverBase();
+  for (int i = 0; i < 120; ++i) {
+    Step(1);
+    highest = std::max(highest, plateOverBase());
+  }
+  EXPECT_NEAR(plateOverBase(), 2.5f, 0.15f) << "loaded";
+  EXPECT_LT(highest, 3.f) << "never thrown past its ride height";
+  EXPECT_EQ(FindObjectOfType<Suspension>(false)->height, 3);
 }
 
 }  // namespace

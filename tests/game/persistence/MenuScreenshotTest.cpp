@@ -4,14 +4,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/AdService.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/multiplayer/MenuMultiPlayerManager.h"
 #include "game/persistence/Blueprint.h"
 #include "game/persistence/BlueprintsWindow.h"
@@ -223,6 +228,52 @@ TEST_F(MenuScreenshot, TheRoomsWorldListAndSavedWorlds) {
   Shoot(*window, "room_saved_worlds.png", 60);
   SlotsMenu* slots = FindObjectOfType<SlotsMenu>(true);
   ASSERT_TRUE(slots && slots->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The blueprints list opened from the pause menu lies over the menu.
+TEST_F(MenuScreenshot, TheBlueprintsWindowOverThePauseMenu) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "offscreen GL is not checked under the address sanitizer";
+#endif
+  Debug::SetEchoLevel(LogType::Error);
+  auto window = OpenWindow();
+  if (!window) GTEST_SKIP() << "no offscreen GL";
+  // From the title, as a player comes: the window stack lives from there on.
+  SceneManager::LoadScene("Menu");
+  Step(3);
+  ASSERT_TRUE(MapsManager::Instance);
+  MapsManager::Instance->SelectMap("superflat");
+  SceneManager::LoadScene("level1");
+  Step(30);
+  InterfaceManager* hud = InterfaceManager::Instance.get();
+  ASSERT_TRUE(hud && hud->pauseFade && hud->controllerLoadFade);
+  hud->SetPause(true);
+  // An advert that an earlier game of this process asked for covers the screen for a while.
+  auto* adverts = dynamic_cast<DesktopAdService*>(&AdService::Current());
+  for (int i = 0; i < 400 && adverts && adverts->FullScreenShowing(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Step();
+  }
+  const auto before = Shoot(*window, "pause_menu_before_blueprints.png", 40);
+  Button *open = nullptr, *resume = nullptr;
+  for (Button* b : hud->pauseFade->gameObject()->GetComponentsInChildren<Button>(true)) {
+    if (b->gameObject()->name() == "Blueprints") open = b;
+    if (b->gameObject()->name() == "Resume") resume = b;
+  }
+  ASSERT_TRUE(open && resume);
+  // The menu's orange Resume button lies where the list's panel will be.
+  const Vector2 at = resume->GetComponent<RectTransform>()->WorldRect().center();
+  const size_t pixel = size_t(at.y) * size_t(Screen::width()) + size_t(at.x);
+  ASSERT_LT(pixel, before.size());
+  auto orange = [](const Color32& c) { return c.r > c.b + 80; };
+  EXPECT_TRUE(orange(before[pixel])) << lastPath;
+  open->onClick.Invoke();
+  const auto after = Shoot(*window, "blueprints_over_pause.png", 40);
+  EXPECT_FALSE(orange(after[pixel])) << "the list is drawn over the menu: " << lastPath;
 }
 
 }  // namespace
