@@ -143,13 +143,25 @@ class Behaviour : public Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
 
-  // Called by the physics layer after each step.
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionStay(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  // Called by the physics layer after each step. The defaults note that this behaviour does not take
+  // the call, so the step stops building contact records nobody reads (an override has no need to
+  // call them).
+  virtual void OnTriggerEnter(Collider& /*other*/) { ignoredContactCalls_ |= kTriggerEnterCall; }
+  virtual void OnTriggerStay(Collider& /*other*/) { ignoredContactCalls_ |= kTriggerStayCall; }
+  virtual void OnTriggerExit(Collider& /*other*/) { ignoredContactCalls_ |= kTriggerExitCall; }
+  virtual void OnCollisionEnter(const Collision& /*collision*/) { ignoredContactCalls_ |= kCollisionEnterCall; }
+  virtual void OnCollisionStay(const Collision& /*collision*/) { ignoredContactCalls_ |= kCollisionStayCall; }
+  virtual void OnCollisionExit(const Collision& /*collision*/) { ignoredContactCalls_ |= kCollisionExitCall; }
+  enum ContactCall : uint8_t {
+    kTriggerEnterCall = 1,
+    kTriggerStayCall = 2,
+    kTriggerExitCall = 4,
+    kCollisionEnterCall = 8,
+    kCollisionStayCall = 16,
+    kCollisionExitCall = 32,
+  };
+  // True once a contact callback of this kind reached the default above.
+  bool IgnoresContactCall(ContactCall call) const { return (ignoredContactCalls_ & call) != 0; }
   virtual void OnJointBreak(float /*breakForce*/) {}
 
   // Routines: the first part runs inside the call.
@@ -171,6 +183,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
+  uint8_t ignoredContactCalls_ = 0;
   int routineCount_ = 0;
   size_t behaviourIndex_ = SIZE_MAX;
   std::vector<RoutineHandle> invokes_;

@@ -50,77 +50,100 @@ void PhysicsWorld::CheckJointBreaks() {
 
 Rigidbody* PhysicsWorld::BodyOf(const Collider* c) { return c && c->rt_ ? c->rt_->body : nullptr; }
 
+bool PhysicsWorld::AnyTakes(GameObject* go, GameObject* also, Behaviour::ContactCall call, bool skipDying) {
+  auto takes = [&](GameObject* g) {
+    if (!g || (skipDying && g->IsPendingDestroy())) return false;
+    for (const auto& c : g->components()) {
+      if (!c->IsBehaviour()) continue;
+      auto* b = static_cast<Behaviour*>(c.get());
+      if (!b->IgnoresContactCall(call) && b->isActiveAndEnabled()) return true;
+    }
+    return false;
+  };
+  return takes(go) || (also && also != go && takes(also));
+}
+
 void PhysicsWorld::DispatchContacts() {
   // Bullet keeps manifold points up to its breaking threshold: a point still there still touches.
   const float kTouch = 0.02f;
+  // Static objects never sleep in Bullet's sense; only a moving side that is awake counts.
+  auto awake = [](const btCollisionObject* o) {
+    const int f = o->getCollisionFlags();
+    const bool isStatic = (f & btCollisionObject::CF_STATIC_OBJECT) && !(f & btCollisionObject::CF_KINEMATIC_OBJECT);
+    return !isStatic && o->isActive();
+  };
+  // Velocities from before the step, so an impact reports its closing speed.
+  auto pointVelocity = [](const btCollisionObject* o, const btVector3& at) {
+    if (o->getUserIndex() != static_cast<int>(BodyKind::Body)) return btVector3(0, 0, 0);
+    auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+    auto* rb = static_cast<const btRigidBody*>(o);
+    const btVector3 r = at - rb->getCenterOfMassPosition();
+    return ToBt(b->rt_->stepStartVelocity) + ToBt(b->rt_->stepStartAngular).cross(r);
+  };
+  size_t sampled = 0;
   const int n = dispatcher_->getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    const bool manifoldAwake = awake(o0) || awake(o1);
+    // The points of one manifold nearly always name the same two colliders: the pair is looked up
+    // again only when they change.
+    const Collider* last0 = nullptr;
+    const Collider* last1 = nullptr;
+    PairState* st = nullptr;
+    bool swap = false;
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kTouch) continue;
       Collider* c0 = ResolveCollider(o0, pt.m_index0);
       Collider* c1 = ResolveCollider(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      const bool swap = c1 < c0;
-      const std::pair<const Collider*, const Collider*> key = swap
-                                                                  ? std::pair<const Collider*, const Collider*>(c1, c0)
-                                                                  : std::pair<const Collider*, const Collider*>(c0, c1);
-      auto& st = pairs_[key];
-      if (st.lastSeen != stepIndex_) {
-        st.lastSeen = stepIndex_;
-        st.a = const_cast<Collider*>(key.first);
-        st.b = const_cast<Collider*>(key.second);
-        st.trigger = c0->isTrigger() || c1->isTrigger();
-        st.awake = false;
-        st.contacts.clear();
-        st.impulse = Vector3::zero;
-        // Velocities from before the step, so an impact reports its closing speed.
-        auto pointVelocity = [](const btCollisionObject* o, const btVector3& at) {
-          if (o->getUserIndex() != static_cast<int>(BodyKind::Body)) return btVector3(0, 0, 0);
-          auto* b = static_cast<Rigidbody*>(o->getUserPointer());
-          auto* rb = static_cast<const btRigidBody*>(o);
-          const btVector3 r = at - rb->getCenterOfMassPosition();
-          return ToBt(b->rt_->stepStartVelocity) + ToBt(b->rt_->stepStartAngular).cross(r);
-        };
-        const btVector3 v0 = pointVelocity(o0, pt.getPositionWorldOnA());
-        const btVector3 v1 = pointVelocity(o1, pt.getPositionWorldOnB());
-        // Velocity of the second collider of the key relative to the first.
-        st.relativeVelocity = swap ? FromBt(v0 - v1) : FromBt(v1 - v0);
+      if (!st || c0 != last0 || c1 != last1) {
+        last0 = c0;
+        last1 = c1;
+        swap = c1 < c0;
+        const std::pair<const Collider*, const Collider*> key =
+            swap ? std::pair<const Collider*, const Collider*>(c1, c0)
+                 : std::pair<const Collider*, const Collider*>(c0, c1);
+        st = &pairs_[key];
+        if (st->lastSeen != stepIndex_) {
+          st->lastSeen = stepIndex_;
+          if (st->a.get() != key.first) st->a = const_cast<Collider*>(key.first);
+          if (st->b.get() != key.second) st->b = const_cast<Collider*>(key.second);
+          st->trigger = c0->isTrigger() || c1->isTrigger();
+          st->awake = false;
+          st->samples.clear();
+          st->impulse = Vector3::zero;
+          const btVector3 v0 = pointVelocity(o0, pt.getPositionWorldOnA());
+          const btVector3 v1 = pointVelocity(o1, pt.getPositionWorldOnB());
+          // Velocity of the second collider of the key relative to the first.
+          st->relativeVelocity = swap ? FromBt(v0 - v1) : FromBt(v1 - v0);
+        }
+        st->awake = st->awake || manifoldAwake;
       }
-      // Static objects never sleep in Bullet's sense; only a moving side that is awake counts.
-      auto awake = [](const btCollisionObject* o) {
-        const int f = o->getCollisionFlags();
-        const bool isStatic =
-            (f & btCollisionObject::CF_STATIC_OBJECT) && !(f & btCollisionObject::CF_KINEMATIC_OBJECT);
-        return !isStatic && o->isActive();
-      };
-      st.awake = st.awake || awake(o0) || awake(o1);
-      if (!st.trigger) {
+      if (!st->trigger) {
         // Impulse on the first collider of the key, summed over the step's last sub-step.
-        const Vector3 j = FromBt(pt.m_normalWorldOnB) * (pt.getAppliedImpulse() * (swap ? -1.0f : 1.0f));
-        st.impulse = st.impulse + j;
-        ContactPoint cp;
-        // Bullet's normal points from b to a (on B towards A).
         const Vector3 nB = FromBt(pt.m_normalWorldOnB);
-        cp.point = FromBt(pt.getPositionWorldOnB());
-        cp.separation = pt.getDistance();
-        cp.normal = swap ? -nB : nB;  // from key.second towards key.first
-        cp.thisCollider = const_cast<Collider*>(key.first);
-        cp.otherCollider = const_cast<Collider*>(key.second);
-        st.contacts.push_back(cp);
+        st->impulse = st->impulse + nB * (pt.getAppliedImpulse() * (swap ? -1.0f : 1.0f));
+        // Bullet's normal points from b to a (on B towards A).
+        st->samples.push_back({FromBt(pt.getPositionWorldOnB()), swap ? -nB : nB, pt.getDistance()});
+        ++sampled;
       }
     }
   }
 
-  std::vector<ContactEvent> events;
+  // Taken out while the callbacks run, so nothing they do can reach the lists being delivered.
+  std::vector<ContactEvent> events = std::move(eventScratch_);
+  std::vector<ContactSample> samples = std::move(sampleScratch_);
+  events.clear();
+  samples.clear();
+  samples.reserve(sampled);
   auto push = [&](ContactKind kind, bool trigger, const PairState& st) {
     const bool withContacts = kind != ContactKind::Exit;
-    events.push_back({kind, trigger, st.a, st.b, withContacts ? st.contacts : std::vector<ContactPoint>{},
-                      st.relativeVelocity, withContacts ? st.impulse : Vector3::zero, BodyOf(st.a.get()),
-                      BodyOf(st.b.get())});
+    events.push_back({kind, trigger, st.a, st.b, st.relativeVelocity, withContacts ? st.impulse : Vector3::zero,
+                      BodyOf(st.a.get()), BodyOf(st.b.get()), samples.size(), withContacts ? st.samples.size() : 0});
+    if (withContacts) samples.insert(samples.end(), st.samples.begin(), st.samples.end());
   };
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     auto& st = it->second;
@@ -156,10 +179,14 @@ void PhysicsWorld::DispatchContacts() {
     ++it;
   }
   std::stable_partition(events.begin(), events.end(), [](const ContactEvent& e) { return e.trigger; });
-  DeliverContactEvents(events, false);
+  DeliverContactEvents(events, false, samples);
+  events.clear();
+  eventScratch_ = std::move(events);
+  sampleScratch_ = std::move(samples);
 }
 
-void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving) {
+void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving,
+                                        const std::vector<ContactSample>& samples) {
   using Kind = ContactKind;
   for (auto& e : events) {
     Collider* a = e.a.get();
@@ -174,8 +201,20 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
       Rigidbody* r = bodyOf(c);
       return r ? r->gameObject() : nullptr;
     };
+    // A side none of whose behaviours takes this call is passed over: nothing there would run.
+    auto takes = [&](Collider* self) {
+      using C = Behaviour::ContactCall;
+      const C call = e.trigger ? (e.kind == Kind::Enter  ? C::kTriggerEnterCall
+                                  : e.kind == Kind::Stay ? C::kTriggerStayCall
+                                                         : C::kTriggerExitCall)
+                               : (e.kind == Kind::Enter  ? C::kCollisionEnterCall
+                                  : e.kind == Kind::Stay ? C::kCollisionStayCall
+                                                         : C::kCollisionExitCall);
+      return AnyTakes(self->gameObject(), bodyObject(self), call, leaving);
+    };
     if (e.trigger) {
       auto call = [&](Collider* self, Collider* other) {
+        if (!takes(self)) return;
         Ref<Collider> otherRef(other);
         SendToBehaviours(
             self->gameObject(), bodyObject(self),
@@ -202,14 +241,18 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
       c.gameObject = other->gameObject();
       c.relativeVelocity = flip ? -e.relativeVelocity : e.relativeVelocity;
       c.impulse = flip ? -e.impulse : e.impulse;
-      for (auto cp : e.contacts) {
-        if (flip) {
-          cp.normal = -cp.normal;
-          std::swap(cp.thisCollider, cp.otherCollider);
-        }
+      c.contacts.reserve(e.sampleCount);
+      const Ref<Collider> selfRef(self), otherRef(other);
+      for (size_t i = 0; i < e.sampleCount; ++i) {
+        const ContactSample& s = samples[e.firstSample + i];
+        ContactPoint cp;
+        cp.point = s.point;
+        cp.separation = s.separation;
+        cp.normal = flip ? -s.normal : s.normal;
+        cp.thisCollider = selfRef;
+        cp.otherCollider = otherRef;
         c.contacts.push_back(cp);
       }
-      (void)self;
       return c;
     };
     auto call = [&](Collider* self, const Collision& c) {
@@ -225,11 +268,16 @@ void PhysicsWorld::DeliverContactEvents(const std::vector<ContactEvent>& events,
           },
           leaving);
     };
-    // a is told about b: relative velocity of b seen from a, normals from b towards a.
-    const Collision forA = make(a, b, false);
-    const Collision forB = make(b, a, true);
-    call(a, forA);
-    if ((b = e.b.get())) call(b, forB);
+    // a is told about b: relative velocity of b seen from a, normals from b towards a. When a's
+    // callbacks run, b's record is made before them, as it stands at the step.
+    if (takes(a)) {
+      const Collision forA = make(a, b, false);
+      const Collision forB = make(b, a, true);
+      call(a, forA);
+      if ((b = e.b.get()) && takes(b)) call(b, forB);
+    } else if (takes(b)) {
+      call(b, make(b, a, true));
+    }
   }
 }
 

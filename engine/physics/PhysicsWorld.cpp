@@ -133,6 +133,7 @@ PhysicsWorld::~PhysicsWorld() {
     auto& rt = *c->rt_;
     if (rt.object) world_->removeCollisionObject(rt.object.get());
     rt.object.reset();
+    rt.staticAwake = false;
     rt.world = nullptr;
     rt.body = nullptr;
   }
@@ -210,15 +211,8 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool notify) {
     }
     const PairState& st = it->second;
     if (st.reported && st.delivered)
-      exits.push_back({ContactKind::Exit,
-                       st.reportedTrigger,
-                       st.a,
-                       st.b,
-                       {},
-                       st.relativeVelocity,
-                       Vector3::zero,
-                       st.a.get() == c ? body : BodyOf(st.a.get()),
-                       st.b.get() == c ? body : BodyOf(st.b.get())});
+      exits.push_back({ContactKind::Exit, st.reportedTrigger, st.a, st.b, st.relativeVelocity, Vector3::zero,
+                       st.a.get() == c ? body : BodyOf(st.a.get()), st.b.get() == c ? body : BodyOf(st.b.get())});
     it = pairs_.erase(it);
   }
   if (exits.empty() || !notify || !Engine::HasCurrent()) return;
@@ -358,6 +352,8 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
     world_->removeCollisionObject(rt.object.get());
     rt.object.reset();
     std::erase(standalone_, c);
+    if (rt.staticAwake) std::erase(wokenStatics_, c);
+    rt.staticAwake = false;
   }
   if (rt.inCompound && rt.body && rt.body->rt_) {
     auto& brt = *rt.body->rt_;
@@ -447,6 +443,24 @@ void PhysicsWorld::Reattach(Collider* c) {
   world_->addCollisionObject(obj.get(), group, btBroadphaseProxy::AllFilter);
   rt.object = std::move(obj);
   standalone_.push_back(c);
+  if (!moving) WakeStatic(c);
+}
+
+void PhysicsWorld::WakeStatic(Collider* c) {
+  auto& rt = *c->rt_;
+  if (rt.staticAwake) return;
+  rt.staticAwake = true;
+  rt.object->setActivationState(ACTIVE_TAG);
+  wokenStatics_.push_back(c);
+}
+
+void PhysicsWorld::SleepStatics() {
+  for (Collider* c : wokenStatics_) {
+    auto& rt = *c->rt_;
+    rt.staticAwake = false;
+    if (rt.object) rt.object->setActivationState(ISLAND_SLEEPING);
+  }
+  wokenStatics_.clear();
 }
 
 void PhysicsWorld::AddBodyToWorld(Rigidbody* b) {
@@ -747,6 +761,7 @@ void PhysicsWorld::Sync() {
     }
     rt.object->setWorldTransform(ToBt(t->TransformPoint(c->ShapeCenter()), t->rotation()));
     world_->updateSingleAabb(rt.object.get());
+    if (rt.object->isStaticObject()) WakeStatic(c);
   }
   // Scale changes found above rebuild those colliders now.
   for (size_t i = 0; i < dirtyColliders_.size(); ++i) Reattach(dirtyColliders_[i]);
@@ -794,6 +809,7 @@ void PhysicsWorld::FixedStep(float dt) {
   }
   const float sub = dt / static_cast<float>(subSteps_);
   for (int i = 0; i < subSteps_; ++i) world_->stepSimulation(sub, 0, sub);
+  SleepStatics();
   for (Rigidbody* b : bodies_) {
     b->force_ = Vector3::zero;
     b->torque_ = Vector3::zero;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -62,6 +63,7 @@ struct ColliderRuntime {
   // taken: while they stand, a new pose is the body's own move and the child stays where it is.
   uint64_t chainKey = UINT64_MAX;
   MassTerm massTerm;
+  bool staticAwake = false;  // a static object awake for the next step (see PhysicsWorld::WakeStatic)
 };
 
 struct RigidbodyRuntime {
@@ -180,6 +182,10 @@ class PhysicsWorld : public EngineSystem {
   void Reattach(Collider* c);
   void DetachFromOwner(Collider* c);
   void BuildShape(Collider* c);
+  // A static object sleeps in Bullet's sense, so a resting body beside it costs nothing per step;
+  // one that came or moved is awake for one step, so what it now touches is found as before.
+  void WakeStatic(Collider* c);
+  void SleepStatics();
   void RebuildCompound(Rigidbody* b);
   // Centre, tensor and frame from the summed mass terms (or the body's custom values).
   static void ComputeMass(Rigidbody* b);
@@ -194,19 +200,31 @@ class PhysicsWorld : public EngineSystem {
   void CheckJointBreaks();
   void DispatchContacts();
   enum class ContactKind { Enter, Stay, Exit };
+  // One touching point of a pair as the step saw it, seen from the pair's first collider; the
+  // callbacks' contact points are made from these only for a side that takes the call.
+  struct ContactSample {
+    Vector3 point;
+    Vector3 normal;  // from the second collider towards the first
+    float separation = 0.0f;
+  };
   struct ContactEvent {
     ContactKind kind;
     bool trigger;
     Ref<Collider> a, b;
-    std::vector<ContactPoint> contacts;
     Vector3 relativeVelocity;
     Vector3 impulse;
     // Bodies of a and b when the event was made (a leaving collider has already lost its own).
     Ref<Rigidbody> aBody, bBody;
+    // The step's samples of the pair, in the list the step delivers with its events.
+    size_t firstSample = 0;
+    size_t sampleCount = 0;
   };
   // `leaving` skips receivers on objects that are being destroyed themselves.
   static Rigidbody* BodyOf(const Collider* c);
-  void DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving);
+  void DeliverContactEvents(const std::vector<ContactEvent>& events, bool leaving,
+                            const std::vector<ContactSample>& samples = {});
+  // Whether an enabled behaviour of go or of also may take this contact call.
+  static bool AnyTakes(GameObject* go, GameObject* also, Behaviour::ContactCall call, bool skipDying);
   Rigidbody* FindBody(const Collider* c) const;
   static void TickCallback(btDynamicsWorld* world, btScalar timeStep);
   // Calls fn on the enabled behaviours of go and of also (when it is another object).
@@ -226,6 +244,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Collider*> colliders_;
   std::vector<Collider*> dirtyColliders_;
   std::vector<Collider*> standalone_;  // colliders with an object of their own
+  std::vector<Collider*> wokenStatics_;
   std::vector<Rigidbody*> bodies_;
   std::vector<ConfigurableJoint*> joints_;
   std::vector<WheelCollider*> wheels_;
@@ -241,12 +260,15 @@ class PhysicsWorld : public EngineSystem {
     // Some moving side was awake this step; sleeping pairs send no stay.
     bool awake = false;
     int64_t lastSeen = -1;
-    std::vector<ContactPoint> contacts;
+    std::vector<ContactSample> samples;
     Vector3 relativeVelocity;
     Vector3 impulse;
   };
   std::map<std::pair<const Collider*, const Collider*>, PairState> pairs_;
   std::vector<std::pair<int, Rigidbody*>> movedScratch_;  // reused by WriteBack each step
+  // Reused by DispatchContacts each step (taken out while its callbacks run).
+  std::vector<ContactEvent> eventScratch_;
+  std::vector<ContactSample> sampleScratch_;
   int64_t stepIndex_ = 0;
   int64_t compoundRebuilds_ = 0;
 };

@@ -181,3 +181,112 @@ TEST_F(PhysicsTest, ColliderSwitchedOffByACallbackGetsNoLaterEventsThatStep) {
   EXPECT_EQ(count->triggers, 1);
   EXPECT_EQ(count->enter - count->exit, 1);
 }
+
+namespace {
+// Keeps the last stay it was told of, with its points.
+class LastStay : public Behaviour {
+  TINKER_COMPONENT(LastStay)
+ public:
+  void OnCollisionStay(const Collision& c) override {
+    ++stays;
+    last = c;
+  }
+  int stays = 0;
+  Collision last;
+};
+// Takes only the start of a contact; the rest of the calls stay the defaults.
+class EnterOnly : public Behaviour {
+  TINKER_COMPONENT(EnterOnly)
+ public:
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+  int enters = 0;
+};
+}  // namespace
+
+// A contact that nobody listened to for a while is told in full to whoever starts listening, on
+// either side: the other side, the points where the box rests, normals pointing at the listener.
+TEST_F(PhysicsTest, ContactNobodyHeardIsToldWholeToALaterListener) {
+  auto* ground = Ground();
+  auto* box = Box({0, 0.5f, 0}, Vector3::one, 1.0f);
+  box->AddComponent<EnterOnly>();
+  Step(10);
+  struct Case {
+    const char* name;
+    GameObject* listener;
+    GameObject* other;
+    float normalY;
+  };
+  for (const Case& k : {Case{"on the box", box, ground, 1.0f}, Case{"on the ground", ground, box, -1.0f}}) {
+    SCOPED_TRACE(k.name);
+    auto* stay = k.listener->AddComponent<LastStay>();
+    Body(box)->WakeUp();
+    Step(2);
+    ASSERT_GT(stay->stays, 0);
+    const Collision& c = stay->last;
+    EXPECT_EQ(c.collider.get(), k.other->GetComponent<Collider>());
+    EXPECT_EQ(c.gameObject.get(), k.other);
+    EXPECT_EQ(c.rigidbody.get(), k.other == box ? Body(box) : nullptr);
+    ASSERT_GT(c.contactCount(), 0);
+    for (const ContactPoint& p : c.contacts) {
+      EXPECT_NEAR(p.point.y, 0.0f, 0.03f);
+      EXPECT_NEAR(p.normal.y, k.normalY, 1e-3f);
+      EXPECT_EQ(p.thisCollider.get(), k.listener->GetComponent<Collider>());
+      EXPECT_EQ(p.otherCollider.get(), k.other->GetComponent<Collider>());
+    }
+    Object::Destroy(stay);
+    Step(1);
+  }
+  EXPECT_EQ(box->GetComponent<EnterOnly>()->enters, 1);
+}
+
+// A listener switched off misses the calls, and gets them again once switched back on.
+TEST_F(PhysicsTest, ListenerSwitchedBackOnHearsTheContactAgain) {
+  Ground();
+  auto* box = Box({0, 0.5f, 0}, Vector3::one, 1.0f);
+  auto* stay = box->AddComponent<LastStay>();
+  Step(10);
+  ASSERT_GT(stay->stays, 0);
+  stay->SetEnabled(false);
+  const int before = stay->stays;
+  Body(box)->WakeUp();
+  Step(3);
+  EXPECT_EQ(stay->stays, before);
+  stay->SetEnabled(true);
+  Body(box)->WakeUp();
+  Step(3);
+  EXPECT_GT(stay->stays, before);
+  EXPECT_GT(stay->last.contactCount(), 0);
+}
+
+// Static colliders sleep between steps, so a resting body beside them costs nothing; one that is
+// made or moved against a sleeping body still starts a contact with it.
+TEST_F(PhysicsTest, StaticColliderMadeOrMovedAgainstASleepingBodyTouchesIt) {
+  enum class How { Made, Moved };
+  for (How how : {How::Made, How::Moved}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    auto* ground = Ground(0.0f);
+    auto* box = Box({0, 0.5f, 0}, Vector3::one, 1.0f);
+    auto* count = box->AddComponent<Inside>();
+    Step(10);
+    Body(box)->Sleep();
+    Step(1);
+    ASSERT_TRUE(Body(box)->IsSleeping());
+    ASSERT_EQ(count->hitEnter, 1);
+    GameObject* wall = nullptr;
+    if (how == How::Made) {
+      wall = Box({0.9f, 0.5f, 0}, Vector3::one);
+    } else {
+      wall = Box({5, 0.5f, 0}, Vector3::one);
+      Step(2);
+      ASSERT_EQ(count->hitEnter, 1);
+      wall->transform()->SetPosition({0.9f, 0.5f, 0});
+    }
+    Step(2);
+    EXPECT_EQ(count->hitEnter, 2);
+    EXPECT_EQ(count->touching, 2);
+    Object::Destroy(wall);
+    Object::Destroy(box);
+    Object::Destroy(ground);
+    Step(1);
+  }
+}
