@@ -41,15 +41,16 @@ TEST_F(TutorialScript, ANewPlayerPlaysItFromTheOffer) {
   InputSystem::Current().SetScript(script);
   SceneManager::LoadScene(0);
   int worldsSeen = 0;
-  Tutorial* last = nullptr;
+  // A reference, not an address: the second world's tutorial may be made where the first one was.
+  engine::Ref<Tutorial> last;
   std::map<std::string, std::string> shown;
   const int end = script->StepFrame("machine");
   ASSERT_GT(end, 0);
   for (long frame = 0; frame <= end; ++frame) {
     Step(1);
     Tutorial* t = Tutorial::Instance.get();
-    if (t && t != last) {
-      last = t;
+    if (t && t != last.get()) {
+      last = Tutorial::Instance;
       ++worldsSeen;
     }
     for (const std::string& name : script->StepNames())
