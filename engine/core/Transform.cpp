@@ -17,9 +17,36 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::NoteChangeBelow(const Transform* source) {
+  const uint64_t change = descendantsVersion_++;
+  int oldest = 0;
+  for (int i = 0; i < changesBelowCount_; ++i) {
+    if (changesBelow_[i].source == source) {
+      changesBelow_[i].last = change;
+      return;
+    }
+    if (changesBelow_[i].last < changesBelow_[oldest].last) oldest = i;
+  }
+  if (changesBelowCount_ < kChangesKept) {
+    changesBelow_[changesBelowCount_++] = {source, change};
+    return;
+  }
+  // The source changed longest ago is forgotten: changes up to its last are no longer accounted for.
+  changesKnownFrom_ = std::max(changesKnownFrom_, changesBelow_[oldest].last + 1);
+  changesBelow_[oldest] = {source, change};
+}
+
+bool Transform::ChangedBelowSince(uint64_t version, const Transform* (&out)[kChangesKept], int& count) const {
+  count = 0;
+  if (version < changesKnownFrom_ || version > descendantsVersion_) return false;
+  for (int i = 0; i < changesBelowCount_; ++i)
+    if (changesBelow_[i].last >= version) out[count++] = changesBelow_[i].source;
+  return true;
+}
+
 void Transform::MarkMoved() {
   ++localVersion_;
-  for (Transform* t = parent_; t; t = t->parent_) ++t->descendantsVersion_;
+  for (Transform* t = parent_; t; t = t->parent_) t->NoteChangeBelow(this);
   MarkDirty();
 }
 
@@ -189,7 +216,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Engine& engine = Engine::Current();
 
   // The old parents lose a descendant: they count it as a change below them.
-  for (Transform* t = parent_; t; t = t->parent_) ++t->descendantsVersion_;
+  for (Transform* t = parent_; t; t = t->parent_) t->NoteChangeBelow(this);
   if (parent_)
     std::erase(parent_->children_, this);
   else

@@ -83,6 +83,11 @@ class Transform final : public Component {
   // Incremented when a transform anywhere below this one has its local pose or parent set; this
   // transform's own moves leave it, so a moving machine can tell that none of its parts moved.
   uint64_t descendantsVersion() const { return descendantsVersion_; }
+  // The transforms below this one whose own local pose or parent was set since `version` (an earlier
+  // descendantsVersion()), when at most kChangesKept did; false when more did or it is no longer known.
+  // A body can then look at those parts alone. Pointers to compare only: they may be gone since.
+  static constexpr int kChangesKept = 4;
+  bool ChangedBelowSince(uint64_t version, const Transform* (&out)[kChangesKept], int& count) const;
   bool hasChanged = false;
 
  private:
@@ -90,6 +95,9 @@ class Transform final : public Component {
   friend class Engine;
   void MarkDirty();
   void MarkMoved();
+  // Counts a change of `source` (a transform below) in descendantsVersion_ and keeps it among the
+  // latest sources.
+  void NoteChangeBelow(const Transform* source);
 
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
@@ -102,6 +110,15 @@ class Transform final : public Component {
   uint64_t poseVersion_ = 0;
   uint64_t localVersion_ = 0;
   uint64_t descendantsVersion_ = 0;
+  // The latest sources of changes below, each with the number of its last change (descendantsVersion_
+  // before it); every change from changesKnownFrom_ on came from one of them.
+  struct ChangeBelow {
+    const Transform* source;
+    uint64_t last;
+  };
+  ChangeBelow changesBelow_[kChangesKept] = {};
+  int changesBelowCount_ = 0;
+  uint64_t changesKnownFrom_ = 0;
 };
 
 }  // namespace engine

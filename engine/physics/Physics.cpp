@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
@@ -123,6 +124,209 @@ std::vector<RaycastHit> Resolve(PhysicsWorld& w, std::vector<RawHit>& raw, const
 
 float Clamp(float d) { return std::min(std::max(d, 0.0f), kFar); }
 
+// Where a hit was found: the object's place in the broadphase's visiting order, then per compound level
+// the leaf of its tree (or the child index when it has none). Equal fractions go to the hit the full
+// query would report first, so the nearest hit does not depend on how much of the world was pruned.
+struct HitPlace {
+  struct Level {
+    const btDbvtNode* leaf;
+    int index;
+  };
+  int object = -1;
+  std::vector<Level> levels;
+};
+
+// Bullet's tree ray test visits a node's second child before its first.
+bool VisitedBefore(const btDbvtNode* a, const btDbvtNode* b) {
+  std::vector<const btDbvtNode*> up;
+  for (const btDbvtNode* n = a; n; n = n->parent) up.push_back(n);
+  const btDbvtNode* below = b;
+  for (const btDbvtNode* n = b->parent; n; below = n, n = n->parent) {
+    auto it = std::find(up.begin(), up.end(), n);
+    if (it == up.end()) continue;
+    const btDbvtNode* aBelow = it == up.begin() ? a : *(it - 1);
+    return aBelow == n->childs[1] && below == n->childs[0];
+  }
+  return false;
+}
+
+bool Before(const HitPlace& a, const HitPlace& b) {
+  if (a.object != b.object) return a.object < b.object;
+  for (size_t i = 0; i < a.levels.size() && i < b.levels.size(); ++i) {
+    const HitPlace::Level& x = a.levels[i];
+    const HitPlace::Level& y = b.levels[i];
+    if (x.leaf && y.leaf && x.leaf != y.leaf) return VisitedBefore(x.leaf, y.leaf);
+    if (x.index != y.index) return x.index < y.index;
+  }
+  return false;
+}
+
+// The nearest hit on a collider the query accepts. Rejected hits leave the reach as it was; an accepted
+// one shortens it to its own fraction (a hair more, so that a hit at the same fraction still comes in).
+struct NearestCollector : btCollisionWorld::RayResultCallback {
+  PhysicsWorld* world = nullptr;
+  int mask = 0;
+  bool hitTriggers = true;
+  bool found = false;
+  RawHit best{};
+  HitPlace bestPlace;
+  HitPlace place;  // where the traversal is now
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return !SkipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject), hitTriggers);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    RawHit h{r.m_collisionObject, -1, -1, r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), false};
+    if (r.m_localShapeInfo) {
+      h.part = r.m_localShapeInfo->m_shapePart;
+      h.index = r.m_localShapeInfo->m_triangleIndex;
+    }
+    if (!PhysicsWorld::QueryAccepts(ColliderOf(*world, h, nullptr), mask, hitTriggers)) return m_closestHitFraction;
+    if (found && (h.fraction > best.fraction || (h.fraction == best.fraction && !Before(place, bestPlace))))
+      return m_closestHitFraction;
+    if (!normalInWorldSpace) h.normal = r.m_collisionObject->getWorldTransform().getBasis() * h.normal;
+    best = h;
+    bestPlace = place;
+    found = true;
+    m_collisionObject = r.m_collisionObject;
+    m_closestHitFraction = std::nextafter(h.fraction, 2.0f);
+    return m_closestHitFraction;
+  }
+};
+
+// A compound child's hits reach the collector as Bullet's own compound test reports them: the child's
+// index stands in for the shape info unless the child gave its own.
+struct ChildAdder : btCollisionWorld::RayResultCallback {
+  NearestCollector& user;
+  int child;
+  ChildAdder(NearestCollector& u, int i) : user(u), child(i) {
+    m_closestHitFraction = user.m_closestHitFraction;
+    m_flags = user.m_flags;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return user.needsCollision(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar result = user.addSingleResult(r, normalInWorldSpace);
+    m_closestHitFraction = user.m_closestHitFraction;
+    return result;
+  }
+};
+
+// A ray hit on a convex child is reported at most this far in front of its bounding box (Bullet's ray
+// cast stops within 0.01 of the surface), with room for rounding.
+constexpr float kHitReach = 0.02f;
+
+// Bullet's ray test over the broadphase, exact per shape, but a compound's children are visited nearest
+// box first and skipped once their boxes start beyond the nearest hit: the cost follows the children
+// near the ray's first hit, not every child the ray passes through.
+struct NearestRay : btBroadphaseRayCallback {
+  btTransform fromT, toT;
+  NearestCollector& cb;
+  NearestRay(const btVector3& from, const btVector3& to, NearestCollector& c) : cb(c) {
+    fromT.setIdentity();
+    fromT.setOrigin(from);
+    toT.setIdentity();
+    toT.setOrigin(to);
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (cb.m_closestHitFraction == 0.0f) return false;
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!cb.needsCollision(obj->getBroadphaseHandle())) return true;
+    ++cb.place.object;
+    cb.place.levels.clear();
+    const btCollisionShape* shape = obj->getCollisionShape();
+    if (shape->isCompound())
+      Compound(static_cast<const btCompoundShape*>(shape), obj, obj->getWorldTransform());
+    else
+      btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, obj->getWorldTransform(), cb);
+    return true;
+  }
+
+  void Child(const btCompoundShape* cs, int i, const btDbvtNode* leaf, const btCollisionObject* obj,
+             const btTransform& world) {
+    const btCollisionShape* shape = cs->getChildShape(i);
+    const btTransform childWorld = world * cs->getChildTransform(i);
+    cb.place.levels.push_back({leaf, i});
+    if (shape->isCompound()) {
+      Compound(static_cast<const btCompoundShape*>(shape), obj, childWorld);
+    } else {
+      btCollisionObjectWrapper wrap(nullptr, shape, obj, childWorld, -1, i);
+      ChildAdder adder(cb, i);
+      btCollisionWorld::rayTestSingleInternal(fromT, toT, &wrap, adder);
+    }
+    cb.place.levels.pop_back();
+  }
+
+  void Compound(const btCompoundShape* cs, const btCollisionObject* obj, const btTransform& world) {
+    const btDbvt* tree = cs->getDynamicAabbTree();
+    if (!tree) {
+      for (int i = 0; i < cs->getNumChildShapes(); ++i) Child(cs, i, nullptr, obj, world);
+      return;
+    }
+    if (!tree->m_root) return;
+    // The ray in the compound's frame, set up as Bullet's tree ray test sets it up.
+    const btVector3 from = world.inverseTimes(fromT).getOrigin();
+    const btVector3 to = world.inverseTimes(toT).getOrigin();
+    btVector3 dir = to - from;
+    dir.normalize();
+    btVector3 inv;
+    unsigned int signs[3];
+    for (int i = 0; i < 3; ++i) {
+      inv[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+      signs[i] = inv[i] < 0.0f;
+    }
+    const btScalar lambdaMax = dir.dot(to - from);
+    const btScalar length = (to - from).length();
+    // Crossed: the test Bullet makes before it descends or tests a child. Start: where a hit inside the
+    // node could be reported at the earliest, as a distance along the ray.
+    auto crossed = [&](const btDbvtNode* n) {
+      const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+      btScalar tmin = 1.0f;
+      return btRayAabb2(from, inv, signs, bounds, tmin, 0.0f, lambdaMax);
+    };
+    auto start = [&](const btDbvtNode* n) {
+      const btVector3 lo = n->volume.Mins() - btVector3(kHitReach, kHitReach, kHitReach);
+      const btVector3 hi = n->volume.Maxs() + btVector3(kHitReach, kHitReach, kHitReach);
+      btScalar t = 0.0f;
+      for (int i = 0; i < 3; ++i) t = std::max(t, ((signs[i] ? hi[i] : lo[i]) - from[i]) * inv[i]);
+      return t;
+    };
+    auto beyond = [&](btScalar t) { return cb.found && t > cb.best.fraction * length; };
+    struct Pending {
+      const btDbvtNode* node;
+      btScalar start;
+    };
+    std::vector<Pending> stack;
+    if (crossed(tree->m_root)) stack.push_back({tree->m_root, start(tree->m_root)});
+    while (!stack.empty()) {
+      const Pending p = stack.back();
+      stack.pop_back();
+      if (beyond(p.start)) continue;
+      if (p.node->isleaf()) {
+        Child(cs, p.node->dataAsInt, p.node, obj, world);
+        continue;
+      }
+      // The nearer child is looked at first; on a tie the second, as Bullet's own order goes.
+      Pending kids[2];
+      int n = 0;
+      for (int k = 1; k >= 0; --k)
+        if (crossed(p.node->childs[k])) kids[n++] = {p.node->childs[k], start(p.node->childs[k])};
+      if (n == 2 && kids[1].start < kids[0].start) std::swap(kids[0], kids[1]);
+      for (int k = n - 1; k >= 0; --k) stack.push_back(kids[k]);
+    }
+  }
+};
+
 std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, btConvexShape& shape,
                                                                const btTransform& at, bool hitTriggers) {
   btCollisionObject probe;
@@ -197,7 +401,21 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggerInteraction q) {
-  auto all = RaycastAll(origin, direction, maxDistance, layerMask, q);
+  PhysicsWorld& w = PhysicsWorld::Current();
+  w.Sync();
+  const float len = Clamp(maxDistance);
+  const Vector3 dir = direction.normalized();
+  if (len <= 0.0f || dir.sqrMagnitude() < 0.5f) return false;
+  const btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+  NearestCollector cb;
+  cb.world = &w;
+  cb.mask = layerMask;
+  cb.hitTriggers = PhysicsWorld::QueryHitsTriggers(q);
+  NearestRay ray(from, to, cb);
+  w.bt().getBroadphase()->rayTest(from, to, ray);
+  if (!cb.found) return false;
+  std::vector<RawHit> one{cb.best};
+  auto all = Resolve(w, one, from, to, len, layerMask, cb.hitTriggers, {});
   if (all.empty()) return false;
   hit = all.front();
   return true;

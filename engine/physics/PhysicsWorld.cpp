@@ -99,6 +99,23 @@ uint64_t ChainKey(const Transform* t, const Transform* bodyT) {
 }
 MassTerm TermOf(const Collider* c, const ColliderRuntime& crt);
 
+// A collider's way up to its body, counted in the body's uses as it enters the compound.
+void AddChain(ColliderRuntime& crt, RigidbodyRuntime& brt, const Transform* t, const Transform* bodyT) {
+  crt.chain.clear();
+  for (; t && t != bodyT; t = t->parent()) {
+    crt.chain.push_back(t);
+    ++brt.chainUses[t];
+  }
+}
+
+void DropChain(ColliderRuntime& crt, RigidbodyRuntime& brt) {
+  for (const Transform* t : crt.chain) {
+    auto it = brt.chainUses.find(t);
+    if (it != brt.chainUses.end() && --it->second <= 0) brt.chainUses.erase(it);
+  }
+  crt.chain.clear();
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -253,11 +270,13 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   rt.registered = false;
   rt.pendingPushes.clear();
   for (Collider* c : rt.colliders) {
+    c->rt_->chain.clear();
     c->rt_->inCompound = false;
     c->rt_->body = nullptr;
     MarkColliderDirty(c);
   }
   rt.colliders.clear();
+  rt.chainUses.clear();
   for (Collider* c : colliders_)
     if (c->rt_->body == b) {
       c->rt_->body = nullptr;
@@ -357,6 +376,7 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
   }
   if (rt.inCompound && rt.body && rt.body->rt_) {
     auto& brt = *rt.body->rt_;
+    DropChain(rt, brt);
     const int idx = rt.childIndex;
     const int count = static_cast<int>(brt.colliders.size());
     if (brt.inPlace && !brt.compoundDirty && count > 2 && idx >= 0 && idx < count && brt.colliders[idx] == c &&
@@ -380,6 +400,7 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
     }
     rt.childIndex = -1;
   }
+  rt.chain.clear();
   rt.inCompound = false;
   rt.body = nullptr;
 }
@@ -406,6 +427,7 @@ void PhysicsWorld::Reattach(Collider* c) {
   if (body && !c->isTrigger() && !c->StandsAlone()) {
     rt.inCompound = true;
     auto& brt = *body->rt_;
+    AddChain(rt, brt, c->transform(), body->transform());
     brt.colliders.push_back(c);
     if (brt.inPlace && brt.body && !brt.compoundDirty &&
         brt.blocks->getNumChildShapes() + 1 == static_cast<int>(brt.colliders.size())) {
@@ -703,25 +725,25 @@ void PhysicsWorld::Sync() {
     }
     // While the body's scale stays the same and uniform, a child sits where it sat unless something
     // between it and the body was set: with nothing set below the body, no child is looked at.
-    const bool partsSame = scaleSame && rt.descendantsVersion == bt->descendantsVersion();
+    const uint64_t seenVersion = rt.descendantsVersion;
+    const bool partsSame = scaleSame && seenVersion == bt->descendantsVersion();
     rt.descendantsVersion = bt->descendantsVersion();
-    for (size_t i = 0; !partsSame && i < rt.colliders.size(); ++i) {
-      Collider* c = rt.colliders[i];
+    auto look = [&](Collider* c) {
       auto& crt = *c->rt_;
       Transform* t = c->transform();
-      if (scaleSame && !crt.shapeDirty && crt.chainKey != UINT64_MAX && ChainKey(t, bt) == crt.chainKey) continue;
+      if (scaleSame && !crt.shapeDirty && crt.chainKey != UINT64_MAX && ChainKey(t, bt) == crt.chainKey) return;
       crt.poseVersion = t->poseVersion();
       if (crt.shapeDirty || ShapeScale(t) != crt.shapeScale) {
         BuildShape(c);
         rt.compoundDirty = true;
-        continue;
+        return;
       }
-      if (t == bt) continue;  // on the body's own object: it moves with the body
+      if (t == bt) return;  // on the body's own object: it moves with the body
       const btTransform now = LocalPoseInBody(c, bt);
       crt.chainKey = ChainKey(t, bt);
       if ((now.getOrigin() - crt.localInBody.getOrigin()).length2() <= 1e-10f &&
           std::fabs(std::fabs(now.getRotation().dot(crt.localInBody.getRotation())) - 1.0f) <= 1e-6f)
-        continue;
+        return;
       if (rt.inPlace && !rt.compoundDirty && crt.childIndex >= 0 && crt.childIndex < rt.blocks->getNumChildShapes()) {
         crt.localInBody = now;
         rt.massSum -= crt.massTerm;
@@ -732,6 +754,27 @@ void PhysicsWorld::Sync() {
         rt.massDirty = true;
       } else {
         rt.compoundDirty = true;
+      }
+    };
+    if (!partsSame) {
+      // Only children below the transforms that changed can have moved: a placement looks at the
+      // part placed (and the ghost at nothing), not at the whole machine.
+      const Transform* changed[Transform::kChangesKept];
+      int count = 0;
+      if (scaleSame && seenVersion != UINT64_MAX && bt->ChangedBelowSince(seenVersion, changed, count)) {
+        std::vector<Collider*> under;
+        for (int k = 0; k < count; ++k) {
+          if (!rt.chainUses.count(changed[k])) continue;  // on no child's way up: nothing moved
+          for (Collider* c : changed[k]->gameObject()->GetComponentsInChildren<Collider>(true))
+            if (c->rt_ && c->rt_->inCompound && c->rt_->body == b) under.push_back(c);
+        }
+        std::sort(under.begin(), under.end(), [](const Collider* x, const Collider* y) {
+          return x->rt_->childIndex != y->rt_->childIndex ? x->rt_->childIndex < y->rt_->childIndex : x < y;
+        });
+        under.erase(std::unique(under.begin(), under.end()), under.end());
+        for (Collider* c : under) look(c);
+      } else {
+        for (size_t i = 0; i < rt.colliders.size(); ++i) look(rt.colliders[i]);
       }
     }
     if (blocksMoved && !rt.compoundDirty) rt.blocks->recalculateLocalAabb();

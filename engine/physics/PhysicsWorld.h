@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ struct ColliderRuntime {
   // The local versions of the transforms from the collider up to its body when localInBody was
   // taken: while they stand, a new pose is the body's own move and the child stays where it is.
   uint64_t chainKey = UINT64_MAX;
+  // The transforms from the collider up to its body (the body's own left out) while in its compound.
+  std::vector<const Transform*> chain;
   MassTerm massTerm;
   bool staticAwake = false;  // a static object awake for the next step (see PhysicsWorld::WakeStatic)
 };
@@ -82,6 +85,9 @@ struct RigidbodyRuntime {
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> colliders;  // compound children, in child order
+  // How many compound children have each transform between them and the body: a change of a
+  // transform missing here moves no child.
+  std::unordered_map<const Transform*, int> chainUses;
   // The body's world scale when its children's shapes were last checked, and its pose then.
   Vector3 checkedScale = Vector3::one;
   uint64_t scaleVersion = UINT64_MAX;

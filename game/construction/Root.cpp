@@ -169,8 +169,9 @@ bool Root::Put(MultiBlock* m) {
     }
     return false;
   }
+  // The mass is summed once for the whole part, not once per block.
   for (auto& ref : m->Blocks())
-    if (Block* b = ref.get()) Add(b, true);
+    if (Block* b = ref.get()) AddToGrid(b);
   RecalculateMass();
   return true;
 }
@@ -183,14 +184,18 @@ void Root::DropDeadAt(const Point& key) {
 }
 
 void Root::Add(Block* b, bool /*sync*/) {
-  if (!b) return;
+  if (AddToGrid(b)) RecalculateMass();
+}
+
+bool Root::AddToGrid(Block* b) {
+  if (!b) return false;
   if (MultiBlock* m = b->MultiBlock.get()) {
     for (auto& ref : m->Blocks())
       if (Block* c = ref.get()) DropDeadAt(CalculatePoint(*c->transform()));
   } else {
     DropDeadAt(CalculatePoint(*b->transform()));
   }
-  if (_matrix.ContainsKey(CalculatePoint(*b->transform()))) return;
+  if (_matrix.ContainsKey(CalculatePoint(*b->transform()))) return false;
   Log(engine::Str("[Root/Matrix] add ", b->MultiBlock ? b->MultiBlock->gameObject()->name() : std::string(), " to "));
   if (b->IsPendingDestroy()) {
     engine::Debug::Log("!block");
@@ -211,7 +216,7 @@ void Root::Add(Block* b, bool /*sync*/) {
     b->SetPointInRoot(key);
     if (_matrix.Add(key, b)) JoinMergeGroup(b);
   }
-  RecalculateMass();
+  return true;
 }
 
 void Root::Remove(const Point& p, bool sync) {

@@ -227,6 +227,8 @@ class Root : public engine::Behaviour {
   engine::Rigidbody* BodyOfView(int viewId);
   bool IsTerrain() const;
   void DropDeadAt(const Point& key);
+  // Add without summing the mass again; false when the block's cell was taken (nothing done).
+  bool AddToGrid(Block* b);
   // The centre estimate over the world positions of these transforms, moved onto the grid of the
   // one nearest to it; `extent` gets the snapped size.
   static engine::Vector3 CentreOf(const std::vector<engine::Transform*>& items, engine::Vector3& extent);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "tests/support/TestWorld.h"
@@ -118,6 +122,63 @@ TEST_F(Transforms, DescendantsVersionCountsChangesBelowOnly) {
   v = root->descendantsVersion();
   leaf->SetParent(root);
   EXPECT_NE(root->descendantsVersion(), v);
+}
+
+// The transforms that changed below one since an earlier version, as a set; "unknown" when not kept.
+std::string ChangedBelow(const Transform* t, uint64_t since) {
+  const Transform* out[Transform::kChangesKept];
+  int count = 0;
+  if (!t->ChangedBelowSince(since, out, count)) return "unknown";
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) names.push_back(out[i]->name());
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (auto& n : names) joined += (joined.empty() ? "" : " ") + n;
+  return joined;
+}
+
+TEST_F(Transforms, TheTransformsThatChangedBelowAreKnownWhileFewDid) {
+  auto* root = GameObject::Create("machine")->transform();
+  std::vector<Transform*> parts;
+  for (const char* name : {"a", "b", "c", "d", "e"}) {
+    parts.push_back(GameObject::Create(name)->transform());
+    parts.back()->SetParent(root);
+  }
+  auto* aChild = GameObject::Create("a1")->transform();
+  aChild->SetParent(parts[0]);
+  auto* joining = GameObject::Create("joining")->transform();
+  joining->SetPosition(Vector3(4, 0, 0));
+
+  const auto start = root->descendantsVersion();
+  EXPECT_EQ(ChangedBelow(root, start), "");
+  // Joining with the world pose kept sets its parent and local pose: one source for all of it.
+  joining->SetParent(root, true);
+  joining->SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ(ChangedBelow(root, start), "joining");
+  const auto joined = root->descendantsVersion();
+  const auto aBefore = parts[0]->descendantsVersion();
+  // A change further down names the transform that changed, on every level above it.
+  aChild->SetLocalPosition(Vector3(0, 0, 1));
+  EXPECT_EQ(ChangedBelow(root, start), "a1 joining");
+  EXPECT_EQ(ChangedBelow(root, joined), "a1");
+  EXPECT_EQ(ChangedBelow(parts[0], aBefore), "a1");
+  // Leaving counts as a change of the one that left; the body's own moves count for nothing.
+  const auto beforeLeave = root->descendantsVersion();
+  parts[1]->SetParent(nullptr);
+  root->SetPosition(Vector3(9, 9, 9));
+  EXPECT_EQ(ChangedBelow(root, beforeLeave), "b");
+  // Past the number kept, the oldest source is forgotten and what changed before its last is unknown.
+  const auto beforeMany = root->descendantsVersion();
+  parts[2]->SetLocalPosition(Vector3(1, 0, 0));
+  const auto afterC = root->descendantsVersion();
+  parts[3]->SetLocalPosition(Vector3(2, 0, 0));
+  parts[4]->SetLocalPosition(Vector3(3, 0, 0));
+  parts[0]->SetLocalPosition(Vector3(4, 0, 0));
+  EXPECT_EQ(ChangedBelow(root, beforeMany), "a c d e");
+  aChild->SetLocalPosition(Vector3(5, 0, 0));
+  EXPECT_EQ(ChangedBelow(root, beforeMany), "unknown");
+  EXPECT_EQ(ChangedBelow(root, afterC), "a a1 d e");
+  EXPECT_EQ(ChangedBelow(root, root->descendantsVersion()), "");
 }
 
 TEST_F(Transforms, ReparentingUnderInactiveParentDeactivates) {
