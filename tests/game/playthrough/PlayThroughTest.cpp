@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/input/ControlsKit.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -31,6 +34,7 @@
 #include "game/items/ItemKind.h"
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
+#include "game/logic/ItemsConnector.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/DriverSeat.h"
@@ -87,10 +91,12 @@ class PlayThrough : public shell_test::GameSceneTest {
       if (!window) return;
       window->Attach();
     }
-    for (int i = 0; i < 3; ++i) {
-      Step(1);
-      window->Swap();
-    }
+    Aside([&] {
+      for (int i = 0; i < 3; ++i) {
+        Step(1);
+        window->Swap();
+      }
+    });
     const auto pixels = Renderer::Current().ReadScreenPixels();
     Texture2D shot(Screen::width(), Screen::height());
     shot.SetPixels32(pixels);
@@ -131,6 +137,9 @@ class PlayThrough : public shell_test::GameSceneTest {
       }
       if (Root* r = m->Root()) std::cerr << " in " << r->gameObject()->name() << (r->rigidbody() ? "+body" : "");
     }
+    for (Bearing* b : FindObjectsOfType<Bearing>())
+      std::cerr << " bearing" << (b->IsControlledByEngine ? " engine" : "") << (b->IsControlledBySeat ? " seat" : "")
+                << (b->IsNeutral ? " neutral" : "");
     for (DriverSeat* seat : FindObjectsOfType<DriverSeat>())
       std::cerr << " seat drives " << seat->mechanisms.size() << " steers " << seat->Bearings.size();
     std::cerr << "\n   ends:";
@@ -188,6 +197,10 @@ class PlayThrough : public shell_test::GameSceneTest {
       point = EndOf(car.engine)->transform()->position();
     } else if (target == "seat" && EndOf(car.seat)) {
       point = EndOf(car.seat)->transform()->position();
+    } else if (target == "engine-part" && car.engine) {
+      point = car.engine->transform()->position();
+    } else if (target == "seat-part" && car.seat) {
+      point = car.seat->transform()->position();
     } else if (target == "chassis" && car.middle) {
       point = car.middle->transform()->position();
     } else if (car.bearings.count(target) && car.bearings.at(target)) {
@@ -198,27 +211,79 @@ class PlayThrough : public shell_test::GameSceneTest {
     }
     PlayerLook* look = FindObjectOfType<PlayerLook>();
     if (!look || !look->camera) return;
-    const Vector3 d = point - look->camera->position();
-    look->SetEuler(Vector3(-std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg,
-                           std::atan2(d.x, d.z) * Mathf::Rad2Deg, 0.f));
+    // The eye sits off the axis the body turns about: turned, it sees from elsewhere. Where it
+    // will be is worked out from where it sits on the body.
+    auto angles = [](const Vector3& d) {
+      return Vector2(-std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * Mathf::Rad2Deg,
+                     std::atan2(d.x, d.z) * Mathf::Rad2Deg);
+    };
+    Transform* body = look->body.get();
+    const Vector3 onBody = body ? body->InverseTransformPoint(look->camera->position()) : Vector3::zero;
+    const Quaternion upright = body && body->parent() ? body->parent()->rotation() : Quaternion::identity;
+    auto eye = [&](float yaw) {
+      return body ? body->position() + upright * Quaternion::Euler(0.f, yaw, 0.f) * onBody : look->camera->position();
+    };
+    Vector2 command = angles(point - look->camera->position());
+    for (int i = 0; i < 5; ++i) command = angles(point - eye(command.y));
+    look->SetEuler(Vector3(command.x, command.y, 0.f));
   }
-  void Play(InputScript& script, const std::function<void(const std::string&)>& atStep) {
+  // Runs the script a frame at a time; at each named step `atStep` looks. A step called
+  // "await-NAME" holds the script until `awaits` says NAME is done (a load, a scene change): the
+  // script's frames stay those of its lines, however long the machine takes.
+  void Play(const std::function<void(const std::string&)>& atStep,
+            const std::map<std::string, std::function<bool()>>& awaits = {}) {
     std::map<int, std::vector<std::string>> byFrame;
-    for (const std::string& name : script.StepNames()) byFrame[script.StepFrame(name)].push_back(name);
-    const int last = byFrame.empty() ? script.lastFrame() : std::max(script.lastFrame(), byFrame.rbegin()->first);
-    for (long frame = 0; frame <= last; ++frame) {
+    for (const std::string& name : script->StepNames()) byFrame[script->StepFrame(name)].push_back(name);
+    const int last = byFrame.empty() ? script->lastFrame() : std::max(script->lastFrame(), byFrame.rbegin()->first);
+    InputSystem::Current().SetScript(script);
+    for (int frame = 0; frame <= last; ++frame) {
       Step(1);
+      played = frame + 1;
       if (window) window->Swap();
-      if (auto it = byFrame.find(int(frame)); it != byFrame.end())
+      if (auto it = byFrame.find(frame); it != byFrame.end())
         for (const std::string& name : it->second) {
-          if (std::getenv("PLAYTHROUGH_PROBE")) {
+          if (name.rfind("await-", 0) == 0) {
+            auto wait = awaits.find(name.substr(6));
+            if (wait == awaits.end()) {
+              ADD_FAILURE() << "nothing to wait for at " << name;
+              continue;
+            }
+            EXPECT_TRUE(Await(wait->second)) << "still waiting at " << name;
+          }
+          if (const char* probe = std::getenv("PLAYTHROUGH_PROBE")) {
             Probe(name);
-            Shot("probe_" + name);
+            // Pictures open the window early, and a drawn frame may play out a little otherwise.
+            if (std::string(probe) == "pictures") Shot("probe_" + name);
           }
           atStep(name);
         }
     }
   }
+  // Frames the test steps on its own (a picture, a wait) leave the script where it was: its
+  // lines keep the frames they were written for.
+  template <class Steps>
+  void Aside(Steps&& steps) {
+    InputSystem::Current().SetScript(nullptr);
+    steps();
+    InputSystem::Current().SetScript(script);
+    std::vector<InputEvent> done;
+    for (int i = 0; i < played; ++i) script->Emit(done);
+  }
+  // Steps until `done` holds, for at most two minutes of real time.
+  bool Await(const std::function<bool()>& done) {
+    bool ok = done();
+    Aside([&] {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+      while (!ok && std::chrono::steady_clock::now() < deadline) {
+        Step(1);
+        if (window) window->Swap();
+        ok = done();
+      }
+    });
+    return ok;
+  }
+  std::shared_ptr<InputScript> script = std::make_shared<InputScript>();
+  int played = 0;
   world_test::Render render;
   world_test::Quality quality;
   std::unique_ptr<Window> window;
@@ -226,17 +291,15 @@ class PlayThrough : public shell_test::GameSceneTest {
 
 TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
   Debug::SetEchoLevel(LogType::Error);
-  auto script = std::make_shared<InputScript>();
   std::string readError;
   ASSERT_TRUE(script->LoadFile(ScriptFile(), &readError)) << readError;
-  InputSystem::Current().SetScript(script);
   SceneManager::LoadScene(0);
   auto count = [](auto* none) {
     using T = std::remove_pointer_t<decltype(none)>;
     return FindObjectsOfType<T>().size();
   };
-  Vector3 engineBuilt;
-  Play(*script, [&](const std::string& step) {
+  Vector3 engineBuilt, driveStart;
+  Play([&](const std::string& step) {
     if (step.rfind("to-", 0) == 0) {
       AimAt(step.substr(3, step.find('.') - 3));
     } else if (step == "lifted") {
@@ -247,8 +310,39 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
       EXPECT_EQ(car.engine->Root(), root) << "the engine left the ground with the car";
       EXPECT_EQ(car.seat->Root(), root);
       EXPECT_LT(Vector3::Distance(car.engine->transform()->position(), engineBuilt), 0.1f) << "held where it stood";
+    } else if (step == "on-its-wheels") {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.middle);
+      EXPECT_GT(car.middle->transform()->up().y, 0.95f) << "let go, the car stands upright";
     } else if (step == "picture") {
       Shot("built_car");
+    } else if (step == "wired") {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.engine && car.seat && car.bearings.size() == 4u);
+      Connection* engineEnd = EndOf(car.engine);
+      for (const char* rear : {"rear-left", "rear-right"}) {
+        EXPECT_TRUE(ItemsConnector::Wired(engineEnd, car.bearings.at(rear))) << rear << " is driven";
+        EXPECT_TRUE(car.bearings.at(rear)->MainObject->GetComponent<Bearing>()->IsControlledByEngine) << rear;
+      }
+      auto* seat = car.seat->GetComponent<DriverSeat>();
+      EXPECT_TRUE(ItemsConnector::Wired(EndOf(car.seat), engineEnd)) << "the seat drives the engine";
+      EXPECT_EQ(seat->mechanisms.size(), 1u);
+      EXPECT_EQ(seat->Bearings.size(), 2u) << "the seat steers the front bearings";
+      for (const char* front : {"front-left", "front-right"})
+        EXPECT_TRUE(car.bearings.at(front)->MainObject->GetComponent<Bearing>()->IsControlledBySeat) << front;
+    } else if (step.rfind("seated", 0) == 0) {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.seat);
+      EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), PlayerController::Instance.get()) << "seated";
+      driveStart = car.seat->transform()->position();
+    } else if (step.rfind("driven", 0) == 0) {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.seat && car.middle);
+      Vector3 moved = car.seat->transform()->position() - driveStart;
+      moved.y = 0.f;
+      EXPECT_GT(moved.magnitude(), 1.f) << "held W, the car drove " << moved.magnitude() << " m";
+      EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
+      Shot(step == "driven" ? "drive" : "drive_loaded");
     } else if (step == "world") {
       EXPECT_EQ(SceneManager::GetActiveScene().name, "level1");
       ASSERT_TRUE(MapsManager::Instance && MapsManager::Instance->currentMap);
