@@ -17,7 +17,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -154,7 +153,9 @@ class PlayThrough : public shell_test::GameSceneTest {
   struct Car {
     MultiBlock* engine = nullptr;
     MultiBlock* seat = nullptr;
+    MultiBlock* front = nullptr;
     MultiBlock* middle = nullptr;
+    MultiBlock* rear = nullptr;
     std::map<std::string, Connection*> bearings;
   };
   static Car FindCar() {
@@ -164,22 +165,23 @@ class PlayThrough : public shell_test::GameSceneTest {
     std::vector<MultiBlock*> blocks;
     for (MultiBlock* m : FindObjectsOfType<MultiBlock>())
       if (m->gameObject()->name().rfind("YellowBlock", 0) == 0) blocks.push_back(m);
-    if (blocks.size() == 3 && car.seat) {
-      const Vector3 front = car.seat->transform()->position();
-      std::sort(blocks.begin(), blocks.end(), [&](MultiBlock* a, MultiBlock* b) {
-        return Vector3::Distance(a->transform()->position(), front) <
-               Vector3::Distance(b->transform()->position(), front);
-      });
-      car.middle = blocks[1];
-      const Transform* body = car.middle->transform();
-      for (Bearing* b : FindObjectsOfType<Bearing>()) {
-        const Vector3 local = body->InverseTransformPoint(b->transform()->position());
-        const Vector3 seatLocal = body->InverseTransformPoint(front);
-        const bool isFront = Vector3::Dot(local, seatLocal) > 0.f;
-        const Vector3 side = Vector3::Cross(seatLocal, Vector3::up);
-        const bool left = Vector3::Dot(local, side) > 0.f;
-        car.bearings[std::string(isFront ? "front-" : "rear-") + (left ? "left" : "right")] = b->connection.get();
-      }
+    if (blocks.size() != 3) return car;
+    // The chassis was laid away from where the world began; the seat stands on its front.
+    const Vector3 ahead = car.seat ? car.seat->transform()->position() : Vector3(0.f, 0.f, 1000.f);
+    std::sort(blocks.begin(), blocks.end(), [&](MultiBlock* a, MultiBlock* b) {
+      return Vector3::Distance(a->transform()->position(), ahead) <
+             Vector3::Distance(b->transform()->position(), ahead);
+    });
+    car.front = blocks[0];
+    car.middle = blocks[1];
+    car.rear = blocks[2];
+    const Transform* body = car.middle->transform();
+    const Vector3 frontLocal = body->InverseTransformPoint(car.front->transform()->position());
+    for (Bearing* b : FindObjectsOfType<Bearing>()) {
+      const Vector3 local = body->InverseTransformPoint(b->transform()->position());
+      const bool isFront = Vector3::Dot(local, frontLocal) > 0.f;
+      const bool left = Vector3::Dot(local, Vector3::Cross(frontLocal, Vector3::up)) > 0.f;
+      car.bearings[std::string(isFront ? "front-" : "rear-") + (left ? "left" : "right")] = b->connection.get();
     }
     return car;
   }
@@ -193,7 +195,20 @@ class PlayThrough : public shell_test::GameSceneTest {
   static void AimAt(const std::string& target) {
     const Car car = FindCar();
     Vector3 point;
-    if (target == "engine" && EndOf(car.engine)) {
+    if (target == "forward") {
+      if (PlayerLook* look = FindObjectOfType<PlayerLook>()) look->SetEuler(Vector3::zero);  // level, as at the start
+      return;
+    }
+    if (target.rfind("side-", 0) == 0 && car.front && car.rear) {
+      // The middle of a side face of the front or rear block: where a bearing goes.
+      const Transform* block = (target.find("front") != std::string::npos ? car.front : car.rear)->transform();
+      const bool left = target.find("left") != std::string::npos;
+      point = block->position() + block->right() * (left ? -0.5f : 0.5f);
+    } else if (target.rfind("top-", 0) == 0 && car.front && car.rear) {
+      // The middle of the top face of the front or rear block: where the seat and the engine go.
+      const Transform* block = (target == "top-front" ? car.front : car.rear)->transform();
+      point = block->position() + block->up() * 0.5f;
+    } else if (target == "engine" && EndOf(car.engine)) {
       point = EndOf(car.engine)->transform()->position();
     } else if (target == "seat" && EndOf(car.seat)) {
       point = EndOf(car.seat)->transform()->position();
@@ -203,6 +218,11 @@ class PlayThrough : public shell_test::GameSceneTest {
       point = car.seat->transform()->position();
     } else if (target == "chassis" && car.middle) {
       point = car.middle->transform()->position();
+    } else if (target.rfind("face-", 0) == 0 && car.bearings.count(target.substr(5))) {
+      // The middle of the bearing, a little out from the face it stands on: where a wheel goes.
+      Bearing* b = car.bearings.at(target.substr(5))->MainObject->GetComponent<Bearing>();
+      const Vector3 at = b->transform()->position();
+      point = at + (at - b->ParentBlock->transform()->position()).normalized() * 0.1f;
     } else if (car.bearings.count(target) && car.bearings.at(target)) {
       point = car.bearings.at(target)->transform()->position();
     } else {
@@ -335,12 +355,17 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
       ASSERT_TRUE(car.seat);
       EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), PlayerController::Instance.get()) << "seated";
       driveStart = car.seat->transform()->position();
+    } else if (step.rfind("got-out", 0) == 0) {
+      const Car car = FindCar();
+      ASSERT_TRUE(car.seat);
+      EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), nullptr) << "out of the seat";
+      EXPECT_EQ(PlayerController::Instance->transform()->parent(), nullptr) << "on foot";
     } else if (step.rfind("driven", 0) == 0) {
       const Car car = FindCar();
       ASSERT_TRUE(car.seat && car.middle);
       Vector3 moved = car.seat->transform()->position() - driveStart;
       moved.y = 0.f;
-      EXPECT_GT(moved.magnitude(), 1.f) << "held W, the car drove " << moved.magnitude() << " m";
+      EXPECT_GT(moved.magnitude(), 5.f) << "held W, the car drove " << moved.magnitude() << " m";
       EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
       Shot(step == "driven" ? "drive" : "drive_loaded");
     } else if (step == "world") {
