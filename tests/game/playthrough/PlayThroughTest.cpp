@@ -19,6 +19,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/AdService.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -263,7 +264,7 @@ class PlayThrough : public shell_test::GameSceneTest {
       if (auto it = byFrame.find(frame); it != byFrame.end())
         for (const std::string& name : it->second) {
           if (name.rfind("await-", 0) == 0) {
-            auto wait = awaits.find(name.substr(6));
+            auto wait = awaits.find(name.substr(6, name.find('.') - 6));
             if (wait == awaits.end()) {
               ADD_FAILURE() << "nothing to wait for at " << name;
               continue;
@@ -319,80 +320,102 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
     return FindObjectsOfType<T>().size();
   };
   Vector3 engineBuilt, driveStart;
-  Play([&](const std::string& step) {
-    if (step.rfind("to-", 0) == 0) {
-      AimAt(step.substr(3, step.find('.') - 3));
-    } else if (step == "lifted") {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.engine && car.seat && car.middle);
-      Root* root = car.middle->Root();
-      ASSERT_TRUE(root && root->rigidbody()) << "the car is a body of its own";
-      EXPECT_EQ(car.engine->Root(), root) << "the engine left the ground with the car";
-      EXPECT_EQ(car.seat->Root(), root);
-      EXPECT_LT(Vector3::Distance(car.engine->transform()->position(), engineBuilt), 0.1f) << "held where it stood";
-    } else if (step == "on-its-wheels") {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.middle);
-      EXPECT_GT(car.middle->transform()->up().y, 0.95f) << "let go, the car stands upright";
-    } else if (step == "picture") {
-      Shot("built_car");
-    } else if (step == "wired") {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.engine && car.seat && car.bearings.size() == 4u);
-      Connection* engineEnd = EndOf(car.engine);
-      for (const char* rear : {"rear-left", "rear-right"}) {
-        EXPECT_TRUE(ItemsConnector::Wired(engineEnd, car.bearings.at(rear))) << rear << " is driven";
-        EXPECT_TRUE(car.bearings.at(rear)->MainObject->GetComponent<Bearing>()->IsControlledByEngine) << rear;
-      }
-      auto* seat = car.seat->GetComponent<DriverSeat>();
-      EXPECT_TRUE(ItemsConnector::Wired(EndOf(car.seat), engineEnd)) << "the seat drives the engine";
-      EXPECT_EQ(seat->mechanisms.size(), 1u);
-      EXPECT_EQ(seat->Bearings.size(), 2u) << "the seat steers the front bearings";
-      for (const char* front : {"front-left", "front-right"})
-        EXPECT_TRUE(car.bearings.at(front)->MainObject->GetComponent<Bearing>()->IsControlledBySeat) << front;
-    } else if (step.rfind("seated", 0) == 0) {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.seat);
-      EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), PlayerController::Instance.get()) << "seated";
-      driveStart = car.seat->transform()->position();
-    } else if (step.rfind("got-out", 0) == 0) {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.seat);
-      EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), nullptr) << "out of the seat";
-      EXPECT_EQ(PlayerController::Instance->transform()->parent(), nullptr) << "on foot";
-    } else if (step.rfind("driven", 0) == 0) {
-      const Car car = FindCar();
-      ASSERT_TRUE(car.seat && car.middle);
-      Vector3 moved = car.seat->transform()->position() - driveStart;
-      moved.y = 0.f;
-      EXPECT_GT(moved.magnitude(), 5.f) << "held W, the car drove " << moved.magnitude() << " m";
-      EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
-      Shot(step == "driven" ? "drive" : "drive_loaded");
-    } else if (step == "world") {
-      EXPECT_EQ(SceneManager::GetActiveScene().name, "level1");
-      ASSERT_TRUE(MapsManager::Instance && MapsManager::Instance->currentMap);
-      EXPECT_EQ(MapsManager::Instance->currentMap->id, "island");
-    } else if (step == "bar-filled") {
-      InterfaceManager* hud = InterfaceManager::Instance.get();
-      ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
-      const std::vector<std::string>& bar = hud->QuickAccessPanel->QuickAccess->slots;
-      ASSERT_GE(bar.size(), 7u);
-      EXPECT_EQ(bar[3], "wheel");
-      EXPECT_EQ(bar[5], "driverseat");
-      EXPECT_EQ(bar[6], "engine");
-    } else if (step == "chassis") {
-      EXPECT_EQ(count((MultiBlock*)nullptr), 3u) << "three blocks in a row";
-    } else if (step == "left-wheels") {
-      EXPECT_EQ(count((Bearing*)nullptr), 4u);
-      size_t wheels = 0;
-      for (MultiBlock* m : FindObjectsOfType<MultiBlock>()) wheels += m->ItemType == ItemKind::Wheel;
-      EXPECT_EQ(wheels, 4u) << "a wheel on each bearing";
-    } else if (step == "car-built") {
-      if (Car car = FindCar(); car.engine) engineBuilt = car.engine->transform()->position();
-      EXPECT_EQ(count((game::Engine*)nullptr), 1u);
-      EXPECT_EQ(count((DriverSeat*)nullptr), 1u);
-    }
-  });
+  // An advert shows for a few seconds of real time after a save or on the way to the title: the
+  // play goes on when it has come and gone (or has not come at all within five seconds).
+  std::chrono::steady_clock::time_point advertWait;
+  bool advertSeen = false;
+  auto advertGone = [&] {
+    auto* ads = dynamic_cast<DesktopAdService*>(&AdService::Current());
+    if (!ads) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (advertWait == std::chrono::steady_clock::time_point{}) advertWait = now, advertSeen = false;
+    if (ads->FullScreenShowing()) advertSeen = true;
+    const bool done = !ads->FullScreenShowing() && (advertSeen || now - advertWait > std::chrono::seconds(5));
+    if (done) advertWait = {};
+    return done;
+  };
+  auto scene = [](const char* name) {
+    return [name] { return SceneManager::GetActiveScene().name == name; };
+  };
+  const std::map<std::string, std::function<bool()>> awaits{
+      {"advert", advertGone}, {"title", scene("Menu")}, {"world", scene("level1")}};
+  Play(
+      [&](const std::string& step) {
+        if (step.rfind("look-", 0) == 0) Shot("probe_" + step);
+        if (step.rfind("to-", 0) == 0) {
+          AimAt(step.substr(3, step.find('.') - 3));
+        } else if (step == "lifted") {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.engine && car.seat && car.middle);
+          Root* root = car.middle->Root();
+          ASSERT_TRUE(root && root->rigidbody()) << "the car is a body of its own";
+          EXPECT_EQ(car.engine->Root(), root) << "the engine left the ground with the car";
+          EXPECT_EQ(car.seat->Root(), root);
+          EXPECT_LT(Vector3::Distance(car.engine->transform()->position(), engineBuilt), 0.1f) << "held where it stood";
+        } else if (step == "on-its-wheels") {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.middle);
+          EXPECT_GT(car.middle->transform()->up().y, 0.95f) << "let go, the car stands upright";
+        } else if (step == "picture") {
+          Shot("built_car");
+        } else if (step == "wired") {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.engine && car.seat && car.bearings.size() == 4u);
+          Connection* engineEnd = EndOf(car.engine);
+          for (const char* rear : {"rear-left", "rear-right"}) {
+            EXPECT_TRUE(ItemsConnector::Wired(engineEnd, car.bearings.at(rear))) << rear << " is driven";
+            EXPECT_TRUE(car.bearings.at(rear)->MainObject->GetComponent<Bearing>()->IsControlledByEngine) << rear;
+          }
+          auto* seat = car.seat->GetComponent<DriverSeat>();
+          EXPECT_TRUE(ItemsConnector::Wired(EndOf(car.seat), engineEnd)) << "the seat drives the engine";
+          EXPECT_EQ(seat->mechanisms.size(), 1u);
+          EXPECT_EQ(seat->Bearings.size(), 2u) << "the seat steers the front bearings";
+          for (const char* front : {"front-left", "front-right"})
+            EXPECT_TRUE(car.bearings.at(front)->MainObject->GetComponent<Bearing>()->IsControlledBySeat) << front;
+        } else if (step.rfind("seated", 0) == 0) {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.seat);
+          EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), PlayerController::Instance.get()) << "seated";
+          driveStart = car.seat->transform()->position();
+        } else if (step.rfind("got-out", 0) == 0) {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.seat);
+          EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), nullptr) << "out of the seat";
+          EXPECT_EQ(PlayerController::Instance->transform()->parent(), nullptr) << "on foot";
+        } else if (step.rfind("driven", 0) == 0) {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.seat && car.middle);
+          Vector3 moved = car.seat->transform()->position() - driveStart;
+          moved.y = 0.f;
+          EXPECT_GT(moved.magnitude(), 5.f) << "held W, the car drove " << moved.magnitude() << " m";
+          EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
+          Shot(step == "driven" ? "drive" : "drive_loaded");
+        } else if (step == "world") {
+          EXPECT_EQ(SceneManager::GetActiveScene().name, "level1");
+          ASSERT_TRUE(MapsManager::Instance && MapsManager::Instance->currentMap);
+          EXPECT_EQ(MapsManager::Instance->currentMap->id, "island");
+        } else if (step == "bar-filled") {
+          InterfaceManager* hud = InterfaceManager::Instance.get();
+          ASSERT_TRUE(hud && hud->QuickAccessPanel && hud->QuickAccessPanel->QuickAccess);
+          const std::vector<std::string>& bar = hud->QuickAccessPanel->QuickAccess->slots;
+          ASSERT_GE(bar.size(), 7u);
+          EXPECT_EQ(bar[3], "wheel");
+          EXPECT_EQ(bar[5], "driverseat");
+          EXPECT_EQ(bar[6], "engine");
+        } else if (step == "chassis") {
+          EXPECT_EQ(count((MultiBlock*)nullptr), 3u) << "three blocks in a row";
+        } else if (step == "left-wheels") {
+          EXPECT_EQ(count((Bearing*)nullptr), 4u);
+          size_t wheels = 0;
+          for (MultiBlock* m : FindObjectsOfType<MultiBlock>()) wheels += m->ItemType == ItemKind::Wheel;
+          EXPECT_EQ(wheels, 4u) << "a wheel on each bearing";
+        } else if (step == "car-built") {
+          if (Car car = FindCar(); car.engine) engineBuilt = car.engine->transform()->position();
+          EXPECT_EQ(count((game::Engine*)nullptr), 1u);
+          EXPECT_EQ(count((DriverSeat*)nullptr), 1u);
+        }
+      },
+      awaits);
 }
 
 }  // namespace
