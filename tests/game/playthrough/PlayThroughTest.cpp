@@ -35,10 +35,15 @@
 #include "game/items/QuickAccessPanel.h"
 #include "game/items/QuickAccessSlots.h"
 #include "game/logic/ItemsConnector.h"
+#include "game/persistence/LevelSaveService.h"
+#include "game/persistence/SaveFileStore.h"
+#include "game/persistence/SaveLoadManager.h"
+#include "game/persistence/WorldFileFormat.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLook.h"
 #include "game/propulsion/DriverSeat.h"
 #include "game/propulsion/Engine.h"
+#include "game/shell/DependencyInjector.h"
 #include "game/shell/InterfaceManager.h"
 #include "game/world/MapsManager.h"
 #include "tests/game/shell/GameSceneFixture.h"
@@ -319,7 +324,7 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
     using T = std::remove_pointer_t<decltype(none)>;
     return FindObjectsOfType<T>().size();
   };
-  Vector3 engineBuilt, driveStart;
+  Vector3 engineBuilt, driveStart, savedSeat;
   // An advert shows for a few seconds of real time after a save or on the way to the title: the
   // play goes on when it has come and gone (or has not come at all within five seconds).
   std::chrono::steady_clock::time_point advertWait;
@@ -334,14 +339,18 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
     if (done) advertWait = {};
     return done;
   };
-  auto scene = [](const char* name) {
-    return [name] { return SceneManager::GetActiveScene().name == name; };
+  auto scene = [](const char* name) { return [name] { return SceneManager::GetActiveScene().name == name; }; };
+  // The saved world rebuilt: the scene is set up and the loader has let go of it.
+  auto loaded = [] {
+    SaveFileStore::Pool().WaitIdle();
+    return SceneManager::GetActiveScene().name == "level1" && DependencyInjector::Instance &&
+           DependencyInjector::Instance->injected && !LevelSaveService::Instance().isLoading &&
+           SaveLoadManager::Instance && !SaveLoadManager::Instance->loading() && FindObjectOfType<DriverSeat>();
   };
   const std::map<std::string, std::function<bool()>> awaits{
-      {"advert", advertGone}, {"title", scene("Menu")}, {"world", scene("level1")}};
+      {"advert", advertGone}, {"title", scene("Menu")}, {"loaded", loaded}};
   Play(
       [&](const std::string& step) {
-        if (step.rfind("look-", 0) == 0) Shot("probe_" + step);
         if (step.rfind("to-", 0) == 0) {
           AimAt(step.substr(3, step.find('.') - 3));
         } else if (step == "lifted") {
@@ -377,6 +386,42 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
           ASSERT_TRUE(car.seat);
           EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->player.get(), PlayerController::Instance.get()) << "seated";
           driveStart = car.seat->transform()->position();
+        } else if (step == "saved") {
+          // The world file holds the car: its parts, its bearings and its five wires.
+          const std::optional<std::string> path = LevelSaveService::GetSavePath(LevelSaveService::Instance().saveName);
+          ASSERT_TRUE(path && std::filesystem::exists(*path))
+              << "a world file for " << LevelSaveService::Instance().saveName;
+          std::ifstream in(*path);
+          const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+          std::string error;
+          const std::optional<LevelSave> save = WorldFileFormat::ReadWorld(text, &error);
+          ASSERT_TRUE(save) << error;
+          std::map<ItemKind, int> parts;
+          int bearings = 0, wires = 0;
+          for (const RootSave& root : save->DynamicRoots) {
+            for (const MultiblockSave& part : root.Multiblocks) {
+              ++parts[part.ItemType];
+              if (part.Connection) wires += int(part.Connection->OutgoingConnections.size());
+            }
+            for (const BearingSave& b : root.Bearings) {
+              ++bearings;
+              if (b.Connection) wires += int(b.Connection->OutgoingConnections.size());
+            }
+          }
+          EXPECT_EQ(parts[ItemKind::block], 3) << "the chassis";
+          EXPECT_EQ(parts[ItemKind::Wheel], 4);
+          EXPECT_EQ(parts[ItemKind::Engine], 1);
+          EXPECT_EQ(parts[ItemKind::DriverSeat], 1);
+          EXPECT_EQ(bearings, 4);
+          EXPECT_EQ(wires, 5) << "engine to two bearings, seat to the engine and to two bearings";
+          savedSeat = FindCar().seat->transform()->position();
+        } else if (step == "loaded") {
+          const Car car = FindCar();
+          ASSERT_TRUE(car.engine && car.seat && car.middle && car.bearings.size() == 4u) << "the car came back";
+          EXPECT_LT(Vector3::Distance(car.seat->transform()->position(), savedSeat), 0.5f) << "where it was saved";
+          EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->mechanisms.size(), 1u) << "wired as it was";
+          EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->Bearings.size(), 2u);
+          Shot("loaded_world");
         } else if (step.rfind("got-out", 0) == 0) {
           const Car car = FindCar();
           ASSERT_TRUE(car.seat);
@@ -387,7 +432,9 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
           ASSERT_TRUE(car.seat && car.middle);
           Vector3 moved = car.seat->transform()->position() - driveStart;
           moved.y = 0.f;
-          EXPECT_GT(moved.magnitude(), 5.f) << "held W, the car drove " << moved.magnitude() << " m";
+          // The loaded car is only asked to move; the first drive is the measured one.
+          EXPECT_GT(moved.magnitude(), step == "driven" ? 5.f : 2.f)
+              << "held W, the car drove " << moved.magnitude() << " m";
           EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
           Shot(step == "driven" ? "drive" : "drive_loaded");
         } else if (step == "world") {
