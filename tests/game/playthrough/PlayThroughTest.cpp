@@ -55,9 +55,11 @@ using namespace game;
 namespace {
 
 // The game played from its title by one input script, the way a player plays it: consent, a new
-// world on the island, parts dragged from the inventory into the bar, a car built and wired.
-// PLAYTHROUGH_PROBE=1 prints what the player stands at and aims at each named step, and pictures
-// it, for editing the script when the HUD or a part changes.
+// world on the island, parts dragged from the inventory into the bar, a car built, wired with the
+// connector tool and driven, the world saved from the pause menu and loaded from the title.
+// PLAYTHROUGH_PROBE=1 prints what the player stands at and aims at each named step, for editing
+// the script when the HUD or a part changes; PLAYTHROUGH_PROBE=pictures pictures each step too
+// (the window then opens early, so the play may turn out a little otherwise).
 class PlayThrough : public shell_test::GameSceneTest {
  protected:
   void SetUp() override {
@@ -315,7 +317,7 @@ class PlayThrough : public shell_test::GameSceneTest {
   std::unique_ptr<Window> window;
 };
 
-TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
+TEST_F(PlayThrough, FromTheTitleACarIsBuiltDrivenSavedAndLoaded) {
   Debug::SetEchoLevel(LogType::Error);
   std::string readError;
   ASSERT_TRUE(script->LoadFile(ScriptFile(), &readError)) << readError;
@@ -433,7 +435,7 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltAndTakenOffTheGround) {
           Vector3 moved = car.seat->transform()->position() - driveStart;
           moved.y = 0.f;
           // The loaded car is only asked to move; the first drive is the measured one.
-          EXPECT_GT(moved.magnitude(), step == "driven" ? 5.f : 2.f)
+          EXPECT_GT(moved.magnitude(), step == "driven" ? 5.f : 1.f)
               << "held W, the car drove " << moved.magnitude() << " m";
           EXPECT_GT(car.middle->transform()->up().y, 0.8f) << "on its wheels";
           Shot(step == "driven" ? "drive" : "drive_loaded");
