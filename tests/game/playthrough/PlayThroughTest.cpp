@@ -423,6 +423,7 @@ TEST_F(PlayThrough, FromTheTitleACarIsBuiltDrivenSavedAndLoaded) {
           EXPECT_LT(Vector3::Distance(car.seat->transform()->position(), savedSeat), 0.5f) << "where it was saved";
           EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->mechanisms.size(), 1u) << "wired as it was";
           EXPECT_EQ(car.seat->GetComponent<DriverSeat>()->Bearings.size(), 2u);
+          AimAt("chassis");  // the player's view comes back as it was saved: turned onto the car for the picture
           Shot("loaded_world");
         } else if (step.rfind("got-out", 0) == 0) {
           const Car car = FindCar();
