@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UITree.h"
@@ -203,7 +204,11 @@ void EventSystem::ReadInput() {
   InputSystem* in = feedFromInput ? InputSystem::Find() : nullptr;
   if (!in) return;
   if (!in->simulateTouchWithMouse) {
-    const Vector2 m(in->mousePosition().x, in->mousePosition().y);
+    // A locked cursor is hidden at the middle of the screen: the pointer the player last saw
+    // elsewhere must not press what now lies under it.
+    const bool locked = in->cursorLock == CursorLockMode::Locked;
+    const Vector2 m = locked ? Vector2(float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f)
+                             : Vector2(in->mousePosition().x, in->mousePosition().y);
     if (m != lastMouse_) {
       lastMouse_ = m;
       PointerMove(-1, m);

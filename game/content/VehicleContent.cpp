@@ -114,10 +114,10 @@ void BuildSeat(GameObject& root) {
 }
 
 void BuildWheel(GameObject& root) {
-  // Taller than a cell and set out along its axle, so it clears the face it turns on.
+  // Taller than a cell and set out along its axle (the part's x, as the mesh's), so it clears the
+  // face it turns on.
   engine::MeshRenderer* tyre = Model(root, "Model", engine::Mesh::CreateWheel(kWheelRadius, 0.5f),
                                      Color(0.19f, 0.2f, 0.22f, 1.f), {kWheelOffset, 0.f, 0.f});
-  tyre->transform()->SetLocalRotation(engine::Quaternion::Euler(0.f, 0.f, 90.f));
   Block* cell = PartRoot(root, ItemKind::Wheel, tyre);
   auto* c = cell->gameObject()->AddComponent<engine::SphereCollider>();
   c->SetRadius(kWheelRadius);

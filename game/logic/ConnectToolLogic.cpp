@@ -64,10 +64,12 @@ void ConnectToolLogic::UpdateAim() {
   }
 
   ShowToggleButton(false);
-  RaycastHit hit;
+  // A wire already drawn from an end runs out of its middle: the ray looks past wire lines for the
+  // nearest end, or a second wire could never be started where the first one leaves.
   Connection* end = nullptr;
-  if (camera && Physics::Raycast(camera->position(), camera->forward(), hit, kAimDistance, layerMask) && hit.collider)
-    end = hit.collider->gameObject()->GetComponent<Connection>();
+  if (camera)
+    for (const RaycastHit& hit : Physics::RaycastAll(camera->position(), camera->forward(), kAimDistance, layerMask))
+      if (hit.collider && (end = hit.collider->gameObject()->GetComponent<Connection>())) break;
   if (!end) return SetHovered(nullptr);
   if (Transform* parent = end->transform()->parent())
     if (auto* bearing = parent->gameObject()->GetComponentInChildren<Bearing>(true)) {

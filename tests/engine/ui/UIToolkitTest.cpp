@@ -411,6 +411,39 @@ TEST_F(UITest, InputSystemMouseTouchesAndTypingReachTheUI) {
   EXPECT_EQ(f->text(), "4");
 }
 
+TEST_F(UITest, ALockedCursorPressesWhatLiesAtTheMiddleOfTheScreenNotUnderTheOldPointer) {
+  Button* aside = UIFactory::CreateButton("Aside", root(), "X");
+  aside->GetComponent<RectTransform>()->SetAnchoredPosition({-300.f, -200.f});
+  Button* middle = UIFactory::CreateButton("Middle", root(), "OK");
+  int asideClicks = 0, middleClicks = 0;
+  aside->onClick.AddListener([&] { ++asideClicks; });
+  middle->onClick.AddListener([&] { ++middleClicks; });
+  auto& in = InputSystem::Current();
+  auto send = [&](InputEvent::Type type, Vector2 pos = {}, KeyCode key = KeyCode::None) {
+    InputEvent e;
+    e.type = type;
+    e.position = pos;
+    e.key = key;
+    in.Queue(e);
+  };
+  auto click = [&] {
+    send(InputEvent::Type::KeyDown, {}, KeyCode::Mouse0);
+    Step(1);
+    send(InputEvent::Type::KeyUp, {}, KeyCode::Mouse0);
+    Step(1);
+  };
+  send(InputEvent::Type::MouseMove, Centre(aside));
+  Step(1);
+  Cursor::SetLockState(CursorLockMode::Locked);
+  click();
+  EXPECT_EQ(asideClicks, 0) << "the pointer left where it was is hidden";
+  EXPECT_EQ(middleClicks, 1);
+  Cursor::SetLockState(CursorLockMode::None);
+  click();
+  EXPECT_EQ(asideClicks, 1) << "freed, the pointer presses where it is again";
+  EXPECT_EQ(middleClicks, 1);
+}
+
 TEST_F(UITest, FontMeasuresAndWraps) {
   auto font = Font::Default();
   ASSERT_TRUE(font);

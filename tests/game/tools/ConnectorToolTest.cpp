@@ -211,6 +211,24 @@ TEST_F(ConnectorTools, AWireStartedBeforeSwitchingToolsCanBeFinishedAfterUnlessI
   EXPECT_FALSE(logic->previewLine->gameObject()->activeSelf());
 }
 
+TEST_F(ConnectorTools, ASecondWireStartsAtAnEndWhoseFirstWireRunsTowardTheCamera) {
+  auto* input = Make<Switcher>("blocks/switch", "Switch");
+  auto* near = Part<Flashlight>(ItemKind::flashlight, "Near", Vector3(0, 0, -3));
+  auto* far = Part<Flashlight>(ItemKind::flashlight, "Far", Vector3(6, 0, 0));
+  // The first wire leaves the switch's end almost along the line of sight, a little aside.
+  const Vector3 from = End(input)->transform()->position();
+  near->transform()->SetPosition(near->transform()->position() + from + Vector3(0.3f, 0.f, -2.5f) -
+                                 End(near)->transform()->position());
+  table->Connect(End(input), End(near));
+  Step(1);
+  tool->Select();
+  Press(End(input));
+  EXPECT_TRUE(logic->isSelecting) << "the wire's line in front of the end does not hide it";
+  Press(End(far));
+  EXPECT_TRUE(ItemsConnector::Wired(End(input), End(far)));
+  EXPECT_TRUE(ItemsConnector::Wired(End(input), End(near)));
+}
+
 TEST_F(ConnectorTools, OnlyEndsCloserThanEightUnitsAreHovered) {
   auto* input = Make<Switcher>("blocks/switch", "Switch");
   // The end's box reaches 0.1 toward the camera.
