@@ -45,16 +45,17 @@ class ChatKey : public shell_test::GameSceneTest {
   }
 };
 
-TEST_F(ChatKey, EnterOrTOpensTheChatButNotWhileTypingInAField) {
+// T turns the placement ghost, so it must not also open the chat over the game.
+TEST_F(ChatKey, EnterOpensTheChatButNotTheGhostsTurnKeyNorWhileTypingInAField) {
   ASSERT_TRUE(InputManager::Instance) << "the game scene has its shortcuts";
   ASSERT_TRUE(ChatInterface::Instance) << "the game scene has its chat";
-  EXPECT_TRUE(Opens(KeyCode::T));
   EXPECT_TRUE(Opens(KeyCode::Return));
+  EXPECT_FALSE(Opens(KeyCode::T));
   EXPECT_FALSE(Opens(KeyCode::Y));
-  // Letters typed into another field stay letters.
+  // A key pressed while typing into another field stays in that field.
   InputField* field = UIFactory::CreateInputField("Sign", ChatInterface::Instance->transform(), "");
   field->ActivateInputField();
-  EXPECT_FALSE(Opens(KeyCode::T));
+  EXPECT_FALSE(Opens(KeyCode::Return));
 }
 
 }  // namespace
