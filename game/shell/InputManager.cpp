@@ -48,7 +48,10 @@ void InputManager::Update() {
   const ControlsKit& kit = ControlsKit::Current();
   // The phone's on-screen button, or on the desktop the keys of the input settings' "Chat" (not while
   // the player is typing into a field, where they are letters).
-  const bool chatKey = kit.GetButtonDown("Chat") || (InputSettings::GetAction("Chat", ActionState::Down) && !Typing());
+  const bool typing = Typing();
+  const bool chatKey =
+      kit.GetButtonDown("Chat") || (InputSettings::GetAction("Chat", ActionState::Down) && !typing && !wasTyping_);
+  wasTyping_ = typing;
   ChatInterface* chat = ChatInterface::Instance.get();
   if (chatKey && chat && !chat->active) chat->Open();
   if (kit.GetButtonDown("Console") && console) {

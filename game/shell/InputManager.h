@@ -23,6 +23,8 @@ class InputManager : public engine::Behaviour {
 
  private:
   engine::Routine WarmUp();
+  // A field had the keyboard last frame: the Enter that ended the typing is not the chat key.
+  bool wasTyping_ = false;
 };
 
 }  // namespace game

@@ -52,7 +52,7 @@ TEST_F(ChatKey, EnterOpensTheChatButNotTheGhostsTurnKeyNorWhileTypingInAField) {
   EXPECT_TRUE(Opens(KeyCode::Return));
   EXPECT_FALSE(Opens(KeyCode::T));
   EXPECT_FALSE(Opens(KeyCode::Y));
-  // A key pressed while typing into another field stays in that field.
+  // The Enter that ends typing into another field belongs to that field.
   InputField* field = UIFactory::CreateInputField("Sign", ChatInterface::Instance->transform(), "");
   field->ActivateInputField();
   EXPECT_FALSE(Opens(KeyCode::Return));
