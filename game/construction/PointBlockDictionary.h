@@ -30,9 +30,20 @@ class PointBlockDictionary {
     for (const auto& e : entries_) visit(e.first, e.second.get());
   }
 
+  // The sum of the live values' masses, added in key order: what a walk over the grid gives,
+  // bit for bit. The running sums are kept, so after an addition only the new values are read.
+  float MassSum();
+  // A value destroyed while still in the grid: the sums from its place on are formed again.
+  void Forget(const Point& p, const engine::Object* gone);
+
  private:
   std::unordered_map<Point, size_t, PointHash> index_;  // key -> position in entries_
   std::vector<std::pair<Point, engine::Ref<Block>>> entries_;
+  // massSums_[i]: the masses of entries_[0, i) summed in order; holds at most entries_.size() + 1.
+  std::vector<float> massSums_{0.f};
+  void KeepSumsBefore(size_t at) {
+    if (massSums_.size() > at + 1) massSums_.resize(at + 1);
+  }
 };
 
 }  // namespace game
