@@ -30,9 +30,11 @@ void PointBlockDictionary::Clear() {
   index_.clear();
   entries_.clear();
   KeepSumsBefore(0);
+  keepSums_ = true;
 }
 
 float PointBlockDictionary::MassSum() {
+  if (!keepSums_) KeepSumsBefore(0);
   massSums_.reserve(entries_.size() + 1);
   for (size_t i = massSums_.size() - 1; i < entries_.size(); ++i) {
     const Block* b = entries_[i].second.get();
