@@ -19,6 +19,20 @@ namespace game {
 using engine::ConfigurableJoint;
 using engine::Vector3;
 
+Block::~Block() {
+  // The grid's Ref to this block reads as empty from now on, so the mass summed over it is stale.
+  for (auto& [root, key] : grids_.cells)
+    if (game::Root* r = root.get()) r->_matrix.Forget(key, this);
+}
+
+void Block::JoinedGrid(game::Root* root, const Point& key) {
+  std::erase_if(grids_.cells, [this](auto& cell) {
+    game::Root* r = cell.first.get();
+    return !r || r->_matrix.Get(cell.second) != this;
+  });
+  grids_.cells.emplace_back(root, key);
+}
+
 void Block::Awake() {
   if (!MultiBlock) MultiBlock = gameObject()->GetComponentInParent<game::MultiBlock>(true);
   if (MultiBlock) ItemType = MultiBlock->ItemType;

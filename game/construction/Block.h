@@ -28,6 +28,7 @@ class Block : public engine::Behaviour {
  public:
   ItemKind ItemType = ItemKind::Nothing;
   engine::Ref<game::Root> Root;
+  // Fixed once the block is in a grid: the grid keeps the running sum of its blocks' masses.
   float mass = 0.5f;
   engine::Ref<engine::GameObject> ForwardBearing, BackBearing, UpBearing, DownBearing, LeftBearing, RightBearing;
   engine::Vector3 connectDir;
@@ -39,6 +40,8 @@ class Block : public engine::Behaviour {
 
   Point PointInRoot() const { return pointInRoot_; }
   void SetPointInRoot(const Point& p) { pointInRoot_ = p; }
+  // The block now fills `key` of this Root's grid; when it is destroyed there, the grid hears of it.
+  void JoinedGrid(game::Root* root, const Point& key);
   engine::Vector3 pillar();
   void SetPillar(const engine::Vector3& p) { pillar_ = p; }
 
@@ -74,6 +77,7 @@ class Block : public engine::Behaviour {
 
   engine::NetworkView* networkView() const;
   void Awake() override;
+  ~Block() override;
 
  private:
   engine::Ref<engine::GameObject>* BearingSlot(Side s);
@@ -84,6 +88,14 @@ class Block : public engine::Behaviour {
   Point pointInRoot_;
   // Up, Bottom, Left, Right, Back, Forward: the order of Side.
   std::array<int, 6> multipliers_{1, 1, 1, 1, 1, 1};
+  // The grids holding this block, by cell (one, unless a part moved without leaving the old one).
+  // A copy of a block is in no grid.
+  struct Grids {
+    std::vector<std::pair<engine::Ref<game::Root>, Point>> cells;
+    Grids() = default;
+    Grids(const Grids&) {}
+    Grids& operator=(const Grids&) { return *this; }
+  } grids_;
 };
 
 }  // namespace game

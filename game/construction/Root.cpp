@@ -206,6 +206,7 @@ bool Root::AddToGrid(Block* b) {
       const Point key = CalculatePoint(*c->transform());
       c->SetPointInRoot(key);
       if (_matrix.Add(key, c)) {
+        c->JoinedGrid(this, key);
         JoinMergeGroup(c);
       } else {
         engine::Debug::Log("_matrix ContainsKey " + key.ToString());
@@ -214,7 +215,10 @@ bool Root::AddToGrid(Block* b) {
   } else {
     const Point key = CalculatePoint(*b->transform());
     b->SetPointInRoot(key);
-    if (_matrix.Add(key, b)) JoinMergeGroup(b);
+    if (_matrix.Add(key, b)) {
+      b->JoinedGrid(this, key);
+      JoinMergeGroup(b);
+    }
   }
   return true;
 }
@@ -372,11 +376,8 @@ std::vector<engine::Ref<Rigidbody>> Root::GetRigidbodiesList() {
 void Root::RecalculateMass() {
   Rigidbody* body = rigidbody();
   if (!body) return;
-  float sum = 0.f;
-  _matrix.ForEach([&](const Point&, Block* b) {
-    if (b) sum += b->mass;
-  });
-  SetMass(sum);
+  // The grid's kept sum: only blocks added since the last call are read, not the whole machine.
+  SetMass(_matrix.MassSum());
   StartRoutine(ResetCenterOfMassLater(body));
   // The body is woken rather than pushed by a tiny force: a force on a body whose compound has
   // changed rebuilds the compound at once, which made every placement cost as much as the machine.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/game/construction/ConstructionFixture.h"
@@ -181,6 +183,64 @@ TEST_F(RootGrid, CentreEstimateAndRegeneratedIdentifiers) {
   root->CorrectCenter();
   EXPECT_EQ(root->transform()->position(), Vector3(3, 0, 0));
   EXPECT_EQ(Keys(*root), (std::vector<Vector3>{{0, 0, 0}})) << "the parts are keyed again around the new centre";
+}
+
+}  // namespace
+
+namespace {
+
+// The masses summed over the grid in its own order, as a fresh walk gives them.
+float WalkedMass(const Root& root) {
+  float sum = 0.f;
+  root._matrix.ForEach([&](const Point&, game::Block* b) {
+    if (b) sum += b->mass;
+  });
+  return sum;
+}
+
+class RootMass : public construction_testing::ConstructionWorld {};
+
+// The body's mass is kept as a running sum; whatever happens to the grid it must equal, bit for
+// bit, the sum a walk over the grid gives (masses picked so that the order of adding shows).
+TEST_F(RootMass, TheKeptSumEqualsAWalkAfterAdditionsRemovalsAndDeaths) {
+  Root* root = FreeRoot(Vector3(0, 5, 0));
+  const float masses[] = {0.1f, 1000.3f, 0.7f, 3.3f, 1e-3f, 77.7f, 0.2f, 5000.1f, 0.3f, 1.1f};
+  std::vector<MultiBlock*> parts;
+  auto place = [&](int x, float mass) {
+    MultiBlock* m = Part("blocks/block", Vector3(float(x), 5, 0));
+    m->Blocks()[0]->mass = mass;
+    EXPECT_TRUE(m->SetRoot(root, true));
+    parts.push_back(m);
+    EXPECT_EQ(root->rigidbody()->mass(), WalkedMass(*root)) << "after placing at " << x;
+  };
+  for (int x = 0; x < 10; ++x) place(x, masses[x]);
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"the last block deleted", [&] { root->Delete(Point(9, 0, 0), false); }},
+      {"a middle block deleted", [&] { root->Delete(Point(3, 0, 0), false); }},
+      {"a block destroyed in the grid, then a part placed",
+       [&] {
+         engine::Object::DestroyImmediate(parts[5]->gameObject());
+         place(12, 0.9f);
+       }},
+      {"the first block destroyed in the grid, then a part placed",
+       [&] {
+         engine::Object::DestroyImmediate(parts[0]->gameObject());
+         place(13, 2.2f);
+       }},
+      {"a part placed into a dead block's cell", [&] { place(5, 9.9f); }},
+  };
+  for (const Case& c : cases) {
+    c.act();
+    EXPECT_EQ(root->rigidbody()->mass(), WalkedMass(*root)) << c.what;
+  }
+  const float kept = root->rigidbody()->mass();
+  root->RecalculateMass();
+  EXPECT_EQ(root->rigidbody()->mass(), kept);
 }
 
 }  // namespace
