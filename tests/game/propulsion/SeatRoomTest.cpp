@@ -67,6 +67,17 @@ class SeatRoom : public net_testing::RoomFixture {
     EXPECT_TRUE(seat->GetComponent<game::MultiBlock>()->SetRoot(root, true));
     return {Id(root), Id(seat->GetComponent<DriverSeat>())};
   }
+  // A build controller whose camera looks down at `seat`'s copy alone: only that copy is moved to
+  // kSeatLayer, where the caller points its aim or buttons mask.
+  static constexpr int kSeatLayer = 8;
+  static game::BuildController* LookingAt(DriverSeat* seat) {
+    for (Transform* t : seat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(kSeatLayer);
+    auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
+    build->camera = GameObject::Create("Camera")->transform();
+    build->camera->SetPosition(Vector3(0, 7, 0.01f));
+    build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
+    return build;
+  }
 };
 
 TEST_F(SeatRoom, OnlyTheSenderTakesAFreeSeatForItselfAndTheOccupantFreesIt) {
@@ -242,13 +253,8 @@ TEST_F(SeatRoom, EnteringTakesTheWholeMachineUnlessAnotherPlayerCarriesIt) {
   ASSERT_TRUE(annRoot && bobRoot && bobSeat);
   annRoot->rigidbody()->SetIsKinematic(true);
   // Bob aims at his own copy of the seat: only his copies are on the layer he aims on.
-  const int bobsLayer = 8;
-  for (Transform* t : bobSeat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(bobsLayer);
-  auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
-  build->camera = GameObject::Create("Camera")->transform();
-  build->camera->SetPosition(Vector3(0, 7, 0.01f));
-  build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
-  build->PreviewLayerMask = 1 << bobsLayer;
+  game::BuildController* build = LookingAt(bobSeat);
+  build->PreviewLayerMask = 1 << kSeatLayer;
 
   annRoot->SetControlledBy(ann.UserId());
   Frames(5);
@@ -282,13 +288,8 @@ TEST_F(SeatRoom, TheSetupButtonLeavesAMachineAnotherPlayerCarriesAndTakesTheMach
   driving->SetActive(false);
   driving->AddComponent<game::CarController>();
   // Bob looks at his own copy of the seat, and his HUD has the setup button.
-  const int bobsLayer = 8;
-  for (Transform* t : bobSeat->GetComponentsInChildren<Transform>(true)) t->gameObject()->SetLayer(bobsLayer);
-  auto* build = GameObject::Create("BuildController")->AddComponent<game::BuildController>();
-  build->camera = GameObject::Create("Camera")->transform();
-  build->camera->SetPosition(Vector3(0, 7, 0.01f));
-  build->camera->SetRotation(Quaternion::LookRotation(Vector3(0, 4, 0) - Vector3(0, 7, 0.01f)));
-  build->buttonsMask = 1 << bobsLayer;
+  game::BuildController* build = LookingAt(bobSeat);
+  build->buttonsMask = 1 << kSeatLayer;
   GameObject* setupButton = GameObject::Create("Setup");
   game::BuildLinks::hud.setupButton = setupButton;
 
