@@ -81,6 +81,7 @@ std::shared_ptr<Mesh> MeshFilter::mesh() {
     copy->SetName(mesh_->name() + " Instance");
     mesh_ = copy;
     owned_ = true;
+    ++meshChanges_;
   }
   return mesh_;
 }

@@ -64,14 +64,24 @@ class RenderComponent : public Component {
 
 class MeshFilter : public Component {
   TINKER_COMPONENT(MeshFilter)
+  MeshFilter() = default;
+  MeshFilter(const MeshFilter& other) = default;
+  ~MeshFilter() override { ++meshChanges_; }
   std::shared_ptr<Mesh> sharedMesh() const { return mesh_; }
   Mesh* meshPtr() const { return mesh_.get(); }
-  void SetSharedMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  void SetSharedMesh(std::shared_ptr<Mesh> m) {
+    mesh_ = std::move(m);
+    ++meshChanges_;
+  }
   // Writing through mesh() gives this filter its own copy.
   std::shared_ptr<Mesh> mesh();
-  void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  void SetMesh(std::shared_ptr<Mesh> m) { SetSharedMesh(std::move(m)); }
+  // Counts every time a filter anywhere took another mesh or went: while it stays the same, a mesh a
+  // renderer found through its filter is still that filter's mesh, and alive.
+  static uint64_t meshChanges() { return meshChanges_; }
 
  private:
+  static inline uint64_t meshChanges_ = 0;
   std::shared_ptr<Mesh> mesh_;
   bool owned_ = false;
 };

@@ -44,7 +44,8 @@ class ParticleSystem : public RenderComponent {
  public:
   RenderKind renderKind() const override { return RenderKind::Particles; }
   ParticleSystem();
-  ParticleSystem(const ParticleSystem& other) = default;
+  ParticleSystem(const ParticleSystem& other);
+  ~ParticleSystem() override;
 
   struct MainModule {
     float duration = 5.f;

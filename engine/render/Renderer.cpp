@@ -72,6 +72,8 @@ bool Renderer::AddToMergeGroup(int group, RenderComponent* r) {
   if (r->mergeGroup_ == group) return true;
   if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
   g->Add(r);
+  // Drawn with its group from now on: its own sphere must not cull it.
+  if (r->rendererSlot_ < cullRecords_.size()) cullRecords_[r->rendererSlot_] = {};
   return true;
 }
 
@@ -171,6 +173,7 @@ void Renderer::Register(RenderComponent* r) {
   if (r->rendererSlot_ < renderers_.size() && renderers_[r->rendererSlot_] == r) return;
   r->rendererSlot_ = renderers_.size();
   renderers_.push_back(r);
+  cullRecords_.emplace_back();
 }
 void Renderer::Unregister(RenderComponent* r) {
   if (r->mergeGroup_ >= 0) RemoveFromMergeGroup(r);
@@ -179,21 +182,40 @@ void Renderer::Unregister(RenderComponent* r) {
   r->rendererSlot_ = SIZE_MAX;
   if (i + 1 == renderers_.size()) {
     renderers_.pop_back();
+    cullRecords_.pop_back();
   } else {
     renderers_[i] = nullptr;
+    cullRecords_[i] = {};
     ++rendererHoles_;
   }
 }
 void Renderer::CompactRenderers() const {
-  while (!renderers_.empty() && !renderers_.back() && rendererHoles_ > 0) renderers_.pop_back(), --rendererHoles_;
+  while (!renderers_.empty() && !renderers_.back() && rendererHoles_ > 0)
+    renderers_.pop_back(), cullRecords_.pop_back(), --rendererHoles_;
   if (rendererHoles_ == 0) return;
   rendererHoles_ = 0;
-  std::erase(renderers_, nullptr);
-  for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->rendererSlot_ = i;
+  size_t kept = 0;
+  for (size_t i = 0; i < renderers_.size(); ++i)
+    if (renderers_[i]) {
+      renderers_[kept] = renderers_[i];
+      cullRecords_[kept] = cullRecords_[i];
+      renderers_[kept]->rendererSlot_ = kept;
+      ++kept;
+    }
+  renderers_.resize(kept);
+  cullRecords_.resize(kept);
 }
 const std::vector<RenderComponent*>& Renderer::renderers() const {
   CompactRenderers();
   return renderers_;
+}
+void Renderer::Register(ParticleSystem* p) {
+  if (std::find(particleSystems_.begin(), particleSystems_.end(), p) == particleSystems_.end())
+    particleSystems_.push_back(p);
+}
+void Renderer::Unregister(ParticleSystem* p) {
+  std::erase(particleSystems_, p);
+  std::replace(particleScratch_.begin(), particleScratch_.end(), p, static_cast<ParticleSystem*>(nullptr));
 }
 void Renderer::Register(Light* l) {
   if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);

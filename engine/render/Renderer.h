@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Rect.h"
 
 namespace engine {
@@ -25,9 +26,12 @@ class Texture;
 class RenderTexture;
 class RenderBackend;
 class RenderComponent;
+class ParticleSystem;
+class Transform;
 class Light;
 class LineRenderer;
 class ParticleSystem;
+class Transform;
 class TextMesh;
 
 // One vertex of screen-space drawing: pixels with the origin at the bottom left.
@@ -75,6 +79,8 @@ enum class FaceCull : uint8_t { None, Back, Front };
 // The faces to leave out for `mesh` drawn with `model`, opaque; `nearPlaneCuts`: the camera's near
 // plane passes through the mesh's bounds.
 FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts);
+// The same, for a model already known to mirror the mesh or not.
+FaceCull FacesToCull(const Mesh& mesh, bool mirrored, bool nearPlaneCuts);
 
 // Sorts each batch's copies nearest first along `forward` from `eye`, then the batches by their
 // nearest copy; returns, for each place in the new order, the batch's index before.
@@ -176,6 +182,8 @@ class Renderer : public EngineSystem {
   void Unregister(Camera* c);
   void Register(RenderComponent* r);
   void Unregister(RenderComponent* r);
+  void Register(ParticleSystem* p);
+  void Unregister(ParticleSystem* p);
   void Register(Light* l);
   void Unregister(Light* l);
   const std::vector<Camera*>& cameras() const { return cameras_; }
@@ -206,8 +214,25 @@ class Renderer : public EngineSystem {
   // Unregistering empties a slot; the list closes up (in order) before it is next walked.
   mutable std::vector<RenderComponent*> renderers_;
   mutable size_t rendererHoles_ = 0;
+  // Beside each renderer, the sphere culling last worked out for it, kept while its pose and mesh
+  // stay the same: most of a big scene stands still, and a frame then culls what is out of view
+  // from this list and the transform alone, without a look at the renderer, its filter or materials.
+  struct CullRecord {
+    const Transform* transform = nullptr;  // null: nothing known, the renderer is looked at in full
+    const Mesh* mesh = nullptr;
+    uint64_t pose = 0;
+    uint64_t meshChanges = 0;  // MeshFilter::meshChanges() when `mesh` was found
+    Bounds bounds;
+    Vector3 center;
+    float radius = 0.f;
+    bool mirrored = false;
+    bool castsShadows = false;  // its last look: casting, and with an opaque material
+  };
+  mutable std::vector<CullRecord> cullRecords_;
   void CompactRenderers() const;
   std::vector<Light*> lights_;
+  // Particle systems are simulated before drawing; kept apart so that needs no walk of every renderer.
+  std::vector<ParticleSystem*> particleSystems_, particleScratch_;
   struct DebugLine {
     Vector3 a, b;
     Color color;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -41,6 +42,14 @@ Sphere WorldSphere(const Bounds& b, const Matrix4x4& m) {
   const float sx = glm::length(glm::vec3(g[0])), sy = glm::length(glm::vec3(g[1])), sz = glm::length(glm::vec3(g[2]));
   return {m.MultiplyPoint3x4(b.center), b.extents.magnitude() * std::max(sx, std::max(sy, sz))};
 }
+
+bool SameBounds(const Bounds& a, const Bounds& b) {
+  return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+         a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+}
+
+// Whether the model turns the mesh inside out (a negative scale), so its front faces wind the other way.
+bool Mirrors(const Matrix4x4& model) { return glm::determinant(glm::mat3(glm::mat4(model))) < 0.f; }
 
 // The six planes of a view-projection (clip space -w..w), each pointing inwards.
 class Frustum {
@@ -208,9 +217,10 @@ void Renderer::AddDebugLine(const Vector3& a, const Vector3& b, const Color& col
 void Renderer::RenderScene(FrameRecord& rec) {
   const float dt = Time::deltaTime();
   CompactRenderers();
-  for (size_t i = 0; i < renderers_.size(); ++i)
-    if (RenderComponent* r = renderers_[i]; r && r->renderKind() == RenderKind::Particles && r->ShouldDraw())
-      static_cast<ParticleSystem*>(r)->Simulate(dt);
+  // Simulating may add or remove systems (a finished one destroys itself later, not now), so walk a copy.
+  particleScratch_ = particleSystems_;
+  for (ParticleSystem* ps : particleScratch_)
+    if (ps && ps->ShouldDraw()) ps->Simulate(dt);
 
   std::vector<Camera*> cams;
   for (auto* c : cameras_)
@@ -322,29 +332,34 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
   // Seen pixels sample the map a little off themselves (the normal offset, the soft filter's texels).
   const float shadowMargin = d.shadows ? 8.f * d.shadowRadius / float(d.shadowResolution) : 0.f;
   // One mesh into this camera's lists, culled against the camera and the shadow camera.
-  auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, bool castShadows, bool receiveShadows,
-                     RenderComponent* r, GameObject* go) {
-    const Sphere bound = WorldSphere(mesh->CullingBounds(), model);
+  // Whether a caster's shadow may fall on something the camera sees.
+  auto mayShade = [&](const Sphere& bound) {
+    return InShadowBox(lightVP, bound, d.shadowRadius) &&
+           view.SeesSwept({bound.center, bound.radius + shadowMargin}, d.sunDirection);
+  };
+  // `known`, when given, holds the two tests of `bound` done already: seen, and may shade.
+  auto collect = [&](Mesh* mesh, Material* mat, const Matrix4x4& model, const Sphere& bound, bool mirrored,
+                     bool castShadows, bool receiveShadows, RenderComponent* r, GameObject* go,
+                     const std::pair<bool, bool>* known = nullptr) {
     const bool transparentMat = mat->shader() == ShaderKind::Transparent;
     if (d.shadows && castShadows && !transparentMat) {
-      if (InShadowBox(lightVP, bound, d.shadowRadius) &&
-          view.SeesSwept({bound.center, bound.radius + shadowMargin}, d.sunDirection)) {
+      if (known ? known->second : mayShade(bound)) {
         // The shadow camera clamps depth rather than clipping, so no caster is ever cut open.
-        const CasterKey key{mesh, FacesToCull(*mesh, model, false)};
+        const CasterKey key{mesh, FacesToCull(*mesh, mirrored, false)};
         const uint32_t slot = r ? CasterSlot(r, key) : PartCasterSlot(key);
         casters_[slot].models.push_back(model);
       } else {
         ++rec.shadowCulled;
       }
     }
-    if (!view.Sees(bound)) {
+    if (!(known ? known->first : view.Sees(bound))) {
       ++rec.culled;
       return;
     }
     ++rec.meshesDrawn;
     // Through glass the far side of a solid shows: only opaque solids leave faces out.
     const bool nearPlaneCuts = Vector3::Dot(bound.center - d.cameraPosition, camForward) - nearPlane < bound.radius;
-    const FaceCull cull = transparentMat ? FaceCull::None : FacesToCull(*mesh, model, nearPlaneCuts);
+    const FaceCull cull = transparentMat ? FaceCull::None : FacesToCull(*mesh, mirrored, nearPlaneCuts);
     if (recordDraws) {
       DrawRecord dr;
       dr.object = go ? go->name() : std::string("Merged");
@@ -365,8 +380,25 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     batches_[r ? BatchSlot(r, key) : PartSlot(key)].models.push_back(model);
   };
   CompactRenderers();
-  for (RenderComponent* r : renderers_) {
-    if (!r || !r->ShouldDraw()) continue;
+  for (size_t slot = 0; slot < renderers_.size(); ++slot) {
+    RenderComponent* r = renderers_[slot];
+    if (!r) continue;
+    // A mesh that stood still since it was last looked at is culled on what was worked out then.
+    CullRecord& known = cullRecords_[slot];
+    std::pair<bool, bool> tested;
+    bool knownHeld = false;
+    if (known.transform && known.meshChanges == MeshFilter::meshChanges() &&
+        known.pose == known.transform->poseVersion() && SameBounds(known.bounds, known.mesh->CullingBounds())) {
+      const Sphere bound{known.center, known.radius};
+      tested = {view.Sees(bound), d.shadows && mayShade(bound)};
+      knownHeld = true;
+      if (!tested.first && !tested.second) {
+        ++rec.culled;
+        if (d.shadows && known.castsShadows) ++rec.shadowCulled;
+        continue;
+      }
+    }
+    if (!r->ShouldDraw()) continue;
     GameObject* go = r->gameObject();
     if (!cam->cullingMask.Contains(go->layer())) continue;
     switch (r->renderKind()) {
@@ -408,13 +440,26 @@ void Renderer::DrawCamera(Camera* cam, RenderTexture* target, bool overlay, Fram
     if (!mesh) continue;
     Material* mat = r->firstMaterial();
     if (!mat) mat = fallback ? fallback : (fallback = DefaultMaterial().get());
-    collect(mesh, mat, go->transform()->localToWorldMatrix(), r->castShadows, r->receiveShadows, r, go);
+    const Transform* t = go->transform();
+    const Matrix4x4& model = t->localToWorldMatrix();
+    const Bounds& local = mesh->CullingBounds();
+    if (!knownHeld || known.mesh != mesh) {
+      const Sphere s = WorldSphere(local, model);
+      known = {t, mesh, t->poseVersion(), 0, local, s.center, s.radius, Mirrors(model), false};
+      knownHeld = false;
+    }
+    known.meshChanges = MeshFilter::meshChanges();
+    // The shadow is left out (not tested) on a quick cull only while the renderer casts it.
+    known.castsShadows = r->castShadows && mat->shader() != ShaderKind::Transparent;
+    collect(mesh, mat, model, {known.center, known.radius}, known.mirrored, r->castShadows, r->receiveShadows, r, go,
+            knownHeld ? &tested : nullptr);
   }
   for (auto& group : mergeGroups_)
     for (const auto& part : group->Refresh()) {
       Material* mat = part.material ? part.material.get() : (fallback ? fallback : DefaultMaterial().get());
       if (!part.mesh->vertices.empty())
-        collect(part.mesh.get(), mat, kIdentity, part.castShadows, part.receiveShadows, nullptr, nullptr);
+        collect(part.mesh.get(), mat, kIdentity, WorldSphere(part.mesh->CullingBounds(), kIdentity), false,
+                part.castShadows, part.receiveShadows, nullptr, nullptr);
     }
   // Slots stay from frame to frame; the camera's list takes only this frame's non-empty ones.
   for (auto& b : batches_)
@@ -487,8 +532,12 @@ size_t Renderer::CasterKeyHash::operator()(const CasterKey& k) const noexcept {
 }
 
 FaceCull FacesToCull(const Mesh& mesh, const Matrix4x4& model, bool nearPlaneCuts) {
+  return FacesToCull(mesh, Mirrors(model), nearPlaneCuts);
+}
+
+FaceCull FacesToCull(const Mesh& mesh, bool mirrored, bool nearPlaneCuts) {
   if (!mesh.closed() || nearPlaneCuts) return FaceCull::None;
-  return glm::determinant(glm::mat3(glm::mat4(model))) < 0.f ? FaceCull::Front : FaceCull::Back;
+  return mirrored ? FaceCull::Front : FaceCull::Back;
 }
 
 uint32_t Renderer::BatchSlot(RenderComponent* r, const BatchKey& key) {

@@ -1,6 +1,8 @@
 // What the renderer leaves out (outside the camera or the shadow camera) and how it groups the rest.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -151,6 +153,72 @@ TEST_F(CullingTest, GroupsFollowMaterialChangesAndDestroyedRenderers) {
   EXPECT_EQ(Renderer::Current().lastFrame().meshesDrawn, 4);
   cubes[0]->GetComponent<MeshRenderer>()->material()->SetColor(Color::blue);  // its own copy now
   EXPECT_EQ(Frame().drawCalls, 2);
+}
+
+// A mesh out of view is culled on what the renderer worked out when it last looked; whatever since
+// brings it into view must draw it on the next frame.
+TEST_F(CullingTest, AMeshCulledLastFrameIsDrawnOnceAChangeBringsItIntoView) {
+  struct Case {
+    const char* change;
+    std::function<void(GameObject* cube, GameObject* parent)> apply;
+  };
+  const Case cases[] = {
+      {"moved",
+       [](GameObject* c, GameObject*) {
+         c->transform()->SetPosition({0, 0, 10});
+       }},
+      {"its parent moved",
+       [](GameObject*, GameObject* p) {
+         p->transform()->SetPosition({0, 0, 20});
+       }},
+      {"its parent turned",
+       [](GameObject*, GameObject* p) {
+         p->transform()->SetEulerAngles({0, 180, 0});
+       }},
+      {"scaled", [](GameObject* c, GameObject*) { c->transform()->SetLocalScale(Vector3::one * 30.f); }},
+      {"given a mesh reaching into view",
+       [](GameObject* c, GameObject*) {
+         auto longer = std::make_shared<Mesh>(*Mesh::Primitive("Cube"));
+         for (auto& v : longer->vertices) v.z *= 40.f;
+         longer->MarkChanged();
+         c->GetComponent<MeshFilter>()->SetSharedMesh(longer);
+       }},
+      {"its mesh edited in place",
+       [](GameObject* c, GameObject*) {
+         for (auto& v : c->GetComponent<MeshFilter>()->mesh()->vertices) v.z += 20.f;
+       }},
+  };
+  for (const auto& c : cases) {
+    GameObject* parent = GameObject::Create("Parent");  // at the camera, the cube 10 m behind both
+    GameObject* before = Cube({3, 0, -12});             // a neighbour that goes, so the lists close up
+    GameObject* cube = Cube({0, 0, -10});
+    cube->transform()->SetParent(parent->transform());
+    EXPECT_EQ(Frame().meshesDrawn, 0) << c.change;
+    EXPECT_EQ(Frame().culled, 2) << c.change;
+    Object::DestroyImmediate(before);
+    c.apply(cube, parent);
+    EXPECT_EQ(Frame().meshesDrawn, 1) << c.change;
+    Object::DestroyImmediate(parent);
+  }
+}
+
+// What leaves a mesh out of drawing is still heeded for one that was culled before.
+TEST_F(CullingTest, AMeshCulledBeforeIsNotDrawnWhenSwitchedOffOrMergedOnceInView) {
+  GameObject* off = Cube({0, 0, -10});
+  GameObject* merged = Cube({1, 0, -10});
+  GameObject* unfiltered = Cube({2, 0, -10});
+  EXPECT_EQ(Frame().culled, 3);
+  Renderer& r = Renderer::Current();
+  const int group = r.CreateMergeGroup();
+  ASSERT_TRUE(r.AddToMergeGroup(group, merged->GetComponent<MeshRenderer>()));
+  off->SetActive(false);
+  Object::DestroyImmediate(unfiltered->GetComponent<MeshFilter>());
+  cam->transform()->SetEulerAngles({0, 180, 0});
+  const FrameRecord& f = Frame();
+  EXPECT_EQ(f.meshesDrawn, 1);  // the merge group's one mesh
+  EXPECT_EQ(f.drawCalls, 1);
+  r.DestroyMergeGroup(group);
+  EXPECT_EQ(Frame().meshesDrawn, 1);  // the cube, drawn on its own again
 }
 
 }  // namespace
