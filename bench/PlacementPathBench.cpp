@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -142,24 +144,31 @@ struct Workshop {
   }
 };
 
-double MedianPlacement(int blocks, int tries) {
-  Workshop shop(blocks);
-  std::vector<double> costs;
-  for (int i = 0; i < tries; ++i) {
-    const double c = shop.PlaceOnce();
-    if (c < 0) return -1;
-    costs.push_back(c);
-  }
-  std::sort(costs.begin(), costs.end());
-  return costs[costs.size() / 2];
+// Tries on each machine, `tries` a round, in rounds of one machine then the other, so a change in the
+// machine's speed over the run falls on both alike; each round builds its machine afresh.
+std::pair<double, double> MedianPlacements(int smallBlocks, int bigBlocks, int rounds, int tries) {
+  std::vector<double> small, big;
+  for (int round = 0; round < rounds; ++round)
+    for (auto [blocks, costs] : {std::pair{smallBlocks, &small}, std::pair{bigBlocks, &big}}) {
+      Workshop shop(blocks);
+      for (int i = 0; i < tries; ++i) {
+        const double c = shop.PlaceOnce();
+        if (c < 0) return {-1, -1};
+        costs->push_back(c);
+      }
+    }
+  auto median = [](std::vector<double>& v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  return {median(small), median(big)};
 }
 
 void BM_PlacingThroughTheBuildController(benchmark::State& state) {
   game::RegisterConstructionContent();
   double first = 0, thousandth = 0;
   for (auto _ : state) {
-    first = MedianPlacement(1, 31);
-    thousandth = MedianPlacement(999, 31);
+    std::tie(first, thousandth) = MedianPlacements(1, 999, 6, 11);
   }
   if (first <= 0 || thousandth <= 0) {
     state.SkipWithError("a placement did not happen");

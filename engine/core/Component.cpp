@@ -77,7 +77,9 @@ void LogCallbackException(const Component* c, const char* callback, const char* 
       Str("Exception in ", c->TypeName(), ".", callback, " on \"", go ? go->name() : std::string(), "\": ", what));
 }
 
-Behaviour::Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+// A copy is of the same type, so it takes the same frame calls as the original.
+Behaviour::Behaviour(const Behaviour& other)
+    : Component(other), enabled_(other.enabled_), ignoredFrameCalls_(other.ignoredFrameCalls_) {}
 
 Behaviour::~Behaviour() = default;
 

@@ -136,9 +136,13 @@ class Behaviour : public Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults note that this behaviour does not take the call, so the engine stops making it
+  // (an override has no need to call them): a scene of thousands of parts walks only what updates.
+  virtual void FixedUpdate() { ignoredFrameCalls_ |= 1u << kFixedUpdateCall; }
+  virtual void Update() { ignoredFrameCalls_ |= 1u << kUpdateCall; }
+  virtual void LateUpdate() { ignoredFrameCalls_ |= 1u << kLateUpdateCall; }
+  // True once this frame call reached the default above.
+  bool IgnoresFrameCall(FrameCall call) const { return (ignoredFrameCalls_ & (1u << call)) != 0; }
   virtual void OnApplicationQuit() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
@@ -184,8 +188,10 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool enabledNotified_ = false;  // OnEnable ran and OnDisable has not
   uint8_t ignoredContactCalls_ = 0;
+  uint8_t ignoredFrameCalls_ = 0;
   int routineCount_ = 0;
   size_t behaviourIndex_ = SIZE_MAX;
+  size_t frameCallIndex_[kFrameCalls] = {SIZE_MAX, SIZE_MAX, SIZE_MAX};  // in the engine's lists, or SIZE_MAX
   std::vector<RoutineHandle> invokes_;
 };
 

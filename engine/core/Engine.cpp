@@ -82,21 +82,13 @@ void Engine::Frame(double realDeltaSeconds) {
   RunFixedSteps();
 
   phase_ = FramePhase::Update;
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      GuardedCall(b, "Update", [b] { b->Update(); });
-  }
+  RunFrameCall(kUpdateCall);
 
   phase_ = FramePhase::Routines;
   RunRoutines(FramePhase::Routines);
 
   phase_ = FramePhase::LateUpdate;
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-      GuardedCall(b, "LateUpdate", [b] { b->LateUpdate(); });
-  }
+  RunFrameCall(kLateUpdateCall);
 
   phase_ = FramePhase::Render;
   ForEachSystem([](EngineSystem& s) { s.Render(); });
@@ -109,6 +101,44 @@ void Engine::Frame(double realDeltaSeconds) {
 
   phase_ = FramePhase::Idle;
   ForEachSystem([](EngineSystem& s) { s.FrameEnd(); });
+}
+
+void Engine::RunFrameCall(FrameCall call) {
+  static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+  auto& list = frameCalls_[call];
+  // Behaviours added by a call wait for the next frame.
+  for (size_t i = 0, n = list.size(); i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b || !b->started_ || !b->enabledNotified_ || b->IsPendingDestroy() || b->gameObject()->IsPendingDestroy())
+      continue;
+    GuardedCall(b, kNames[call], [b, call] {
+      switch (call) {
+        case kFixedUpdateCall:
+          b->FixedUpdate();
+          break;
+        case kUpdateCall:
+          b->Update();
+          break;
+        default:
+          b->LateUpdate();
+          break;
+      }
+    });
+    // The call may have freed it (its slot is then empty).
+    if (list[i] == b && b->IgnoresFrameCall(call)) DropFrameCall(b, call);
+  }
+}
+
+size_t Engine::BehavioursTaking(FrameCall call) const { return frameCalls_[call].size() - frameCallHoles_[call]; }
+
+void Engine::DropFrameCall(Behaviour* b, FrameCall call) {
+  auto& list = frameCalls_[call];
+  const size_t i = b->frameCallIndex_[call];
+  b->frameCallIndex_[call] = SIZE_MAX;
+  if (i >= list.size() || list[i] != b) return;
+  list[i] = nullptr;
+  ++frameCallHoles_[call];
+  needsCompaction_ = true;
 }
 
 void Engine::RunStarts() {
@@ -134,11 +164,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime += dt;
     ++time_.fixedStepCount;
     time_.inFixedTimeStep = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->enabledNotified_ && !b->IsPendingDestroy() && !b->gameObject()->IsPendingDestroy())
-        GuardedCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
-    }
+    RunFrameCall(kFixedUpdateCall);
     ForEachSystem([dt](EngineSystem& s) { s.FixedStep(static_cast<float>(dt)); });
     time_.inFixedTimeStep = false;
     RunRoutines(FramePhase::Fixed);
@@ -165,6 +191,12 @@ void Engine::RegisterComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     b->behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(b);
+    for (int k = 0; k < kFrameCalls; ++k) {
+      const auto call = static_cast<FrameCall>(k);
+      if (b->IgnoresFrameCall(call)) continue;
+      b->frameCallIndex_[k] = frameCalls_[k].size();
+      frameCalls_[k].push_back(b);
+    }
   }
 }
 
@@ -224,14 +256,14 @@ void Engine::CompactRoots() const {
 
 void Engine::CompactObjects() const {
   if (!objectsHoles_) return;
-  objectsHoles_ = false;
+  objectsHoles_ = 0;
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->registryIndex_ = i;
 }
 
 void Engine::CompactComponents() const {
   if (!componentsHoles_) return;
-  componentsHoles_ = false;
+  componentsHoles_ = 0;
   std::erase(components_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = i;
 }
@@ -419,7 +451,7 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     for (auto& c : g->components_) FreeComponent(c.get());
     g->handle()->ptr = nullptr;
     objects_[g->registryIndex_] = nullptr;
-    objectsHoles_ = true;
+    ++objectsHoles_;
     needsCompaction_ = true;
     if (Transform* gt = g->transform(); gt && gt->parent_) DetachFromParent(gt->parent_->children_, gt);
     g->transform_->children_.clear();
@@ -457,12 +489,15 @@ void Engine::FreeComponent(Component* c) {
   c->handle()->ptr = nullptr;
   if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
-    componentsHoles_ = true;
+    ++componentsHoles_;
   }
   if (c->IsBehaviour()) {
     auto* b = static_cast<Behaviour*>(c);
-    if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b)
+    if (b->behaviourIndex_ < behaviours_.size() && behaviours_[b->behaviourIndex_] == b) {
       behaviours_[b->behaviourIndex_] = nullptr;
+      ++behaviourHoles_;
+    }
+    for (int k = 0; k < kFrameCalls; ++k) DropFrameCall(b, static_cast<FrameCall>(k));
     if (b->routineCount_ > 0) StopRoutinesOf(b);
     // A routine still running (it destroyed its own host) ends at its next suspension: it must not reach back.
     if (b->routineCount_ > 0)
@@ -472,14 +507,32 @@ void Engine::FreeComponent(Component* c) {
   needsCompaction_ = true;
 }
 
+namespace {
+// A list closes up once its empty slots are an eighth of it: closing up writes the new place into
+// every entry, which for a big scene would touch all of it after each destroy.
+bool WorthClosing(size_t holes, size_t size) { return holes > 0 && holes * 8 >= size; }
+}  // namespace
+
 void Engine::Compact() {
   CompactRoots();
   if (!needsCompaction_) return;
   needsCompaction_ = false;
-  CompactObjects();
-  CompactComponents();
-  std::erase(behaviours_, nullptr);
-  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  if (WorthClosing(objectsHoles_, objects_.size())) CompactObjects();
+  if (WorthClosing(componentsHoles_, components_.size())) CompactComponents();
+  if (WorthClosing(behaviourHoles_, behaviours_.size())) {
+    behaviourHoles_ = 0;
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->behaviourIndex_ = i;
+  }
+  for (int k = 0; k < kFrameCalls; ++k) {
+    auto& list = frameCalls_[k];
+    if (!WorthClosing(frameCallHoles_[k], list.size())) continue;
+    frameCallHoles_[k] = 0;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->frameCallIndex_[k] = i;
+  }
+  needsCompaction_ = objectsHoles_ || componentsHoles_ || behaviourHoles_ || frameCallHoles_[0] || frameCallHoles_[1] ||
+                     frameCallHoles_[2];
 }
 
 }  // namespace engine

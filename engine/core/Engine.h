@@ -132,6 +132,8 @@ class Engine {
   // In creation order (roots: in sibling order), without the slots of destroyed entries.
   const std::vector<Component*>& AllComponents() const;
   const std::vector<GameObject*>& AllObjects() const;
+  // How many behaviours the engine still makes this call on (those whose default was never reached).
+  size_t BehavioursTaking(FrameCall call) const;
   const std::vector<GameObject*>& Roots() const;
 
   // Runs OnApplicationQuit on every behaviour once.
@@ -188,6 +190,14 @@ class Engine {
   mutable std::vector<GameObject*> roots_;
   mutable std::vector<Component*> components_;
   std::vector<Behaviour*> behaviours_;
+  // Per frame call, the behaviours that take it, in registration order (a default that was reached
+  // leaves its list); a removal empties a slot, counted in frameCallHoles_.
+  std::vector<Behaviour*> frameCalls_[kFrameCalls];
+  size_t frameCallHoles_[kFrameCalls] = {};
+  size_t behaviourHoles_ = 0;
+  // One frame call on every behaviour that takes it.
+  void RunFrameCall(FrameCall call);
+  void DropFrameCall(Behaviour* b, FrameCall call);
   std::vector<std::shared_ptr<ObjectHandle>> pendingStart_;  // handles: a freed behaviour reads as null
   struct PendingDestroy {
     std::weak_ptr<ObjectHandle> handle;
@@ -196,8 +206,8 @@ class Engine {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   bool needsCompaction_ = false;
-  mutable bool objectsHoles_ = false;
-  mutable bool componentsHoles_ = false;
+  mutable size_t objectsHoles_ = 0;
+  mutable size_t componentsHoles_ = 0;
   mutable size_t rootHoles_ = 0;
   bool quitNotified_ = false;
 };

@@ -11,6 +11,9 @@ namespace engine {
 class Behaviour;
 struct RoutineState;
 
+// The calls the engine makes on every behaviour that takes them, each fixed step or frame.
+enum FrameCall : uint8_t { kFixedUpdateCall, kUpdateCall, kLateUpdateCall, kFrameCalls };
+
 enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, FixedStep, Seconds, RealSeconds, Until, While, Routine };
 
 // What a suspended routine waits for; filled by the awaitables below.

@@ -16,6 +16,14 @@ namespace engine {
 
 namespace {
 
+// Bit for bit the same pose (a body that did not move since it was last looked at).
+bool SamePose(const btTransform& a, const btTransform& b) {
+  const btMatrix3x3 &ma = a.getBasis(), &mb = b.getBasis();
+  for (int r = 0; r < 3; ++r)
+    if (!(ma[r] == mb[r])) return false;
+  return a.getOrigin() == b.getOrigin();
+}
+
 Engine* g_cachedEngine = nullptr;
 PhysicsWorld* g_cachedWorld = nullptr;
 
@@ -951,13 +959,20 @@ void PhysicsWorld::WriteBack() {
   if (deepest > 0) std::stable_sort(moved.begin(), moved.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [depth, b] : moved) {
     auto& rt = *b->rt_;
-    const btTransform pose = rt.body->getWorldTransform() * rt.com.inverse();
+    const btTransform& world = rt.body->getWorldTransform();
+    // Only a body under no other transform is left alone: a parent written this step may have moved
+    // a child's transform without counting it (the child's world matrix was not worked out since).
+    if (depth == 0 && b->transform()->poseVersion() == rt.writtenVersion && SamePose(world, rt.writtenWorld)) continue;
+    const btTransform pose = world * rt.com.inverse();
     // The transform normalises the rotation itself.
     b->transform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    rt.writtenWorld = world;
+    rt.writtenVersion = UINT64_MAX;  // set below, once every body of this step is written
   }
   for (auto& [depth, b] : moved) {
     b->transform()->localToWorldMatrix();
     b->rt_->poseVersion = b->transform()->poseVersion();
+    b->rt_->writtenVersion = b->rt_->poseVersion;
   }
 }
 

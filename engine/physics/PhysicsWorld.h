@@ -96,6 +96,10 @@ struct RigidbodyRuntime {
   btTransform com = btTransform::getIdentity();  // centre of mass frame in the body's local space
   Vector3 principal = Vector3::one;              // inertia per unit of the body's mass
   uint64_t poseVersion = UINT64_MAX;
+  // The Bullet pose last written to the transform, and the transform's count of changes after it: an
+  // awake body that did not move leaves its transform (and every child's world matrix) alone.
+  btTransform writtenWorld = btTransform::getIdentity();
+  uint64_t writtenVersion = UINT64_MAX;
   bool hasMoveTarget = false;
   Vector3 movePosition;
   Quaternion moveRotation;

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/TemplateRegistry.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -439,6 +440,56 @@ TEST_F(Lifecycle, ComponentAddedInAwakeDuringActivation) {
   Step();
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "added.Start"), 1);
   EXPECT_EQ(std::count(trace.begin(), trace.end(), "first.Start"), 1);
+}
+
+// A behaviour that takes no frame call is walked once for each and then never again, however many
+// there are; the ones that take them go on in the order they came, clones included.
+TEST_F(Lifecycle, OnlyBehavioursTakingAFrameCallAreWalkedForIt) {
+  Engine& engine = Engine::Current();
+  const size_t before = engine.BehavioursTaking(kUpdateCall);
+  std::vector<Probe*> probes;
+  Plain* quiet = nullptr;
+  for (int i = 0; i < 300; ++i) {
+    quiet = GameObject::Create("quiet")->AddComponent<Plain>();
+    if (i % 100 == 0) probes.push_back(Make("p" + std::to_string(i / 100)));
+  }
+  Step();
+  Step();
+  for (FrameCall call : {kFixedUpdateCall, kUpdateCall, kLateUpdateCall})
+    EXPECT_EQ(engine.BehavioursTaking(call), before + probes.size()) << int(call);
+  GameObject* quietCopy = Instantiate(quiet->gameObject());
+  GameObject* probeCopy = Instantiate(probes[1]->gameObject());
+  probeCopy->GetComponent<Probe>()->id = "copy";
+  EXPECT_EQ(engine.BehavioursTaking(kUpdateCall), before + probes.size() + 1);  // the quiet copy joins none
+  Object::DestroyImmediate(probes[0]->gameObject());
+  trace.clear();
+  Step();
+  std::vector<std::string> updates;
+  for (const auto& t : trace)
+    if (t.ends_with(".Update")) updates.push_back(t);
+  EXPECT_EQ(updates, (std::vector<std::string>{"p1.Update", "p2.Update", "copy.Update"}));
+  EXPECT_EQ(engine.BehavioursTaking(kUpdateCall), before + probes.size());
+  EXPECT_TRUE(quietCopy->GetComponent<Plain>()->isActiveAndEnabled());
+}
+
+// Emptied slots of the engine's lists wait to be closed up, but no reader ever sees one.
+TEST_F(Lifecycle, DestroyedObjectsNeverShowInTheListsWhileTheirSlotsWait) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 200; ++i) made.push_back(Make("m" + std::to_string(i))->gameObject());
+  Step();
+  for (int i : {3, 50, 199}) Object::DestroyImmediate(made[size_t(i)]);
+  Object::Destroy(made[7]);
+  Step();
+  const auto& objects = Engine::Current().AllObjects();
+  EXPECT_EQ(std::count(objects.begin(), objects.end(), nullptr), 0);
+  const auto& components = Engine::Current().AllComponents();
+  EXPECT_EQ(std::count(components.begin(), components.end(), nullptr), 0);
+  const auto found = FindObjectsOfType<Probe>();
+  ASSERT_EQ(found.size(), 196u);
+  // Still in the order they were made.
+  EXPECT_EQ(found[3]->id, "m4");
+  EXPECT_EQ(found[6]->id, "m8");
+  EXPECT_EQ(found.back()->id, "m198");
 }
 
 }  // namespace

@@ -245,3 +245,43 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsFastSmallBody) {
   StepSeconds(0.2);
   EXPECT_LT(fast->transform()->position().z, 5.0f);
 }
+
+// An awake body that did not move in a step leaves its transform alone, so its parts' world poses
+// are not worked out again; one that moved, or was moved by the game, or whose parent moved, is written.
+TEST_F(PhysicsTest, AStillBodyLeavesItsTransformAloneAndAMovingOneIsWritten) {
+  auto* go = Box({0, 5, 0}, Vector3::one, 1.0f);
+  Body(go)->SetUseGravity(false);
+  auto* part = GameObject::Create("part");
+  part->transform()->SetParent(go->transform(), false);
+  part->transform()->SetLocalPosition({1, 0, 0});
+  Step(2);
+  Transform* t = go->transform();
+  part->transform()->position();  // its world pose worked out, so a move of the body counts again
+  const uint64_t still = part->transform()->poseVersion();
+  Step(3);
+  EXPECT_EQ(part->transform()->poseVersion(), still) << "nothing moved";
+  EXPECT_FALSE(Body(go)->IsSleeping());
+
+  Body(go)->SetVelocity({1, 0, 0});
+  Step(1);
+  EXPECT_NE(part->transform()->poseVersion(), still);
+  EXPECT_NEAR(part->transform()->position().x, 1.02f, 1e-3f);
+  Body(go)->SetVelocity(Vector3::zero);
+  Step(1);
+
+  // Moved by the game between steps: the body goes there and stays there.
+  t->SetPosition({4, 5, 0});
+  Step(2);
+  EXPECT_NEAR(t->position().x, 4.f, 1e-4f);
+  EXPECT_NEAR(part->transform()->position().x, 5.f, 1e-4f);
+
+  // A body under a moving body follows Bullet's pose for it, not its parent's move.
+  auto* rider = Box({4, 7, 0}, Vector3::one, 1.0f, "rider");
+  Body(rider)->SetUseGravity(false);
+  rider->transform()->SetParent(t, true);
+  Step(2);
+  Body(go)->SetVelocity({0, 0, 2});
+  Step(1);
+  EXPECT_NEAR(t->position().z, 0.04f, 1e-3f);
+  EXPECT_NEAR(rider->transform()->position().z, 0.f, 1e-3f) << "the rider's own body did not move";
+}
