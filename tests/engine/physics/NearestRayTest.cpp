@@ -127,3 +127,36 @@ TEST_F(NearestRay, AMachineLooksAtTheJoiningPartAloneOnlyWhenNothingElseChanged)
   EXPECT_EQ(hitAt({1, 3, 0}), inner);
   EXPECT_EQ(hitAt({2, 3, 0}), third);
 }
+
+// A machine grown one part at a time joins each into its compound in place: every part is still
+// found where it is, and nearest hits stay the first of all hits.
+TEST_F(NearestRay, AMachineGrownPartByPartIsFoundPartByPart) {
+  Machine(2);
+  Step();
+  Transform* root = cells.front()->transform()->parent()->parent();
+  std::vector<std::pair<Vector3, GameObject*>> grown;
+  for (int i = 0; i < 150; ++i) {
+    const Vector3 cell(float(i % 10) - 4.f, 2.f + float(i / 50), float((i / 10) % 5));
+    auto* part = GameObject::Create("grown");
+    part->transform()->SetParent(root, false);
+    part->transform()->SetLocalPosition(cell);
+    auto* inner = GameObject::Create("cell");
+    inner->transform()->SetParent(part->transform(), false);
+    inner->AddComponent<BoxCollider>();
+    grown.emplace_back(cell, inner);
+    Step();
+  }
+  // The top of each column of grown parts, seen from above.
+  for (const auto& [cell, inner] : grown) {
+    if (cell.y < 4.f) continue;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(root->TransformPoint(cell + Vector3(0, 5, 0)), -root->up(), hit, 6.0f));
+    EXPECT_EQ(hit.collider->gameObject(), inner) << cell.x << "," << cell.z;
+  }
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> around(-8.0f, 10.0f), inside(-4.0f, 5.0f);
+  for (int i = 0; i < 40; ++i)
+    ExpectNearestIsFirstOfAll(root->TransformPoint({around(rng), around(rng), around(rng)}),
+                              root->TransformDirection(Vector3(inside(rng), inside(rng), inside(rng)).normalized()),
+                              40.0f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide);
+}
