@@ -302,13 +302,12 @@ struct NearestRay : btBroadphaseRayCallback {
       return t;
     };
     auto beyond = [&](btScalar t) { return cb.found && t > cb.best.fraction * length; };
-    struct Pending {
-      const btDbvtNode* node;
-      btScalar start;
-    };
-    std::vector<Pending> stack;
+    // The ray's nodes still to visit, in storage kept for the whole query (a compound inside a
+    // compound stacks on top of its parent's).
+    std::vector<Pending>& stack = pending_;
+    const size_t base = stack.size();
     if (crossed(tree->m_root)) stack.push_back({tree->m_root, start(tree->m_root)});
-    while (!stack.empty()) {
+    while (stack.size() > base) {
       const Pending p = stack.back();
       stack.pop_back();
       if (beyond(p.start)) continue;
@@ -325,6 +324,13 @@ struct NearestRay : btBroadphaseRayCallback {
       for (int k = n - 1; k >= 0; --k) stack.push_back(kids[k]);
     }
   }
+
+  struct Pending {
+    const btDbvtNode* node;
+    btScalar start;
+  };
+  // Kept from ray to ray, so a query allocates nothing once the first rays have been cast.
+  static inline thread_local std::vector<Pending> pending_;
 };
 
 std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, btConvexShape& shape,
