@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -273,6 +274,10 @@ struct NearestRay : btBroadphaseRayCallback {
       for (int i = 0; i < cs->getNumChildShapes(); ++i) Child(cs, i, nullptr, obj, world);
       return;
     }
+    // A big machine's own tree for rays: the same children's boxes, fewer nodes on a ray's way.
+    // Ties are still settled in Bullet's order, by the child's leaf in Bullet's tree.
+    const RayTree* rays = RayTree::Of(*cs);
+    if (rays) tree = &rays->tree();
     if (!tree->m_root) return;
     // The ray in the compound's frame, set up as Bullet's tree ray test sets it up.
     const btVector3 from = world.inverseTimes(fromT).getOrigin();
@@ -312,7 +317,8 @@ struct NearestRay : btBroadphaseRayCallback {
       stack.pop_back();
       if (beyond(p.start)) continue;
       if (p.node->isleaf()) {
-        Child(cs, p.node->dataAsInt, p.node, obj, world);
+        const int i = p.node->dataAsInt;
+        Child(cs, i, rays ? const_cast<btCompoundShape*>(cs)->getChildList()[i].m_node : p.node, obj, world);
         continue;
       }
       // The nearer child is looked at first; on a tie the second, as Bullet's own order goes.

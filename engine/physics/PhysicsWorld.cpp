@@ -293,6 +293,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
   for (WheelCollider* w : wheels_) MarkColliderDirty(w);
   RemoveBodyFromWorld(b);
   rt.body.reset();
+  rt.rayTree.reset();
   rt.compound.reset();
   rt.blocks.reset();
   rt.inPlace = false;
@@ -391,6 +392,7 @@ void PhysicsWorld::DetachFromOwner(Collider* c) {
         brt.blocks->getNumChildShapes() == count) {
       // Out of the compound in place: Bullet moves the last child into the gap, and so does the list.
       brt.blocks->removeChildShapeByIndex(idx);
+      if (brt.rayTree) brt.rayTree->RemovedSwappingLast(*brt.blocks, idx);
       brt.colliders[static_cast<size_t>(idx)] = brt.colliders.back();
       brt.colliders.pop_back();
       if (idx < count - 1) brt.colliders[static_cast<size_t>(idx)]->rt_->childIndex = idx;
@@ -447,6 +449,8 @@ void PhysicsWorld::Reattach(Collider* c) {
       rt.massTerm = TermOf(c, *c->rt_);
       brt.massSum += rt.massTerm;
       brt.blocks->addChildShape(rt.localInBody, rt.shape.get());
+      // A machine grown block by block gets its ray tree once it is big enough.
+      if (!brt.rayTree || !brt.rayTree->Added(*brt.blocks)) brt.rayTree = RayTree::For(*brt.blocks);
       brt.massDirty = true;
     } else {
       brt.compoundDirty = true;
@@ -644,6 +648,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody* b) {
   rt.inPlace = !direct && !rt.colliders.empty();
   if (rt.inPlace) {
     for (Collider* c : rt.colliders) rt.blocks->addChildShape(c->rt_->localInBody, c->rt_->shape.get());
+    rt.rayTree = RayTree::For(*rt.blocks);
     rt.compound->addChildShape(rt.com.inverse(), rt.blocks.get());
   } else if (!direct) {
     rt.compound->addChildShape(btTransform::getIdentity(), rt.empty.get());
@@ -758,6 +763,7 @@ void PhysicsWorld::Sync() {
         crt.massTerm = TermOf(c, *c->rt_);
         rt.massSum += crt.massTerm;
         rt.blocks->updateChildTransform(crt.childIndex, now, false);
+        if (rt.rayTree) rt.rayTree->Moved(*rt.blocks, crt.childIndex);
         blocksMoved = true;
         rt.massDirty = true;
       } else {

@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RayTree.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ struct RigidbodyRuntime {
   std::unique_ptr<btEmptyShape> empty;
   std::unique_ptr<btRigidBody> body;
   std::vector<Collider*> colliders;  // compound children, in child order
+  std::unique_ptr<RayTree> rayTree;  // over `blocks`, for rays, once there are many
   // How many compound children have each transform between them and the body: a change of a
   // transform missing here moves no child.
   std::unordered_map<const Transform*, int> chainUses;

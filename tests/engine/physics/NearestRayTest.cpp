@@ -160,3 +160,46 @@ TEST_F(NearestRay, AMachineGrownPartByPartIsFoundPartByPart) {
                               root->TransformDirection(Vector3(inside(rng), inside(rng), inside(rng)).normalized()),
                               40.0f, Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide);
 }
+
+// A big machine keeps a tree of its own for rays; parts leaving, moving inside it and joining it
+// change both trees alike, so a ray finds what Bullet's own test finds.
+TEST_F(NearestRay, ABigMachineFindsPartsThatLeftMovedAndJoinedAsBulletDoes) {
+  Machine(5);
+  Step();
+  Transform* root = cells.front()->transform()->parent()->parent();
+  auto expectAllRays = [&](int seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> around(-4.0f, 9.0f), inside(0.0f, 4.0f);
+    for (int i = 0; i < 30; ++i) {
+      const Vector3 from = root->TransformPoint({around(rng), around(rng), around(rng)});
+      const Vector3 to = root->TransformPoint({inside(rng), inside(rng), inside(rng)});
+      ExpectNearestIsFirstOfAll(from, to - from, 40.0f, Physics::DefaultRaycastLayers,
+                                QueryTriggerInteraction::Collide);
+    }
+  };
+  auto seenFromAbove = [&](const Vector3& cell) -> GameObject* {
+    RaycastHit hit;
+    if (!Physics::Raycast(root->TransformPoint(cell + Vector3(0, 8, 0)), -root->up(), hit, 9.0f)) return nullptr;
+    return hit.collider->gameObject();
+  };
+  // The top of column (1, 1) leaves; the part at the top of (3, 3) rises by one.
+  Object::DestroyImmediate(cells[1 * 25 + 4 * 5 + 1]->transform()->parent()->gameObject());
+  GameObject* raised = cells[3 * 25 + 4 * 5 + 3];
+  raised->transform()->parent()->SetLocalPosition({3, 5, 3});
+  Step();
+  EXPECT_EQ(seenFromAbove({1, 4, 1}), cells[1 * 25 + 3 * 5 + 1]);
+  EXPECT_EQ(seenFromAbove({3, 5, 3}), raised);
+  expectAllRays(3);
+  // Parts join on top.
+  for (int x = 0; x < 5; ++x) {
+    auto* part = GameObject::Create("joining");
+    part->transform()->SetParent(root, false);
+    part->transform()->SetLocalPosition({float(x), 6, 0});
+    auto* inner = GameObject::Create("cell");
+    inner->transform()->SetParent(part->transform(), false);
+    inner->AddComponent<BoxCollider>();
+    Step();
+    EXPECT_EQ(seenFromAbove({float(x), 6, 0}), inner);
+  }
+  expectAllRays(4);
+}
