@@ -32,6 +32,16 @@ struct RawHit {
   bool hasPoint;
 };
 
+// A ray hit as Bullet reports it, its normal still in the frame Bullet gave it in.
+RawHit RayHitOf(const btCollisionWorld::LocalRayResult& r) {
+  RawHit h{r.m_collisionObject, -1, -1, r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), false};
+  if (r.m_localShapeInfo) {
+    h.part = r.m_localShapeInfo->m_shapePart;
+    h.index = r.m_localShapeInfo->m_triangleIndex;
+  }
+  return h;
+}
+
 struct RayCollector : btCollisionWorld::RayResultCallback {
   bool hitTriggers = true;
   std::vector<RawHit> hits;
@@ -39,11 +49,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     return !SkipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject), hitTriggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    RawHit h{r.m_collisionObject, -1, -1, r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), false};
-    if (r.m_localShapeInfo) {
-      h.part = r.m_localShapeInfo->m_shapePart;
-      h.index = r.m_localShapeInfo->m_triangleIndex;
-    }
+    RawHit h = RayHitOf(r);
     if (!normalInWorldSpace) h.normal = r.m_collisionObject->getWorldTransform().getBasis() * h.normal;
     hits.push_back(h);
     m_collisionObject = r.m_collisionObject;
@@ -176,11 +182,7 @@ struct NearestCollector : btCollisionWorld::RayResultCallback {
     return !SkipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject), hitTriggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    RawHit h{r.m_collisionObject, -1, -1, r.m_hitFraction, r.m_hitNormalLocal, btVector3(0, 0, 0), false};
-    if (r.m_localShapeInfo) {
-      h.part = r.m_localShapeInfo->m_shapePart;
-      h.index = r.m_localShapeInfo->m_triangleIndex;
-    }
+    RawHit h = RayHitOf(r);
     if (!PhysicsWorld::QueryAccepts(ColliderOf(*world, h, nullptr), mask, hitTriggers)) return m_closestHitFraction;
     if (found && (h.fraction > best.fraction || (h.fraction == best.fraction && !Before(place, bestPlace))))
       return m_closestHitFraction;

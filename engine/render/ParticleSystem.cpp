@@ -12,25 +12,6 @@ namespace engine {
 ParticleSystem::ParticleSystem() {
   auto m = std::make_shared<Material>(ShaderKind::Transparent);
   SetSharedMaterial(m);
-  if (Engine::HasCurrent()) Renderer::Current().Register(this);
-}
-
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : RenderComponent(other),
-      main(other.main),
-      emission(other.emission),
-      shape(other.shape),
-      randomSeed(other.randomSeed),
-      useAutoRandomSeed(other.useAutoRandomSeed),
-      particles_(other.particles_),
-      playing_(other.playing_),
-      paused_(other.paused_),
-      seeded_(other.seeded_),
-      time_(other.time_),
-      emitAccumulator_(other.emitAccumulator_),
-      burstDone_(other.burstDone_),
-      rng_(other.rng_) {
-  if (Engine::HasCurrent()) Renderer::Current().Register(this);
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -38,6 +19,8 @@ ParticleSystem::~ParticleSystem() {
 }
 
 void ParticleSystem::Awake() {
+  // Simulated from its first active frame on (an inactive one is not simulated anyway).
+  if (auto* r = Renderer::Find()) r->Register(this);
   if (main.playOnAwake) Play();
 }
 

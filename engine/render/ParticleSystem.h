@@ -44,7 +44,7 @@ class ParticleSystem : public RenderComponent {
  public:
   RenderKind renderKind() const override { return RenderKind::Particles; }
   ParticleSystem();
-  ParticleSystem(const ParticleSystem& other);
+  ParticleSystem(const ParticleSystem& other) = default;
   ~ParticleSystem() override;
 
   struct MainModule {
