@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -144,39 +143,50 @@ struct Workshop {
   }
 };
 
-// Tries on each machine, `tries` a round, in rounds of one machine then the other, so a change in the
-// machine's speed over the run falls on both alike; each round builds its machine afresh.
-std::pair<double, double> MedianPlacements(int smallBlocks, int bigBlocks, int rounds, int tries) {
-  std::vector<double> small, big;
-  for (int round = 0; round < rounds; ++round)
-    for (auto [blocks, costs] : {std::pair{smallBlocks, &small}, std::pair{bigBlocks, &big}}) {
-      Workshop shop(blocks);
-      for (int i = 0; i < tries; ++i) {
-        const double c = shop.PlaceOnce();
-        if (c < 0) return {-1, -1};
-        costs->push_back(c);
-      }
-    }
-  auto median = [](std::vector<double>& v) {
+// Tries on each machine, `tries` a round, in rounds of one machine then the other, each round on its
+// machine built afresh. The ratio is taken round by round, from the medians of two rounds run one
+// after the other, and its median over the rounds is given: a spell in which this machine runs slow
+// then falls on one ratio, not on every try of one side.
+struct Placements {
+  double first = 0, thousandth = 0, ratio = 0;
+};
+
+Placements MedianPlacements(int smallBlocks, int bigBlocks, int rounds, int tries) {
+  auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  return {median(small), median(big)};
+  std::vector<double> small, big, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    double medians[2] = {0, 0};
+    int side = 0;
+    for (auto [blocks, costs] : {std::pair{smallBlocks, &small}, std::pair{bigBlocks, &big}}) {
+      Workshop shop(blocks);
+      std::vector<double> these;
+      for (int i = 0; i < tries; ++i) {
+        const double c = shop.PlaceOnce();
+        if (c < 0) return {};
+        these.push_back(c);
+        costs->push_back(c);
+      }
+      medians[side++] = median(these);
+    }
+    ratios.push_back(medians[1] / medians[0]);
+  }
+  return {median(small), median(big), median(ratios)};
 }
 
 void BM_PlacingThroughTheBuildController(benchmark::State& state) {
   game::RegisterConstructionContent();
-  double first = 0, thousandth = 0;
-  for (auto _ : state) {
-    std::tie(first, thousandth) = MedianPlacements(1, 999, 6, 11);
-  }
-  if (first <= 0 || thousandth <= 0) {
+  Placements p;
+  for (auto _ : state) p = MedianPlacements(1, 999, 9, 11);
+  if (p.first <= 0 || p.thousandth <= 0) {
     state.SkipWithError("a placement did not happen");
     return;
   }
-  state.counters["first_us"] = first * 1e6;
-  state.counters["1000th_us"] = thousandth * 1e6;
-  state.counters["1000th_over_first"] = thousandth / first;
+  state.counters["first_us"] = p.first * 1e6;
+  state.counters["1000th_us"] = p.thousandth * 1e6;
+  state.counters["1000th_over_first"] = p.ratio;
 }
 BENCHMARK(BM_PlacingThroughTheBuildController)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -10,7 +10,9 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  hasChanged = true;
+  // Read before written: a moving machine walks all of its parts here every step, and most of them
+  // are marked already; writing them again would dirty every one of their cache lines.
+  if (!hasChanged) hasChanged = true;
   if (dirty_) return;  // a dirty transform's children are dirty already
   dirty_ = true;
   ++poseVersion_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/core/GameObject.h"
@@ -72,24 +73,6 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     if (!normalInWorldSpace) h.normal = r.m_hitCollisionObject->getWorldTransform().getBasis() * h.normal;
     hits.push_back(h);
     return m_closestHitFraction;
-  }
-};
-
-struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-  const btCollisionObject* self = nullptr;
-  bool hitTriggers = true;
-  std::vector<std::pair<const btCollisionObject*, int>> found;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return !SkipsObject(static_cast<btCollisionObject*>(proxy->m_clientObject), hitTriggers);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (cp.getDistance() > 1e-4f) return 0;
-    if (w0->getCollisionObject() == self)
-      found.emplace_back(w1->getCollisionObject(), index1);
-    else
-      found.emplace_back(w0->getCollisionObject(), index0);
-    return 0;
   }
 };
 
@@ -341,31 +324,143 @@ struct NearestRay : btBroadphaseRayCallback {
   static inline thread_local std::vector<Pending> pending_;
 };
 
-std::vector<std::pair<const btCollisionObject*, int>> Overlaps(PhysicsWorld& w, btConvexShape& shape,
-                                                               const btTransform& at, bool hitTriggers) {
+// The colliders a probe shape touches, first touch first, found as Bullet's contact test finds them
+// (the same broadphase query, the same pair algorithms, the same touch distance) with two changes:
+// - a compound is walked here child by child through its own tree: Bullet's compound algorithm sets
+//   up and tears down a slot for every child on each query, so a ghost held next to a big machine
+//   cost as much as the machine every frame;
+// - a collider the query would drop (its layer, a trigger) is dropped before its contact is worked
+//   out, so a ghost's own box inside its probe costs nothing.
+class OverlapQuery : public btBroadphaseAabbCallback {
+ public:
+  // Without a layer mask every collider touched is kept.
+  OverlapQuery(btCollisionWorld& world, const btCollisionObject& probe, bool hitTriggers, std::optional<int> layerMask)
+      : world_(world),
+        probe_(probe),
+        probeWrap_(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(), -1, -1),
+        hitTriggers_(hitTriggers),
+        mask_(layerMask) {
+    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min_, max_);
+  }
+
+  std::vector<Collider*> Run() {
+    world_.getBroadphase()->aabbTest(min_, max_, *this);
+    return std::move(found_);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (obj == &probe_ || SkipsObject(obj, hitTriggers_)) return true;
+    const btCollisionObjectWrapper whole(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
+    if (obj->getCollisionShape()->isCompound()) {
+      Children(whole);
+    } else if (Collider* c = Wanted(obj, -1)) {
+      if (Touches(probeWrap_, whole, BT_CLOSEST_POINT_ALGORITHMS)) Found(c);
+    }
+    return true;
+  }
+
+ private:
+  // Contacts closer than this count as touching.
+  static constexpr btScalar kTouch = 1e-4f;
+
+  struct Touch : btManifoldResult {
+    Touch(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+      if (depth <= kTouch) touched = true;
+    }
+    bool touched = false;
+  };
+
+  bool Touches(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, ebtDispatcherQueryType type) {
+    btDispatcher* dispatcher = world_.getDispatcher();
+    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, type);
+    if (!algorithm) return false;
+    Touch result(&a, &b);
+    algorithm->processCollision(&a, &b, world_.getDispatchInfo(), &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher->freeCollisionAlgorithm(algorithm);
+    return result.touched;
+  }
+
+  // The children of a compound whose boxes meet the probe's, nested compounds walked in turn; a leaf
+  // is tested as Bullet tests a compound's child, the child first.
+  void Children(const btCollisionObjectWrapper& parent) {
+    const auto* compound = static_cast<const btCompoundShape*>(parent.getCollisionShape());
+    const btTransform& at = parent.getWorldTransform();
+    auto child = [&](int i) {
+      const btCollisionShape* shape = compound->getChildShape(i);
+      const btTransform& local = compound->getChildTransform(i);
+      const btTransform world = at * local;
+      btVector3 lo, hi;
+      shape->getAabb(world, lo, hi);
+      if (!TestAabbAgainstAabb2(lo, hi, min_, max_)) return;
+      const btTransform pre = parent.m_preTransform ? local * *parent.m_preTransform : local;
+      const btCollisionObjectWrapper wrap(&parent, shape, parent.getCollisionObject(), world, pre, -1, i);
+      if (shape->isCompound()) {
+        Children(wrap);
+      } else if (Collider* c = Wanted(parent.getCollisionObject(), i)) {
+        if (Touches(wrap, probeWrap_, BT_CONTACT_POINT_ALGORITHMS)) Found(c);
+      }
+    };
+    const btDbvt* tree = compound->getDynamicAabbTree();
+    if (!tree) {
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) child(i);
+      return;
+    }
+    if (!tree->m_root) return;
+    struct Leaves : btDbvt::ICollide {
+      explicit Leaves(decltype(child)& f) : visit(f) {}
+      void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
+      decltype(child)& visit;
+    } leaves(child);
+    btVector3 lo, hi;
+    probe_.getCollisionShape()->getAabb(at.inverse() * probe_.getWorldTransform(), lo, hi);
+    tree->collideTV(tree->m_root, btDbvtVolume::FromMM(lo, hi), leaves);
+  }
+
+  // The collider behind a body's child (or an object of its own), when the query keeps it.
+  Collider* Wanted(const btCollisionObject* obj, int child) const {
+    const bool body = obj->getUserIndex() == static_cast<int>(BodyKind::Body);
+    Collider* c = PhysicsWorld::ResolveCollider(obj, body ? child : -1);
+    if (!c || (mask_ && !PhysicsWorld::QueryAccepts(c, *mask_, hitTriggers_))) return nullptr;
+    return c;
+  }
+
+  // Each collider once, however many of its contacts touch; a probe over many parts looks them up.
+  void Found(Collider* c) {
+    if (found_.size() < 32) {
+      if (std::find(found_.begin(), found_.end(), c) != found_.end()) return;
+    } else {
+      if (seen_.empty()) seen_.insert(found_.begin(), found_.end());
+      if (!seen_.insert(c).second) return;
+    }
+    found_.push_back(c);
+  }
+
+  btCollisionWorld& world_;
+  const btCollisionObject& probe_;
+  const btCollisionObjectWrapper probeWrap_;
+  bool hitTriggers_;
+  std::optional<int> mask_;
+  btVector3 min_, max_;
+  std::vector<Collider*> found_;
+  std::unordered_set<const Collider*> seen_;
+};
+
+std::vector<Collider*> Overlaps(PhysicsWorld& w, btConvexShape& shape, const btTransform& at, bool hitTriggers,
+                                std::optional<int> layerMask) {
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(at);
-  OverlapCollector cb;
-  cb.self = &probe;
-  cb.hitTriggers = hitTriggers;
-  w.bt().contactTest(&probe, cb);
-  return cb.found;
+  return OverlapQuery(w.bt(), probe, hitTriggers, layerMask).Run();
 }
 
 std::vector<Collider*> OverlapColliders(btConvexShape& shape, const btTransform& at, int mask,
                                         QueryTriggerInteraction q) {
   PhysicsWorld& w = PhysicsWorld::Current();
   w.Sync();
-  const bool triggers = PhysicsWorld::QueryHitsTriggers(q);
-  std::vector<Collider*> out;
-  std::unordered_set<const Collider*> seen;
-  for (auto& [obj, index] : Overlaps(w, shape, at, triggers)) {
-    const bool body = obj->getUserIndex() == static_cast<int>(BodyKind::Body);
-    Collider* c = w.ResolveCollider(obj, body ? index : -1);
-    if (PhysicsWorld::QueryAccepts(c, mask, triggers) && seen.insert(c).second) out.push_back(c);
-  }
-  return out;
+  return Overlaps(w, shape, at, PhysicsWorld::QueryHitsTriggers(q), mask);
 }
 
 std::vector<RaycastHit> Sweep(btConvexShape& shape, const Vector3& origin, const Quaternion& rot,
@@ -379,10 +474,7 @@ std::vector<RaycastHit> Sweep(btConvexShape& shape, const Vector3& origin, const
   const btTransform from = ToBt(origin, rot);
   const btTransform to = ToBt(origin + dir * len, rot);
   std::unordered_set<const Collider*> skip;
-  for (auto& [obj, index] : Overlaps(w, shape, from, triggers)) {
-    const bool body = obj->getUserIndex() == static_cast<int>(BodyKind::Body);
-    if (Collider* c = w.ResolveCollider(obj, body ? index : -1)) skip.insert(c);
-  }
+  for (Collider* c : Overlaps(w, shape, from, triggers, std::nullopt)) skip.insert(c);
   SweepCollector cb;
   cb.hitTriggers = triggers;
   w.bt().convexSweepTest(&shape, from, to, cb, 0.0f);
