@@ -99,6 +99,8 @@ class Transform final : public Component {
   // latest sources.
   void NoteChangeBelow(const Transform* source);
 
+  // Beside hasChanged: a machine's move reads both on every one of its parts, one cache line each.
+  mutable bool dirty_ = true;
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
   Vector3 localScale_ = Vector3::one;
@@ -106,7 +108,6 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
-  mutable bool dirty_ = true;
   uint64_t poseVersion_ = 0;
   uint64_t localVersion_ = 0;
   uint64_t descendantsVersion_ = 0;
