@@ -440,10 +440,12 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
   // Detach the root, then free children before parents.
   if (!root->handle()->ptr) return;
   Transform* t = root->transform();
-  if (t->parent_)
+  if (t->parent_) {
+    t->LeaveCleanList();
     DetachFromParent(t->parent_->children_, t);
-  else
+  } else {
     RemoveRoot(root);
+  }
   t->parent_ = nullptr;
   for (size_t k = tree.size(); k-- > 0;) {
     GameObject* g = tree[k];
@@ -453,7 +455,12 @@ void Engine::DestroyGameObjectTree(GameObject* root) {
     objects_[g->registryIndex_] = nullptr;
     ++objectsHoles_;
     needsCompaction_ = true;
-    if (Transform* gt = g->transform(); gt && gt->parent_) DetachFromParent(gt->parent_->children_, gt);
+    if (Transform* gt = g->transform(); gt && gt->parent_) {
+      gt->LeaveCleanList();
+      DetachFromParent(gt->parent_->children_, gt);
+    }
+    for (Transform* c : g->transform_->cleanChildren_) c->cleanIndex_ = -1;
+    g->transform_->cleanChildren_.clear();
     g->transform_->children_.clear();
     RemoveRoot(g);
     delete g;

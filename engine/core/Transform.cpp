@@ -10,13 +10,25 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  // Read before written: a moving machine walks all of its parts here every step, and most of them
-  // are marked already; writing them again would dirty every one of their cache lines.
-  if (!hasChanged) hasChanged = true;
   if (dirty_) return;  // a dirty transform's children are dirty already
   dirty_ = true;
   ++poseVersion_;
-  for (Transform* c : children_) c->MarkDirty();
+  // The children left out are dirty already: a child's pose is worked out after its parent's.
+  for (Transform* c : cleanChildren_) {
+    c->cleanIndex_ = -1;
+    c->MarkDirty();
+  }
+  cleanChildren_.clear();
+}
+
+void Transform::LeaveCleanList() {
+  if (cleanIndex_ < 0 || !parent_) return;
+  auto& list = parent_->cleanChildren_;
+  Transform* last = list.back();
+  list[static_cast<size_t>(cleanIndex_)] = last;
+  last->cleanIndex_ = cleanIndex_;
+  list.pop_back();
+  cleanIndex_ = -1;
 }
 
 void Transform::NoteChangeBelow(const Transform* source) {
@@ -78,6 +90,10 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
       worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    if (parent_ && cleanIndex_ < 0) {
+      cleanIndex_ = static_cast<int>(parent_->cleanChildren_.size());
+      parent_->cleanChildren_.push_back(const_cast<Transform*>(this));
+    }
   }
   return localToWorld_;
 }
@@ -219,6 +235,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
   // The old parents lose a descendant: they count it as a change below them.
   for (Transform* t = parent_; t; t = t->parent_) t->NoteChangeBelow(this);
+  LeaveCleanList();
   if (parent_)
     std::erase(parent_->children_, this);
   else

@@ -88,7 +88,6 @@ class Transform final : public Component {
   // A body can then look at those parts alone. Pointers to compare only: they may be gone since.
   static constexpr int kChangesKept = 4;
   bool ChangedBelowSince(uint64_t version, const Transform* (&out)[kChangesKept], int& count) const;
-  bool hasChanged = false;
 
  private:
   friend class GameObject;
@@ -98,8 +97,9 @@ class Transform final : public Component {
   // Counts a change of `source` (a transform below) in descendantsVersion_ and keeps it among the
   // latest sources.
   void NoteChangeBelow(const Transform* source);
+  // Out of the parent's list of children whose world pose is worked out, when in it.
+  void LeaveCleanList();
 
-  // Beside hasChanged: a machine's move reads both on every one of its parts, one cache line each.
   mutable bool dirty_ = true;
   Vector3 localPosition_ = Vector3::zero;
   Quaternion localRotation_ = Quaternion::identity;
@@ -108,6 +108,12 @@ class Transform final : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
+  // The children whose world pose was worked out since this transform last moved, and this one's
+  // place in its parent's list (-1 when not in it). A dirty transform's children are all dirty, so
+  // a move marks only these: a machine moved step after step while nothing reads its parts' poses
+  // (no frame drawn between two steps, or headless) no longer walks all of its parts each step.
+  mutable std::vector<Transform*> cleanChildren_;
+  mutable int cleanIndex_ = -1;
   uint64_t poseVersion_ = 0;
   uint64_t localVersion_ = 0;
   uint64_t descendantsVersion_ = 0;

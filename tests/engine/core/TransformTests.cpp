@@ -94,6 +94,58 @@ TEST_F(Transforms, PoseVersionChangesWithParentMoves) {
   EXPECT_NE(child->poseVersion(), v);
 }
 
+// A move reaches every child and grandchild, whether its pose was read since the last move or not,
+// and whatever left, joined, moved on its own or was destroyed in between.
+TEST_F(Transforms, AMoveReachesEveryChildWhetherItsPoseWasReadOrNot) {
+  auto* root = GameObject::Create("root")->transform();
+  std::vector<Transform*> kids;
+  for (int i = 0; i < 8; ++i) {
+    auto* kid = GameObject::Create("kid")->transform();
+    kid->SetParent(root, false);
+    kid->SetLocalPosition({float(i), 0, 0});
+    auto* grandchild = GameObject::Create("grandchild")->transform();
+    grandchild->SetParent(kid, false);
+    grandchild->SetLocalPosition({0, 1, 0});
+    kids.push_back(kid);
+  }
+  auto expectAll = [&](const Vector3& at) {
+    for (Transform* kid : kids) {
+      SCOPED_TRACE(kid->GetSiblingIndex());
+      ExpectNear(kid->position(), at + kid->localPosition());
+      ExpectNear(kid->GetChild(0)->position(), at + kid->localPosition() + Vector3(0, 1, 0));
+    }
+  };
+  kids[1]->position();
+  kids[2]->GetChild(0)->position();
+  kids[3]->position();
+  kids[3]->SetLocalPosition({3, 0, 1});  // moved on its own after its pose was read
+  kids[4]->position();
+  kids[4]->SetParent(nullptr, true);  // read, taken out and put back
+  kids[4]->SetParent(root, true);
+  kids[5]->GetChild(0)->position();
+  Object::DestroyImmediate(kids[5]->gameObject());
+  kids.erase(kids.begin() + 5);
+  const uint64_t read = kids[1]->poseVersion(), readBelow = kids[2]->GetChild(0)->poseVersion();
+  root->SetPosition({0, 10, 0});
+  EXPECT_NE(kids[1]->poseVersion(), read);
+  EXPECT_NE(kids[2]->GetChild(0)->poseVersion(), readBelow);
+  expectAll({0, 10, 0});
+  // Moved again with every pose read, then again with none read.
+  root->SetPosition({0, 20, 0});
+  expectAll({0, 20, 0});
+  root->SetPosition({5, 0, 0});
+  root->SetPosition({0, 30, 0});
+  expectAll({0, 30, 0});
+  // A child read under one parent and moved to another follows the new one only.
+  auto* other = GameObject::Create("other")->transform();
+  kids[0]->SetParent(other, false);
+  other->SetPosition({0, -5, 0});
+  root->SetPosition({0, 40, 0});
+  ExpectNear(kids[0]->position(), Vector3(0, -5, 0));
+  kids.erase(kids.begin());
+  expectAll({0, 40, 0});
+}
+
 // A machine's own moves leave its count of changes below it; a part set anywhere below, one taken out
 // and one put in all change it, for every transform above them.
 TEST_F(Transforms, DescendantsVersionCountsChangesBelowOnly) {
