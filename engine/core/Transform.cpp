@@ -251,7 +251,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   } else {
     engine.AddRoot(gameObject());
   }
-  dirty_ = false;  // force MarkDirty to reach the children
+  dirty_ = false;  // a new parent counts as a move even when the pose was not worked out since
   MarkMoved();
   if (worldPositionStays) {
     SetPosition(worldPos);

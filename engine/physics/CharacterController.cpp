@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ProbeContacts.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -47,26 +48,20 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
   }
 };
 
-struct PenetrationResult : btCollisionWorld::ContactResultCallback {
+struct PenetrationResult : ProbeContacts {
   const btCollisionObject* self;
   const PhysicsWorld* world;
   int layer;
   btVector3 push{0, 0, 0};
   float deepest = 0.0f;
   PenetrationResult(const btCollisionObject* s, const PhysicsWorld* w, int l) : self(s), world(w), layer(l) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Solid(static_cast<btCollisionObject*>(proxy->m_clientObject), self, *world, layer);
-  }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                           const btCollisionObjectWrapper*, int, int) override {
-    const float d = cp.getDistance();
-    if (d >= 0.0f) return 0;
-    const btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+  bool Wants(const btCollisionObject* o) override { return Solid(o, self, *world, layer); }
+  void Contact(const btCollisionObject*, int, const btVector3& towardProbe, btScalar d) override {
+    if (d >= 0.0f) return;
     if (-d > deepest) {
       deepest = -d;
-      push = n * (-d);
+      push = towardProbe * (-d);
     }
-    return 0;
   }
 };
 
@@ -283,7 +278,7 @@ int CharacterController::Move(const Vector3& motion) {
   for (int i = 0; i < 4; ++i) {
     rt->object->setWorldTransform(ToBt(pos, Quaternion::identity));
     PenetrationResult pen(rt->object.get(), &w, gameObject()->layer());
-    w.bt().contactTest(rt->object.get(), pen);
+    pen.Run(w.bt(), *rt->object);
     if (pen.deepest <= 1e-4f) break;
     pos = pos + FromBt(pen.push) * 1.01f;
   }

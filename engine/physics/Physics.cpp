@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ProbeContacts.h"
 #include "engine/physics/RayTree.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -324,103 +325,32 @@ struct NearestRay : btBroadphaseRayCallback {
   static inline thread_local std::vector<Pending> pending_;
 };
 
-// The colliders a probe shape touches, first touch first, found as Bullet's contact test finds them
-// (the same broadphase query, the same pair algorithms, the same touch distance) with two changes:
-// - a compound is walked here child by child through its own tree: Bullet's compound algorithm sets
-//   up and tears down a slot for every child on each query, so a ghost held next to a big machine
-//   cost as much as the machine every frame;
-// - a collider the query would drop (its layer, a trigger) is dropped before its contact is worked
-//   out, so a ghost's own box inside its probe costs nothing.
-class OverlapQuery : public btBroadphaseAabbCallback {
+// The colliders a probe shape touches, first touch first, as Bullet's contact test finds them; a
+// collider the query would drop (its layer, a trigger) is dropped before its contact is worked out,
+// so a ghost's own box inside its probe costs nothing.
+class OverlapQuery : public ProbeContacts {
  public:
   // Without a layer mask every collider touched is kept.
-  OverlapQuery(btCollisionWorld& world, const btCollisionObject& probe, bool hitTriggers, std::optional<int> layerMask)
-      : world_(world),
-        probe_(probe),
-        probeWrap_(nullptr, probe.getCollisionShape(), &probe, probe.getWorldTransform(), -1, -1),
-        hitTriggers_(hitTriggers),
-        mask_(layerMask) {
-    probe.getCollisionShape()->getAabb(probe.getWorldTransform(), min_, max_);
-  }
+  OverlapQuery(bool hitTriggers, std::optional<int> layerMask) : hitTriggers_(hitTriggers), mask_(layerMask) {}
 
-  std::vector<Collider*> Run() {
-    world_.getBroadphase()->aabbTest(min_, max_, *this);
-    return std::move(found_);
-  }
+  std::vector<Collider*> found;
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (obj == &probe_ || SkipsObject(obj, hitTriggers_)) return true;
-    const btCollisionObjectWrapper whole(nullptr, obj->getCollisionShape(), obj, obj->getWorldTransform(), -1, -1);
-    if (obj->getCollisionShape()->isCompound()) {
-      Children(whole);
-    } else if (Collider* c = Wanted(obj, -1)) {
-      if (Touches(probeWrap_, whole, BT_CLOSEST_POINT_ALGORITHMS)) Found(c);
-    }
-    return true;
+ protected:
+  bool Wants(const btCollisionObject* obj) override { return !SkipsObject(obj, hitTriggers_); }
+  bool WantsPart(const btCollisionObject* obj, int child) override {
+    current_ = Resolve(obj, child);
+    return current_ != nullptr;
+  }
+  void Contact(const btCollisionObject*, int, const btVector3&, btScalar depth) override {
+    if (depth <= kTouch) Found(current_);
   }
 
  private:
   // Contacts closer than this count as touching.
   static constexpr btScalar kTouch = 1e-4f;
 
-  struct Touch : btManifoldResult {
-    Touch(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
-    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
-      if (depth <= kTouch) touched = true;
-    }
-    bool touched = false;
-  };
-
-  bool Touches(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b, ebtDispatcherQueryType type) {
-    btDispatcher* dispatcher = world_.getDispatcher();
-    btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, type);
-    if (!algorithm) return false;
-    Touch result(&a, &b);
-    algorithm->processCollision(&a, &b, world_.getDispatchInfo(), &result);
-    algorithm->~btCollisionAlgorithm();
-    dispatcher->freeCollisionAlgorithm(algorithm);
-    return result.touched;
-  }
-
-  // The children of a compound whose boxes meet the probe's, nested compounds walked in turn; a leaf
-  // is tested as Bullet tests a compound's child, the child first.
-  void Children(const btCollisionObjectWrapper& parent) {
-    const auto* compound = static_cast<const btCompoundShape*>(parent.getCollisionShape());
-    const btTransform& at = parent.getWorldTransform();
-    auto child = [&](int i) {
-      const btCollisionShape* shape = compound->getChildShape(i);
-      const btTransform& local = compound->getChildTransform(i);
-      const btTransform world = at * local;
-      btVector3 lo, hi;
-      shape->getAabb(world, lo, hi);
-      if (!TestAabbAgainstAabb2(lo, hi, min_, max_)) return;
-      const btTransform pre = parent.m_preTransform ? local * *parent.m_preTransform : local;
-      const btCollisionObjectWrapper wrap(&parent, shape, parent.getCollisionObject(), world, pre, -1, i);
-      if (shape->isCompound()) {
-        Children(wrap);
-      } else if (Collider* c = Wanted(parent.getCollisionObject(), i)) {
-        if (Touches(wrap, probeWrap_, BT_CONTACT_POINT_ALGORITHMS)) Found(c);
-      }
-    };
-    const btDbvt* tree = compound->getDynamicAabbTree();
-    if (!tree) {
-      for (int i = 0; i < compound->getNumChildShapes(); ++i) child(i);
-      return;
-    }
-    if (!tree->m_root) return;
-    struct Leaves : btDbvt::ICollide {
-      explicit Leaves(decltype(child)& f) : visit(f) {}
-      void Process(const btDbvtNode* leaf) override { visit(leaf->dataAsInt); }
-      decltype(child)& visit;
-    } leaves(child);
-    btVector3 lo, hi;
-    probe_.getCollisionShape()->getAabb(at.inverse() * probe_.getWorldTransform(), lo, hi);
-    tree->collideTV(tree->m_root, btDbvtVolume::FromMM(lo, hi), leaves);
-  }
-
   // The collider behind a body's child (or an object of its own), when the query keeps it.
-  Collider* Wanted(const btCollisionObject* obj, int child) const {
+  Collider* Resolve(const btCollisionObject* obj, int child) const {
     const bool body = obj->getUserIndex() == static_cast<int>(BodyKind::Body);
     Collider* c = PhysicsWorld::ResolveCollider(obj, body ? child : -1);
     if (!c || (mask_ && !PhysicsWorld::QueryAccepts(c, *mask_, hitTriggers_))) return nullptr;
@@ -429,22 +359,18 @@ class OverlapQuery : public btBroadphaseAabbCallback {
 
   // Each collider once, however many of its contacts touch; a probe over many parts looks them up.
   void Found(Collider* c) {
-    if (found_.size() < 32) {
-      if (std::find(found_.begin(), found_.end(), c) != found_.end()) return;
+    if (found.size() < 32) {
+      if (std::find(found.begin(), found.end(), c) != found.end()) return;
     } else {
-      if (seen_.empty()) seen_.insert(found_.begin(), found_.end());
+      if (seen_.empty()) seen_.insert(found.begin(), found.end());
       if (!seen_.insert(c).second) return;
     }
-    found_.push_back(c);
+    found.push_back(c);
   }
 
-  btCollisionWorld& world_;
-  const btCollisionObject& probe_;
-  const btCollisionObjectWrapper probeWrap_;
   bool hitTriggers_;
   std::optional<int> mask_;
-  btVector3 min_, max_;
-  std::vector<Collider*> found_;
+  Collider* current_ = nullptr;  // the collider of the part whose contacts come next
   std::unordered_set<const Collider*> seen_;
 };
 
@@ -453,7 +379,9 @@ std::vector<Collider*> Overlaps(PhysicsWorld& w, btConvexShape& shape, const btT
   btCollisionObject probe;
   probe.setCollisionShape(&shape);
   probe.setWorldTransform(at);
-  return OverlapQuery(w.bt(), probe, hitTriggers, layerMask).Run();
+  OverlapQuery query(hitTriggers, layerMask);
+  query.Run(w.bt(), probe);
+  return std::move(query.found);
 }
 
 std::vector<Collider*> OverlapColliders(btConvexShape& shape, const btTransform& at, int mask,

@@ -189,3 +189,42 @@ TEST_F(ControllerTest, ContactWithALooseBodyNamesItAndAPushMovesIt) {
   EXPECT_EQ(touched.get(), Body(crate));
   EXPECT_GT(crate->transform()->position().z, 2.2f);
 }
+
+// Placed partly into a machine's floor or wall, the player comes out of it as out of one box of the
+// same shape: the machine's parts push it the same way and as far.
+TEST_F(ControllerTest, IsPushedOutOfAMachinesPartsAsOutOfABox) {
+  auto* machine = GameObject::Create("machine");
+  machine->AddComponent<Rigidbody>()->SetIsKinematic(true);
+  auto part = [&](const Vector3& at) {
+    auto* p = GameObject::Create("part");
+    p->transform()->SetParent(machine->transform(), false);
+    p->transform()->SetLocalPosition(at);
+    p->AddComponent<BoxCollider>();
+  };
+  for (int x = -4; x < 4; ++x)
+    for (int z = -4; z < 4; ++z) part({float(x), -0.5f, float(z)});  // a floor with its top at 0
+  for (int y = 0; y < 3; ++y)
+    for (int z = -4; z < 4; ++z) part({4.0f, float(y) + 0.5f, float(z)});  // a wall from x 3.5 on
+  Step();
+  auto settle = [&](const Vector3& feet) {
+    auto* cc = Player(feet);
+    cc->Move({0, -0.01f, 0});
+    const Vector3 out = cc->transform()->position();
+    Object::DestroyImmediate(cc->gameObject());
+    return out;
+  };
+  const Vector3 intoFloor(0.2f, -0.3f, 0.1f), intoWall(3.2f, 0.5f, 0.1f);
+  const Vector3 fromFloor = settle(intoFloor), fromWall = settle(intoWall);
+  EXPECT_NEAR(fromFloor.y, 0.0f, 0.05f);
+  EXPECT_NEAR(fromWall.x, 3.0f, 0.05f);
+
+  Object::DestroyImmediate(machine);
+  Box({0, -0.5f, 0}, {8, 1, 8});
+  Box({4, 1.5f, 0}, {1, 3, 8});
+  Step();
+  const Vector3 boxFloor = settle(intoFloor), boxWall = settle(intoWall);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(fromFloor[i], boxFloor[i], 1e-3f) << i;
+    EXPECT_NEAR(fromWall[i], boxWall[i], 1e-3f) << i;
+  }
+}
