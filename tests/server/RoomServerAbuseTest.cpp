@@ -205,6 +205,15 @@ double ThreadCpuMs() {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
+// The work of one pass over what the connections sent. A pass over refused password tries is held to
+// a few times what a pass over as many tries that never reach a password costs, on this machine and in
+// this build: a key derivation per try costs many times more, in a sanitizer build too.
+double OnePassMs(server::RoomServer& s) {
+  const double start = ThreadCpuMs();
+  s.Service();
+  return ThreadCpuMs() - start;
+}
+
 TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   StartServer();
   auto& host = AddClient("host");
@@ -214,22 +223,29 @@ TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
   Pump();
   ASSERT_TRUE(host.InRoom());
 
+  auto joinTries = [](Raw& from, const std::string& room) {
+    for (int i = 0; i < 5000; ++i) {
+      NetWriter w = Op0(Op::JoinRoom);
+      w.Str(room);
+      w.Str(Str("guess", i));
+      from.Send(w);
+    }
+  };
+  Raw& lost = Connect("lost");
+  joinTries(lost, "nowhere");
+  const double plain = OnePassMs(*server);
+  Pump(30);
+  ASSERT_EQ(lost.Failures().size(), 5000u);
+
   Raw& guesser = Connect("guesser");
   Raw& other = Connect("other");
-  for (int i = 0; i < 5000; ++i) {
-    NetWriter w = Op0(Op::JoinRoom);
-    w.Str("locked");
-    w.Str(Str("guess", i));
-    guesser.Send(w);
-  }
+  joinTries(guesser, "locked");
   NetWriter ping = Op0(Op::Ping);
   ping.F64(1.0);
   other.Send(ping);
   // One pass handles the guesses and the other player's ping: its round trip is that long.
-  const double start = ThreadCpuMs();
-  server->Service();
-  const double ms = ThreadCpuMs() - start;
-  EXPECT_LT(ms, 50.0);
+  const double ms = OnePassMs(*server);
+  EXPECT_LT(ms, 3 * plain + 10) << "a pass over tries for a missing room took " << plain << " ms";
   Pump(1, 0);
   EXPECT_FALSE(other.received.empty()) << "the pong waited for the guesses";
   Pump(30);
@@ -256,22 +272,29 @@ TEST_F(Abuse, PasswordGuessesAreLimitedAndCannotStallTheServer) {
 
 TEST_F(Abuse, CreatingPasswordRoomsOverAndOverCannotStallTheServerEither) {
   StartServer();
+  auto createAndLeave = [](Raw& from, const std::string& property) {
+    for (int i = 0; i < 1000; ++i) {
+      NetWriter create = Op0(Op::CreateRoom);
+      create.Str(Str(property, i));
+      create.U8(4);
+      create.Bool(true);
+      create.Bool(true);
+      WriteProperties(create, {{property, NetValue(Str("secret", i))}});
+      create.Value(NetValue(std::vector<std::string>{}));
+      from.Send(create);
+      from.Send(Op0(Op::LeaveRoom));
+    }
+  };
+  Raw& open = Connect("open");
+  createAndLeave(open, "blurb");
+  const double plain = OnePassMs(*server);
+  Pump(30);
+  EXPECT_TRUE(open.Failures().empty());
+
   Raw& r = Connect("maker");
-  for (int i = 0; i < 1000; ++i) {
-    NetWriter create = Op0(Op::CreateRoom);
-    create.Str(Str("r", i));
-    create.U8(4);
-    create.Bool(true);
-    create.Bool(true);
-    WriteProperties(create, {{"pass", NetValue(Str("secret", i))}});
-    create.Value(NetValue(std::vector<std::string>{}));
-    r.Send(create);
-    r.Send(Op0(Op::LeaveRoom));
-  }
-  const double start = ThreadCpuMs();
-  server->Service();
-  const double ms = ThreadCpuMs() - start;
-  EXPECT_LT(ms, 50.0);
+  createAndLeave(r, "pass");
+  const double ms = OnePassMs(*server);
+  EXPECT_LT(ms, 3 * plain + 10) << "a pass creating rooms without a password took " << plain << " ms";
   Pump(30);
   const auto failures = r.Failures();
   EXPECT_EQ(std::count(failures.begin(), failures.end(), RoomError::TooManyAttempts), 996);
