@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "bench/RawLitCubes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,10 +29,7 @@ constexpr int kCubes = 10000;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
+using bench::Median;
 
 engine::Vector3 CubeAt(int i) { return {float(i % 100) - 50.f, float(i / 2500), float((i / 100) % 25) * 2.f}; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,10 +36,7 @@ double CpuNow() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 // Kept out of line, one copy for each scene, so an instruction count can be taken of each alone
 // (valgrind --tool=callgrind --toggle-collect='*FrameSeconds<1>*' ...).

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -122,10 +123,7 @@ double RawStacks() {
   return s;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
 
 void BM_StacksOfAwakeBoxesOverRawBullet(benchmark::State& state) {
   std::vector<double> frame, step, raw;
@@ -185,9 +183,7 @@ double PlacingCost(int blocks) {
     engine::Object::DestroyImmediate(part);
     physics.Sync();
   }
-  std::sort(costs.begin(), costs.end());
-  std::sort(idle.begin(), idle.end());
-  return std::max(costs[costs.size() / 2] - idle[idle.size() / 2], 1e-9);
+  return std::max(Median(costs) - Median(idle), 1e-9);
 }
 
 void BM_PlacingTheThousandthBlockOverTheFirst(benchmark::State& state) {

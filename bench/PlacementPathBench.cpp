@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/BenchStats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -152,10 +153,6 @@ struct Placements {
 };
 
 Placements MedianPlacements(int smallBlocks, int bigBlocks, int rounds, int tries) {
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
   std::vector<double> small, big, ratios;
   for (int round = 0; round < rounds; ++round) {
     double medians[2] = {0, 0};
@@ -169,11 +166,11 @@ Placements MedianPlacements(int smallBlocks, int bigBlocks, int rounds, int trie
         these.push_back(c);
         costs->push_back(c);
       }
-      medians[side++] = median(these);
+      medians[side++] = bench::Median(these);
     }
     ratios.push_back(medians[1] / medians[0]);
   }
-  return {median(small), median(big), median(ratios)};
+  return {bench::Median(small), bench::Median(big), bench::Median(ratios)};
 }
 
 void BM_PlacingThroughTheBuildController(benchmark::State& state) {
